@@ -1,0 +1,7 @@
+#include "frame/intro.h"
+
+namespace spin {
+
+void showIntro(SaverRun&) {}
+
+}  // namespace spin

@@ -1,0 +1,19 @@
+// Text helpers of the runtime: command tail, lower-case, find, character.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace spin {
+
+// The program's arguments joined by single blanks, leading blanks removed,
+// a to z turned into capitals.
+std::string commandTailOf(int argc, const char* const* argv);
+// A to Z into a to z, nothing else.
+std::string lowerCase(std::string_view text);
+// 1-based position of the first occurrence of part, 0 if none.
+int find(std::string_view text, std::string_view part);
+// The one-character text of a character code.
+std::string character(int code);
+
+}  // namespace spin

@@ -1,0 +1,63 @@
+// spinkeys: rings of points on a grid of cells, steered from the keyboard.
+#include "frame/saver_main.h"
+#include "programs/programs.h"
+#include "variants/key_control.h"
+
+namespace spin {
+namespace {
+
+constexpr std::string_view kHelpLines[] = {
+    "  Command line parameters:",
+    "",
+    "  -i                         skip the intro",
+    "  -s                         no color sliding",
+    "",
+    "  spinkeys 1.0 - spinning rings of points",
+    "  Alt+Enter switches between a window and the full screen",
+    "",
+    " Special KeyVersion: ESC (quit)",
+    " q/as (divisions)",
+    " d/fgh (directions)",
+    " z + xcvbnmwertyuiop (color)",
+    " 1 + 234567890-= (dimensions)",
+    "",
+    "Smash the keyboard...",
+};
+
+constexpr std::string_view kIntroKeyHelp[] = {
+    "                    Special KeyVersion:",
+    "                           ESC (quit)",
+    "                           q/as (divisions)",
+    "                           d/fgh (directions)",
+    "                           z + xcvbnmwertyuiop (color)",
+    "                           1 + 234567890-= (dimensions)",
+};
+
+constexpr ProgramTraits kTraits{
+    .name = "spinkeys",
+    .trailLength = 78,
+    .radiusBound = 240,
+    .introSeconds = 8.0f,
+    .helpBanner = "SPINKEYS 1.0  -  spinning rings of points that you steer from the keyboard",
+    .exitBanner = "SPINKEYS 1.0  -  thank you for steering the rings, come back soon",
+    .helpLines = kHelpLines,
+    .yearLine = "2001 - 2003 - 2015 - 2016",
+    .secondNotice = "A key starts the show at once; Escape ends it.",
+    .introKeyHelp = kIntroKeyHelp,
+    .hasMelodyOption = false,
+    .blankLineAfterExitBanner = false,
+    .slidePollsKeys = false,
+    .gridOfCells = true,
+    .frameEnd = FrameEnd::KeyRead,
+};
+
+}  // namespace
+
+const ProgramTraits& spinkeysTraits() { return kTraits; }
+
+void spinkeys(Platform& platform) {
+  KeyControl keyControl;
+  runSaver(platform, kTraits, keyControl);
+}
+
+}  // namespace spin

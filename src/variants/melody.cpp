@@ -1,0 +1,8 @@
+#include "variants/melody.h"
+
+namespace spin {
+
+void Melody::startMelody(SaverRun&) {}
+void Melody::melodyStep(SaverRun&) {}
+
+}  // namespace spin
