@@ -14,8 +14,8 @@ namespace spin {
 class FrameVariant;
 
 struct SaverRun {
-  SaverRun(Platform& platform, const ProgramTraits& traits, FrameVariant& variant)
-      : platform(platform), traits(traits), variant(variant) {}
+  SaverRun(Platform& onPlatform, const ProgramTraits& programTraits, FrameVariant& feature)
+      : platform(onPlatform), traits(programTraits), variant(feature) {}
 
   Platform& platform;
   const ProgramTraits& traits;
