@@ -12,7 +12,10 @@ void runSaver(Platform& platform, const ProgramTraits& traits, FrameVariant& var
   run.options = parseOptions(platform.system.commandTail());
   if (!traits.hasMelodyOption) run.options.melody = 0;
 
-  if (run.options.showHelp == 1) showHelpScreen(run);
+  if (run.options.showHelp == 1) {
+    showHelpScreen(run);  // ends the program
+    return;
+  }
   setUpDisplay(run);
   if (run.options.skipIntro == 0) showIntro(run);
   if (run.options.melody == 1) variant.startMelody(run);

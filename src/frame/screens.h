@@ -13,7 +13,7 @@ namespace spin {
 std::string centredBanner(std::string_view text);
 
 void showBanner(SaverRun& run, std::string_view bannerText);
-[[noreturn]] void showHelpScreen(SaverRun& run);
+void showHelpScreen(SaverRun& run);
 void setUpDisplay(SaverRun& run);
 void showExitScreen(SaverRun& run);
 
