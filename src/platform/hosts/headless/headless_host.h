@@ -1,0 +1,70 @@
+// The headless host: no window, no sound device, virtual time. Runs are
+// deterministic: the same settings give the same trace, pictures and sound.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/emulated_display.h"
+#include "platform/host.h"
+
+namespace spin {
+
+struct ScriptedKey {
+  double time = 0;  // virtual seconds after the start
+  // The key text it queues ("" for a bare shift, ctrl or alt press, which
+  // ends wait-key and queues nothing).
+  std::string text;
+};
+
+struct ScheduledShot {
+  double time = 0;  // virtual seconds after the start; ignored when atEnd
+  bool atEnd = false;
+  std::string path;
+};
+
+struct HeadlessSettings {
+  double clockStart = 43200.0;  // SPIN_CLOCK=START[+STEP]
+  double clockStep = 0.001;
+  std::vector<ScriptedKey> keys;  // SPIN_KEYS, in time order
+  double until = 60.0;            // SPIN_UNTIL
+  std::string tracePath;          // SPIN_TRACE
+  bool recordTrace = false;       // keep the trace lines in memory (tests)
+  std::vector<ScheduledShot> shots;  // SPIN_SHOTS
+  std::string wavPath;               // SPIN_WAV
+  std::vector<std::string> arguments;  // the program's arguments (argv[1..])
+};
+
+// Reads the SPIN_* variables; on a malformed value returns false with a
+// one-line message in error.
+bool headlessSettingsFromEnvironment(HeadlessSettings& settings, std::string& error);
+
+class HeadlessHost final : public Host {
+ public:
+  explicit HeadlessHost(HeadlessSettings settings);
+  ~HeadlessHost() override;
+
+  Platform& platform() override;
+  void finish(int status) override;
+
+  EmulatedDisplay& display();
+  // Virtual seconds since the start.
+  double elapsed() const;
+  // The trace lines so far when recordTrace is set.
+  const std::vector<std::string>& trace() const;
+  // Text written to standard output at the end (the text screen), kept here
+  // as well for tests.
+  const std::string& finalText() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Runs a program on a host, catching its ends: returns the exit status
+// (0 on end-program, 1 with "Illegal function call" on standard error) and
+// calls host.finish.
+int runOnHost(Host& host, ProgramMain program);
+
+}  // namespace spin
