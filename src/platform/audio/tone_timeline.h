@@ -1,0 +1,34 @@
+// The tone queue in virtual time: when each entry starts and ends. The
+// headless host uses it to let virtual time pass while the music service
+// waits, and to render the sound of a run.
+#pragma once
+
+#include <vector>
+
+#include "platform/tone_sink.h"
+
+namespace spin {
+
+struct PlayedTone {
+  Tone tone;
+  double start = 0;  // virtual seconds
+  double end = 0;
+};
+
+class ToneTimeline {
+ public:
+  // Appends an entry at virtual time now. Returns the virtual time at which
+  // the entry could be appended: now, or later when kToneQueueCapacity
+  // entries were still unfinished at now (the caller lets time pass).
+  double enqueue(const Tone& tone, double now);
+  // The virtual time from which at most one entry is still sounding.
+  double nearlyDoneTime(double now) const;
+  // Cuts the entry sounding at now and drops the ones not yet started.
+  void silence(double now);
+  const std::vector<PlayedTone>& played() const { return played_; }
+
+ private:
+  std::vector<PlayedTone> played_;
+};
+
+}  // namespace spin
