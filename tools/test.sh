@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the programs and the tests, and runs the tests.
+# SPIN_SANITIZE=1 builds them with AddressSanitizer and
+# UndefinedBehaviorSanitizer into their own folder.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+# What the end-to-end tests drive the programs with.
+bash "$here/tools/install_deps.sh" xvfb xdotool tmux sox imagemagick x11-apps
+if [ "${SPIN_SANITIZE:-0}" = 1 ]; then
+  build_dir="$here/build-sanitize"
+  bash "$here/tools/build.sh" "$build_dir" -DSPIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+else
+  build_dir="$here/build"
+  bash "$here/tools/build.sh" "$build_dir" -DSPIN_TESTS=ON
+fi
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
