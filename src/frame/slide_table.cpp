@@ -56,8 +56,9 @@ void stepSlideTable(SaverRun& run) {
     for (std::size_t c = 0; c < levels.size(); ++c) {
       levels[c] = slideLevel(levels[c], run.slide.falling[a][c], platform.random.nextRandom());
       // A key leaves the rest of the palette as the last frame had it.
+      // (assign rather than = "x", which GCC 12 warns about falsely here)
       if (run.traits.slidePollsKeys && !platform.keyboard.pollKey().empty()) {
-        run.stopRequest = "x";
+        run.stopRequest.assign(1, 'x');
         return;
       }
     }
