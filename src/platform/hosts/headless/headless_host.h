@@ -27,13 +27,14 @@ struct ScheduledShot {
 struct HeadlessSettings {
   double clockStart = 43200.0;  // SPIN_CLOCK=START[+STEP]
   double clockStep = 0.001;
-  std::vector<ScriptedKey> keys;  // SPIN_KEYS, in time order
-  double until = 60.0;            // SPIN_UNTIL
-  std::string tracePath;          // SPIN_TRACE
-  bool recordTrace = false;       // keep the trace lines in memory (tests)
-  std::vector<ScheduledShot> shots;  // SPIN_SHOTS
-  std::string wavPath;               // SPIN_WAV
+  std::vector<ScriptedKey> keys;       // SPIN_KEYS, in time order
+  double until = 60.0;                 // SPIN_UNTIL
+  std::string tracePath;               // SPIN_TRACE
+  bool recordTrace = false;            // keep the trace lines in memory (tests)
+  std::vector<ScheduledShot> shots;    // SPIN_SHOTS
+  std::string wavPath;                 // SPIN_WAV
   std::vector<std::string> arguments;  // the program's arguments (argv[1..])
+  bool printFinalText = true;          // the text screen to standard output at the end
 };
 
 // Reads the SPIN_* variables; on a malformed value returns false with a
@@ -56,6 +57,9 @@ class HeadlessHost final : public Host {
   // Text written to standard output at the end (the text screen), kept here
   // as well for tests.
   const std::string& finalText() const;
+  // A trace, shot or sound file could not be written (reported on standard
+  // error); the run should not end with status 0.
+  bool outputFailed() const;
 
  private:
   struct Impl;

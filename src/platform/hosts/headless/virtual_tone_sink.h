@@ -1,0 +1,26 @@
+// The music player on virtual time: where the real player would wait for
+// the queue, virtual time passes instead, and the tones are kept for the
+// sound file.
+#pragma once
+
+#include "platform/audio/tone_timeline.h"
+#include "platform/hosts/headless/virtual_time.h"
+#include "platform/tone_sink.h"
+
+namespace spin {
+
+class VirtualToneSink final : public ToneSink {
+ public:
+  explicit VirtualToneSink(VirtualTime& time) : time_(time) {}
+
+  void enqueue(const Tone& tone) override;
+  void waitUntilNearlyDone() override;
+  void silence() override;
+  const ToneTimeline& timeline() const { return timeline_; }
+
+ private:
+  VirtualTime& time_;
+  ToneTimeline timeline_;
+};
+
+}  // namespace spin

@@ -1,0 +1,14 @@
+// The host that shows the program in a window or on the whole screen.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+
+namespace spin {
+
+// nullptr with a one-line reason in error when no display can be opened.
+std::unique_ptr<Host> makeWindowHost(bool fullscreen, int argc, char** argv, std::string& error);
+
+}  // namespace spin
