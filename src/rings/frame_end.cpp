@@ -32,9 +32,13 @@ bool endWithKeyRead(SaverRun& run) {
 void waitForFramePace(SaverRun& run) {
   Platform& platform = run.platform;
   bool waited = false;
-  // Both readings are fresh; the second one ends the wait in the first
-  // second after midnight, where the first would hold for a whole day.
-  while (platform.clock.clock() + kPacingOffset < run.frameStart && platform.clock.clock() > 1.0) {
+  while (true) {
+    // Both readings are fresh and both are taken on every pass; the second
+    // ends the wait in the first second after midnight, where the first
+    // would hold for a whole day.
+    const bool tooEarly = platform.clock.clock() + kPacingOffset < run.frameStart;
+    const bool pastFirstSecond = platform.clock.clock() > 1.0;
+    if (!(tooEarly && pastFirstSecond)) break;
     waited = true;
     if (!platform.keyboard.pollKey().empty()) {
       run.stopRequest = "x";
