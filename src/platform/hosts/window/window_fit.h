@@ -1,0 +1,27 @@
+// Where the emulated screen goes in the window: a centred 4:3 area, the
+// picture first scaled up by whole factors (so every source pixel stays
+// sharp and of one size) and then, when that does not fill the area
+// exactly, smoothly fit to it.
+#pragma once
+
+namespace spin {
+
+struct FitRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const FitRect&) const = default;
+};
+
+struct ScreenFit {
+  FitRect area;                // in output pixels
+  int scaleX = 1, scaleY = 1;  // whole factors applied to source pixels
+  bool smooth = false;         // the scaled picture is stretched to the area
+  bool operator==(const ScreenFit&) const = default;
+};
+
+ScreenFit fitScreen(int outputWidth, int outputHeight, int sourceWidth, int sourceHeight);
+
+// The whole factor of 640 x 480 for a new window: the largest that fits in
+// 90 % of the desktop, at least 1.
+int defaultWindowScale(int desktopWidth, int desktopHeight);
+
+}  // namespace spin

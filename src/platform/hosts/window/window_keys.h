@@ -1,0 +1,28 @@
+// What the window's key events mean to the keyboard service: key texts as
+// a PC keyboard gives them, bare modifier presses, and the host's own
+// Alt+Enter.
+#pragma once
+
+#include <SDL_keyboard.h>
+
+#include <string>
+#include <string_view>
+
+namespace spin {
+
+struct KeyAction {
+  enum Kind { kNothing, kText, kModifier, kToggleFullscreen };
+  Kind kind = kNothing;
+  std::string text;  // kText: a character, or a zero and a scan code
+  bool operator==(const KeyAction&) const = default;
+};
+
+// A key-down event. Printable characters give kNothing here: they arrive
+// as text input, typed by the user's layout.
+KeyAction keyActionOf(SDL_Keycode key, Uint16 modifiers);
+
+// Text input as key texts, one byte per character: characters up to 255
+// are kept, others (no byte for them) are dropped.
+std::string keyBytesOfText(std::string_view utf8);
+
+}  // namespace spin
