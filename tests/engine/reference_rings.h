@@ -36,6 +36,7 @@ class ReferenceRings {
   // the previous frame (spinkeys only), "" for none.
   void frame(float clockValue, const std::string& key = "") {
     draws = 0;
+    values.clear();
     for (std::size_t i = trail.size() - 1; i >= 1; --i) trail[i] = trail[i - 1];
     random_.reseed(static_cast<double>(clockValue));
     RefRing& head = trail[0];
@@ -117,18 +118,21 @@ class ReferenceRings {
   void consume(int count) {
     for (int i = 0; i < count; ++i) random_.nextRandom();
   }
+  float next() { return random_.nextRandom(); }
 
   static float speedOf(int d) { return static_cast<float>(1.0 / (d + 1) + double(-0.1f)); }
 
   std::vector<RefRing> trail;
   int shrinking = 0, reversed = 0, colour = 7, rarity = 50, gridDimension = 2;
   float speed = 0.1f;
-  int draws = 0;  // random numbers taken by the last frame's head update
+  int draws = 0;              // random numbers taken by the last frame's head update
+  std::vector<float> values;  // and their values
 
  private:
   int drawOf(double k) {
     ++draws;
-    return static_cast<int>(std::floor(k * static_cast<double>(random_.nextRandom())));
+    values.push_back(random_.nextRandom());
+    return static_cast<int>(std::floor(k * static_cast<double>(values.back())));
   }
 
   int bound_;
