@@ -41,7 +41,8 @@ void downsampleBrightest(const std::vector<std::uint8_t>& source, int sourceWidt
                          const std::array<std::uint8_t, 16>& ranks,
                          std::vector<std::uint8_t>& destination, int width, int height) {
   destination.assign(static_cast<std::size_t>(width) * height, 0);
-  if (width <= 0 || height <= 0) return;
+  const auto needed = static_cast<std::size_t>(sourceWidth) * std::max(0, sourceHeight);
+  if (width <= 0 || height <= 0 || source.size() < needed) return;
   std::array<std::uint8_t, 16> indexOfRank{};
   for (int i = 0; i < 16; ++i) indexOfRank[ranks[i]] = static_cast<std::uint8_t>(i);
 

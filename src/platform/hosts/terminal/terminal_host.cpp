@@ -1,0 +1,86 @@
+#include "platform/hosts/terminal/terminal_host.h"
+
+#include <optional>
+
+#include "platform/emulated_display.h"
+#include "platform/hosts/key_queue.h"
+#include "platform/hosts/live_clock.h"
+#include "platform/hosts/live_recording.h"
+#include "platform/hosts/live_system.h"
+#include "platform/hosts/live_text_screen.h"
+#include "platform/hosts/signal_exit.h"
+#include "platform/hosts/terminal/terminal_mode.h"
+#include "platform/hosts/terminal/terminal_screen.h"
+#include "platform/hosts/window/frame_pacer.h"
+#include "platform/random.h"
+
+namespace spin {
+namespace {
+
+// Terminals are slow to draw: fewer frames than a window shows.
+constexpr int kDefaultFramesPerSecond = 30;
+
+// Until sound is wired in: nothing plays.
+class SilentPlayer final : public ToneSink {
+ public:
+  void enqueue(const Tone&) override {}
+  void waitUntilNearlyDone() override {}
+  void silence() override {}
+};
+class NoMusic final : public Music {
+ public:
+  void playMusic(std::string_view) override {}
+};
+
+class TerminalHost final : public Host {
+ public:
+  TerminalHost(int argc, char** argv, int framesPerSecond, RecordingSettings recording)
+      : recording_(display_, player_, std::move(recording)),
+        system_(argc, argv, recording_),
+        keys_([this](int timeoutMs) { screen_.pump(timeoutMs); }),
+        screen_(display_, terminal_, keys_, recording_, framesPerSecond),
+        platform_{display_, keys_, clock_, random_, music_, system_, screen_} {}
+
+  bool start(std::string& error) { return terminal_.enter(error); }
+
+  Platform& platform() override { return platform_; }
+
+  void finish(int) override {
+    recording_.silence();
+    terminal_.restore();
+    recording_.finish();
+    leaveTextScreen(display_);
+  }
+
+ private:
+  // First in, last out: the terminal is put back after everything else.
+  TerminalMode terminal_;
+  EmulatedDisplay display_;
+  SilentPlayer player_;
+  LiveRecording recording_;
+  NoMusic music_;
+  LiveClock clock_;
+  Lcg24Random random_;
+  LiveSystem system_;
+  KeyQueue keys_;
+  TerminalScreen screen_;
+  Platform platform_;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> makeTerminalHost(int argc, char** argv, std::string& error) {
+  std::optional<int> framesPerSecond;
+  RecordingSettings recording;
+  if (!frameRateFromEnvironment(framesPerSecond, error) ||
+      !recordingSettingsFromEnvironment(recording, error)) {
+    return nullptr;
+  }
+  auto host = std::make_unique<TerminalHost>(
+      argc, argv, framesPerSecond.value_or(kDefaultFramesPerSecond), std::move(recording));
+  installExitSignals(true);
+  if (!host->start(error)) return nullptr;
+  return host;
+}
+
+}  // namespace spin

@@ -1,0 +1,42 @@
+// The terminal while a program runs: keys raw (Ctrl+C still interrupts),
+// the alternate screen, the cursor hidden, and messages to standard error
+// held back until the user's screen is back. Put back on every way out:
+// restore(), the destructor, process exit and fatal signals.
+#pragma once
+
+#include <string>
+
+namespace spin {
+
+struct TerminalSize {
+  int columns = 80, rows = 24;
+};
+
+class TerminalMode {
+ public:
+  TerminalMode() = default;
+  TerminalMode(const TerminalMode&) = delete;
+  TerminalMode& operator=(const TerminalMode&) = delete;
+  ~TerminalMode() { restore(); }
+
+  // false with a one-line reason when standard output is no terminal or no
+  // terminal can be read.
+  bool enter(std::string& error);
+  void restore();
+
+  int inputFd() const { return inputFd_; }
+  int outputFd() const { return outputFd_; }
+  TerminalSize size() const;
+  // The terminal was resized since the last call.
+  static bool takeResize();
+
+ private:
+  int inputFd_ = -1;
+  int outputFd_ = -1;
+  bool ownInput_ = false;  // opened /dev/tty because standard input is no terminal
+};
+
+// Writes all of text, retrying after interruptions and short writes.
+void writeAll(int fd, const char* text, std::size_t length);
+
+}  // namespace spin
