@@ -5,10 +5,15 @@
 
 namespace spin {
 
-SdlScreen::~SdlScreen() {
+SdlScreen::~SdlScreen() { close(); }
+
+void SdlScreen::close() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
 }
 
 bool SdlScreen::open(const std::string& title, bool fullscreen, std::string& error) {
@@ -49,6 +54,7 @@ int SdlScreen::refreshRate() const {
 }
 
 void SdlScreen::show(const EmulatedDisplay& display) {
+  if (renderer_ == nullptr) return;
   const bool changed = !uploaded_ || display.changeCount() != shownChange_;
   if (!changed && !dirty_) return;
   int outputWidth = 0, outputHeight = 0;

@@ -23,6 +23,8 @@ class SdlScreen {
 
   // Needs the video subsystem. False with a reason when no window opens.
   bool open(const std::string& title, bool fullscreen, std::string& error);
+  // Destroys the window; before SDL itself is shut down.
+  void close();
   void toggleFullscreen();
   // The window must be drawn again (exposed, resized).
   void markDirty() { dirty_ = true; }
