@@ -22,7 +22,7 @@ void appendSgr(std::string& out, const TextCell& cell, const EmulatedDisplay& di
   if (colours == TextColours::kTrueColour) {
     const auto palette = display.shownPalette();
     const Rgb fg = palette[cell.foreground & 15];
-    const Rgb bg = palette[cell.background & 15];
+    const Rgb bg = palette[cell.background & 7];
     out += "\x1b[38;2;" + std::to_string(fg.r) + ';' + std::to_string(fg.g) + ';' +
            std::to_string(fg.b) + ";48;2;" + std::to_string(bg.r) + ';' + std::to_string(bg.g) +
            ';' + std::to_string(bg.b) + 'm';
