@@ -12,6 +12,7 @@
 #include "platform/hosts/terminal/terminal_mode.h"
 #include "platform/hosts/terminal/terminal_screen.h"
 #include "platform/hosts/window/frame_pacer.h"
+#include "platform/music_interpreter.h"
 #include "platform/random.h"
 
 namespace spin {
@@ -26,10 +27,6 @@ class SilentPlayer final : public ToneSink {
   void enqueue(const Tone&) override {}
   void waitUntilNearlyDone() override {}
   void silence() override {}
-};
-class NoMusic final : public Music {
- public:
-  void playMusic(std::string_view) override {}
 };
 
 class TerminalHost final : public Host {
@@ -58,7 +55,7 @@ class TerminalHost final : public Host {
   EmulatedDisplay display_;
   SilentPlayer player_;
   LiveRecording recording_;
-  NoMusic music_;
+  MusicInterpreter music_{recording_};
   LiveClock clock_;
   Lcg24Random random_;
   LiveSystem system_;
