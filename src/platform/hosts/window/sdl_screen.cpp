@@ -5,7 +5,9 @@
 
 namespace spin {
 
-SdlScreen::~SdlScreen() { close(); }
+SdlScreen::~SdlScreen() {
+  close();
+}
 
 void SdlScreen::close() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -75,11 +77,12 @@ void SdlScreen::show(const EmulatedDisplay& display) {
 // Makes the texture fit the scaled picture; true when it was made anew.
 bool SdlScreen::prepareTexture(const ScreenFit& fit, int sourceWidth, int sourceHeight) {
   const int width = sourceWidth * fit.scaleX;
-  const int height = sourceHeight * fit.scaleY;
+  const int height = fit.blendRows ? fit.area.h : sourceHeight * fit.scaleY;
+  const bool smooth = fit.smooth && !fit.blendRows;
   if (texture_ != nullptr && width == textureWidth_ && height == textureHeight_) {
-    if (fit.smooth != textureSmooth_) {
-      SDL_SetTextureScaleMode(texture_, fit.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-      textureSmooth_ = fit.smooth;
+    if (smooth != textureSmooth_) {
+      SDL_SetTextureScaleMode(texture_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+      textureSmooth_ = smooth;
     }
     return false;
   }
@@ -88,20 +91,19 @@ bool SdlScreen::prepareTexture(const ScreenFit& fit, int sourceWidth, int source
                                width, height);
   textureWidth_ = width;
   textureHeight_ = height;
-  textureSmooth_ = fit.smooth;
+  textureSmooth_ = smooth;
   if (texture_ != nullptr) {
-    SDL_SetTextureScaleMode(texture_, fit.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(texture_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
   return true;
 }
 
 void SdlScreen::upload(const EmulatedDisplay& display, const ScreenFit& fit) {
   if (texture_ == nullptr) return;
-  std::array<std::uint32_t, 16> colours{};
   const auto palette = display.shownPalette();
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = 0xFF000000u | std::uint32_t{palette[i].r} << 16 |
-                 std::uint32_t{palette[i].g} << 8 | palette[i].b;
+  for (std::size_t i = 0; i < colours_.size(); ++i) {
+    colours_[i] = 0xFF000000u | std::uint32_t{palette[i].r} << 16 |
+                  std::uint32_t{palette[i].g} << 8 | palette[i].b;
   }
   display.renderIndices(indices_);
   const int width = display.width();
@@ -110,23 +112,71 @@ void SdlScreen::upload(const EmulatedDisplay& display, const ScreenFit& fit) {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  const auto rowBytes = static_cast<std::size_t>(textureWidth_) * sizeof(std::uint32_t);
-  for (int y = 0; y < height; ++y) {
-    auto* first =
-        static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * fit.scaleY * pitch;
-    auto* out = reinterpret_cast<std::uint32_t*>(first);
-    const std::uint8_t* in = indices_.data() + static_cast<std::ptrdiff_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t colour = colours[in[x] & 15];
-      for (int copy = 0; copy < fit.scaleX; ++copy) *out++ = colour;
-    }
-    for (int copy = 1; copy < fit.scaleY; ++copy) {
-      std::memcpy(first + static_cast<std::ptrdiff_t>(copy) * pitch, first, rowBytes);
-    }
+  auto* bytes = static_cast<std::uint8_t*>(pixels);
+  if (fit.blendRows) {
+    writeBlended(bytes, pitch, width, height, fit);
+  } else {
+    writeScaled(bytes, pitch, width, height, fit);
   }
   SDL_UnlockTexture(texture_);
   shownChange_ = display.changeCount();
   uploaded_ = true;
+}
+
+namespace {
+
+// One source row through the palette, each pixel repeated across.
+void widenRow(const std::uint8_t* in, int width, int scaleX,
+              const std::array<std::uint32_t, 16>& colours, std::uint32_t* out) {
+  for (int x = 0; x < width; ++x) {
+    const std::uint32_t colour = colours[in[x] & 15];
+    for (int copy = 0; copy < scaleX; ++copy) *out++ = colour;
+  }
+}
+
+// weight / 256 of a, the rest of b, per 8-bit channel.
+std::uint32_t mixPixel(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+  const std::uint32_t rest = 256 - weight;
+  const std::uint32_t redBlue = ((a & 0xFF00FFu) * weight + (b & 0xFF00FFu) * rest) >> 8;
+  const std::uint32_t green = ((a & 0xFF00u) * weight + (b & 0xFF00u) * rest) >> 8;
+  return 0xFF000000u | (redBlue & 0xFF00FFu) | (green & 0xFF00u);
+}
+
+}  // namespace
+
+void SdlScreen::writeScaled(std::uint8_t* pixels, int pitch, int width, int height,
+                            const ScreenFit& fit) {
+  const auto rowBytes = static_cast<std::size_t>(textureWidth_) * sizeof(std::uint32_t);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* first = pixels + static_cast<std::ptrdiff_t>(y) * fit.scaleY * pitch;
+    widenRow(indices_.data() + static_cast<std::ptrdiff_t>(y) * width, width, fit.scaleX, colours_,
+             reinterpret_cast<std::uint32_t*>(first));
+    for (int copy = 1; copy < fit.scaleY; ++copy) {
+      std::memcpy(first + static_cast<std::ptrdiff_t>(copy) * pitch, first, rowBytes);
+    }
+  }
+}
+
+void SdlScreen::writeBlended(std::uint8_t* pixels, int pitch, int width, int height,
+                             const ScreenFit& fit) {
+  const auto rowWidth = static_cast<std::size_t>(textureWidth_);
+  rows_.resize(rowWidth * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    widenRow(indices_.data() + static_cast<std::ptrdiff_t>(y) * width, width, fit.scaleX, colours_,
+             rows_.data() + rowWidth * static_cast<std::size_t>(y));
+  }
+  for (int y = 0; y < textureHeight_; ++y) {
+    const RowMix mix = rowMix(y, textureHeight_, height);
+    auto* out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
+    const std::uint32_t* a = rows_.data() + rowWidth * static_cast<std::size_t>(mix.first);
+    if (mix.weight == 256) {
+      std::memcpy(out, a, rowWidth * sizeof(std::uint32_t));
+      continue;
+    }
+    const std::uint32_t* b = a + rowWidth;
+    const auto weight = static_cast<std::uint32_t>(mix.weight);
+    for (std::size_t x = 0; x < rowWidth; ++x) out[x] = mixPixel(a[x], b[x], weight);
+  }
 }
 
 }  // namespace spin

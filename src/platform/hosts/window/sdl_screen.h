@@ -36,6 +36,8 @@ class SdlScreen {
  private:
   bool prepareTexture(const ScreenFit& fit, int sourceWidth, int sourceHeight);
   void upload(const EmulatedDisplay& display, const ScreenFit& fit);
+  void writeScaled(std::uint8_t* pixels, int pitch, int width, int height, const ScreenFit& fit);
+  void writeBlended(std::uint8_t* pixels, int pitch, int width, int height, const ScreenFit& fit);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -47,6 +49,8 @@ class SdlScreen {
   bool uploaded_ = false;
   std::uint64_t shownChange_ = 0;
   std::vector<std::uint8_t> indices_;
+  std::array<std::uint32_t, 16> colours_{};
+  std::vector<std::uint32_t> rows_;  // widened source rows, for blending
 };
 
 }  // namespace spin

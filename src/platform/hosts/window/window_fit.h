@@ -15,8 +15,21 @@ struct ScreenFit {
   FitRect area;                // in output pixels
   int scaleX = 1, scaleY = 1;  // whole factors applied to source pixels
   bool smooth = false;         // the scaled picture is stretched to the area
+  // The stretch is only vertical and upward: the host mixes neighbouring
+  // rows itself (cheaper and sharper than a general smooth stretch).
+  bool blendRows = false;
   bool operator==(const ScreenFit&) const = default;
 };
+
+// Output row outRow of outRows, for a picture of sourceRows rows stretched
+// up: the source row it starts in and that row's share of it in 256ths
+// (the rest comes from the next row).
+struct RowMix {
+  int first = 0;
+  int weight = 256;
+  bool operator==(const RowMix&) const = default;
+};
+RowMix rowMix(int outRow, int outRows, int sourceRows);
 
 ScreenFit fitScreen(int outputWidth, int outputHeight, int sourceWidth, int sourceHeight);
 
