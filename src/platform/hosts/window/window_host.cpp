@@ -10,17 +10,21 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/audio/live_tone_queue.h"
 #include "platform/emulated_display.h"
 #include "platform/errors.h"
 #include "platform/hosts/key_queue.h"
 #include "platform/hosts/live_clock.h"
+#include "platform/hosts/live_player.h"
 #include "platform/hosts/live_recording.h"
 #include "platform/hosts/live_system.h"
 #include "platform/hosts/live_text_screen.h"
+#include "platform/hosts/sdl_audio_output.h"
 #include "platform/hosts/signal_exit.h"
 #include "platform/hosts/window/frame_pacer.h"
 #include "platform/hosts/window/sdl_screen.h"
 #include "platform/hosts/window/window_events.h"
+#include "platform/music_interpreter.h"
 #include "platform/random.h"
 
 namespace spin {
@@ -29,20 +33,6 @@ namespace {
 using Steady = std::chrono::steady_clock;
 
 constexpr int kFallbackFrameRate = 60;
-
-// Until the live player lands: nothing sounds.
-class SilentPlayer final : public ToneSink {
- public:
-  void enqueue(const Tone&) override {}
-  void waitUntilNearlyDone() override {}
-  void silence() override {}
-};
-
-class NoMusic final : public Music {
- public:
-  explicit NoMusic(ToneSink&) {}
-  void playMusic(std::string_view) override {}
-};
 
 std::string programName(int argc, char** argv) {
   if (argc < 1 || argv[0] == nullptr) return "spin";
@@ -62,7 +52,8 @@ class WindowHost final : public Host, private Presenter {
       : started_(started),
         keys_([this](int timeoutMs) { pumpWhileWaiting(timeoutMs); }),
         events_(keys_, screen_),
-        recording_(display_, tones_, std::move(recording)),
+        player_(tones_, [this] { pumpWhileWaiting(0); }),
+        recording_(display_, player_, std::move(recording)),
         music_(recording_),
         system_(argc, argv, recording_),
         platform_{display_, keys_, clock_, random_, music_, system_, *this},
@@ -84,6 +75,7 @@ class WindowHost final : public Host, private Presenter {
     SDL_StartTextInput();
     const int rate = framesPerSecond.value_or(screen_.refreshRate());
     pacer_.emplace(framesPerSecond ? rate : (rate > 0 ? rate : kFallbackFrameRate));
+    audio_.emplace(tones_);
     installExitSignals(false);
     return true;
   }
@@ -92,6 +84,7 @@ class WindowHost final : public Host, private Presenter {
 
   void finish(int /*status*/) override {
     tones_.silence();
+    audio_.reset();
     recording_.finish();
     leaveTextScreen(display_);
     tearDown();
@@ -134,6 +127,7 @@ class WindowHost final : public Host, private Presenter {
   }
 
   void tearDown() {
+    audio_.reset();
     screen_.close();
     if (videoUp_) {
       SDL_Quit();
@@ -149,13 +143,15 @@ class WindowHost final : public Host, private Presenter {
   WindowEvents events_;
   LiveClock clock_;
   Lcg24Random random_;
-  SilentPlayer tones_;
+  LiveToneQueue tones_;
+  LivePlayer player_;
   LiveRecording recording_;
-  NoMusic music_;
+  MusicInterpreter music_;
   LiveSystem system_;
   Platform platform_;
   std::string title_;
   std::optional<FramePacer> pacer_;
+  std::optional<SdlAudioOutput> audio_;
   bool firstFrameShown_ = false;
 };
 
