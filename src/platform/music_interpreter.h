@@ -4,7 +4,8 @@
 //
 // Commands are queued as they are read, so a bad command late in a text
 // still leaves the notes before it playing, as a runtime reading the text
-// from left to right would.
+// from left to right would. In foreground mode any non-blank text ends by
+// waiting for the music to nearly end, notes of its own or not.
 #pragma once
 
 #include <string_view>
