@@ -1,0 +1,61 @@
+// Frame rate of the ring engine on the headless host, tracing off.
+#include <benchmark/benchmark.h>
+
+#include "frame/saver_run.h"
+#include "frame/screens.h"
+#include "frame/slide_table.h"
+#include "platform/hosts/headless/headless_host.h"
+#include "programs/programs.h"
+#include "rings/frame_step.h"
+#include "rings/frame_variant.h"
+#include "rings/ring_engine.h"
+
+namespace spin {
+namespace {
+
+HeadlessSettings benchSettings() {
+  HeadlessSettings settings;
+  settings.until = 1e12;  // never ends the run from the host's side
+  return settings;
+}
+
+// A run set up as the start-up would leave it, with colour sliding on.
+struct BenchRun {
+  explicit BenchRun(const ProgramTraits& traits)
+      : host(benchSettings()), run(host.platform(), traits, noFeature) {
+    setUpDisplay(run);
+    initTrail(run);
+    resetSlideTable(run);
+  }
+  HeadlessHost host;
+  FrameVariant noFeature;
+  SaverRun run;
+};
+
+void spinsongFrame(benchmark::State& state) {
+  BenchRun bench(spinsongTraits());
+  for (auto _ : state) benchmark::DoNotOptimize(runOneFrame(bench.run));
+}
+BENCHMARK(spinsongFrame);
+
+// 18 divisions on grid dimension 24 for both the head and the erased ring:
+// 19 steps times 169 cells, twice.
+void spinkeysCostliestFrame(benchmark::State& state) {
+  BenchRun bench(spinkeysTraits());
+  SaverRun& run = bench.run;
+  run.motion.gridDimension = 24;
+  for (TrailEntry& entry : run.trail.entries) entry = TrailEntry{18, 120, 1.0, 24};
+  const std::size_t beforeLast = static_cast<std::size_t>(run.trail.lastIndex() - 1);
+  for (auto _ : state) {
+    // Kept costliest even when the divisions gate opens.
+    run.trail.entries[0].divisions = 18;
+    run.trail.entries[beforeLast].divisions = 18;
+    benchmark::DoNotOptimize(runOneFrame(run));
+  }
+  state.counters["points"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * 2 * 19 * 169, benchmark::Counter::kIsRate);
+}
+BENCHMARK(spinkeysCostliestFrame);
+
+}  // namespace
+}  // namespace spin
