@@ -99,6 +99,7 @@ TEST(LiveToneQueue, WithoutADeviceEntriesPassInRealTime) {
   while (queue.waiting() < 38) std::this_thread::yield();
   queue.markNoDevice();  // lets the waiting 39th go
   program.join();
+  EXPECT_LE(queue.waiting(), 1);  // the entries the device never took are gone
 
   // 38 entries of 6 ticks (about 10 ms each); the 39th waits for the first.
   const auto start = std::chrono::steady_clock::now();

@@ -19,6 +19,16 @@ std::uint64_t LiveToneQueue::unfinished() const {
   return tail_.load(std::memory_order_relaxed) - head_.load(std::memory_order_acquire);
 }
 
+int LiveToneQueue::waiting() const {
+  if (!noDevice_.load(std::memory_order_acquire)) return static_cast<int>(unfinished());
+  const Clock::time_point now = Clock::now();
+  int count = 0;
+  for (int i = 0; i < timedCount_; ++i) {
+    count += timedEnds_[static_cast<std::size_t>((timedFirst_ + i) % kToneQueueCapacity)] > now;
+  }
+  return count;
+}
+
 void LiveToneQueue::waitForAtMost(std::uint64_t count) {
   for (;;) {
     const std::uint32_t seen = progress_.load(std::memory_order_acquire);

@@ -31,7 +31,8 @@ class LiveToneQueue final : public ToneSink {
   void waitUntilNearlyDone() override;
   void silence() override;
   // Entries not yet fully rendered, as the program side sees them.
-  int waiting() const { return static_cast<int>(unfinished()); }
+  // Program thread only.
+  int waiting() const;
 
   // From then on render() is not called any more; a program thread waiting
   // for the device is let go. For good: the device does not come back.
