@@ -2,12 +2,15 @@
 
 #include <optional>
 
+#include "platform/audio/live_tone_queue.h"
 #include "platform/emulated_display.h"
 #include "platform/hosts/key_queue.h"
 #include "platform/hosts/live_clock.h"
+#include "platform/hosts/live_player.h"
 #include "platform/hosts/live_recording.h"
 #include "platform/hosts/live_system.h"
 #include "platform/hosts/live_text_screen.h"
+#include "platform/hosts/sdl_audio_output.h"
 #include "platform/hosts/signal_exit.h"
 #include "platform/hosts/terminal/terminal_mode.h"
 #include "platform/hosts/terminal/terminal_screen.h"
@@ -21,29 +24,28 @@ namespace {
 // Terminals are slow to draw: fewer frames than a window shows.
 constexpr int kDefaultFramesPerSecond = 30;
 
-// Until sound is wired in: nothing plays.
-class SilentPlayer final : public ToneSink {
- public:
-  void enqueue(const Tone&) override {}
-  void waitUntilNearlyDone() override {}
-  void silence() override {}
-};
-
 class TerminalHost final : public Host {
  public:
   TerminalHost(int argc, char** argv, int framesPerSecond, RecordingSettings recording)
-      : recording_(display_, player_, std::move(recording)),
+      : player_(tones_, [this] { screen_.pump(0); }),
+        recording_(display_, player_, std::move(recording)),
         system_(argc, argv, recording_),
         keys_([this](int timeoutMs) { screen_.pump(timeoutMs); }),
         screen_(display_, terminal_, keys_, recording_, framesPerSecond),
         platform_{display_, keys_, clock_, random_, music_, system_, screen_} {}
 
-  bool start(std::string& error) { return terminal_.enter(error); }
+  bool start(std::string& error) {
+    if (!terminal_.enter(error)) return false;
+    // Sound needs no display; without a device the run is silent.
+    audio_.emplace(tones_);
+    return true;
+  }
 
   Platform& platform() override { return platform_; }
 
   void finish(int) override {
     recording_.silence();
+    audio_.reset();
     terminal_.restore();
     recording_.finish();
     leaveTextScreen(display_);
@@ -53,7 +55,8 @@ class TerminalHost final : public Host {
   // First in, last out: the terminal is put back after everything else.
   TerminalMode terminal_;
   EmulatedDisplay display_;
-  SilentPlayer player_;
+  LiveToneQueue tones_;
+  LivePlayer player_;
   LiveRecording recording_;
   MusicInterpreter music_{recording_};
   LiveClock clock_;
@@ -62,6 +65,7 @@ class TerminalHost final : public Host {
   KeyQueue keys_;
   TerminalScreen screen_;
   Platform platform_;
+  std::optional<SdlAudioOutput> audio_;
 };
 
 }  // namespace
