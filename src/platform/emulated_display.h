@@ -59,7 +59,9 @@ class EmulatedDisplay final : public Display {
   std::array<Rgb, 16> shownPalette() const;
   // The shown picture as 0x00RRGGBB pixels, width() * height().
   void renderRgb(std::vector<std::uint32_t>& out) const;
-  // Text mode: the cell at row 1.., column 1..80.
+  // The cell at row 1.., column 1..80 (also kept for what graphics modes
+  // print). Colours as shown: backgrounds 8..15 and blinking foregrounds
+  // 16..31 are stored folded into 0..7 and 0..15.
   const TextCell& cell(int row, int column) const;
   int cursorRow() const { return cursorRow_; }
   int cursorColumn() const { return cursorColumn_; }
@@ -77,14 +79,54 @@ class EmulatedDisplay final : public Display {
   int penX_ = 0, penY_ = 0;
   std::uint64_t changes_ = 0;
   // Private state is the implementation's own and may change freely.
+  static constexpr int kMaxHeight = 480;
   std::vector<std::uint8_t> pages_[2];
+  // Text mode: the screen itself; graphics modes: what was printed, so
+  // hosts and tests can read the text back.
   std::vector<TextCell> cells_;
+  // 6-bit levels packed as red + 256 * green + 65536 * blue.
   std::array<std::int32_t, 16> palette_{};
   int activePage_ = 0, visiblePage_ = 0;
   int foreground_ = 7, background_ = 0;
-  int turtleColour_ = 15;
+  int turtleColour_ = -1;  // -1: the current foreground
+  // Window: pixel = (v - min) * factor / span, rounded. The identity is the
+  // window over the pixel range itself.
+  double xMin_ = 0, xSpan_ = 639, yMin_ = 0, ySpan_ = 479;
+  Single windowCorners_[4] = {0, 0, 0, 0};
   bool windowSet_ = false;
-  double xMin_ = 0, xMax_ = 639, yMin_ = 0, yMax_ = 479;
+  // draw-arc is called with the same centre, or the same angle and radius,
+  // many times in a row; the last mapping of each is kept.
+  struct ArcCache {
+    Single centreX = 0, centreY = 0, angle = 0, radius = 0;
+    double pixelX = 0, pixelY = 0, offsetX = 0, offsetY = 0;
+    bool centreValid = false, offsetValid = false;
+  } arcCache_;
+
+  int pageHeight() const;
+  int cellHeight() const;
+  int centreY() const { return pageHeight() / 2; }
+  void checkPage(int page) const;
+  void resetWindow();
+  // The text mode has no pixels: graphics calls there draw nothing.
+  void shown(int page) {
+    if (mode_ != 0 && page == visiblePage_) ++changes_;
+  }
+  std::uint8_t* activePixels() { return pages_[activePage_].data(); }
+  // Off-screen pixels are skipped; the caller counts the change.
+  void plot(int x, int y, std::uint8_t colour) {
+    if (x >= 0 && x < 640 && y >= 0 && y < pageHeight()) {
+      pages_[activePage_][static_cast<std::size_t>(y) * 640 + x] = colour;
+    }
+  }
+  void drawLine(int x0, int y0, int x1, int y1, std::uint8_t colour);
+  void drawArcOutline(double cx, double cy, double r, double ry, Single start, Single end,
+                      std::uint8_t colour);
+  void putCharacter(char c);
+  void paintCell(int row, int column, char c);
+  void lineBreak();
+  void scrollUp();
+  void blankCells(int fromRow, int toRow);
+  std::uint8_t shownIndex(int x, int y) const;
 };
 
 }  // namespace spin
