@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# spinsong in a window on a virtual X display: the rings are shown, a key
+# ends the show with the banner left on standard output and status 0, and
+# SIGTERM ends it cleanly with 143.
+set -u
+build=${1:?usage: window_xvfb.sh BUILD_DIR}
+program="$build/spinsong"
+for tool in Xvfb xdotool import python3; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is not installed"
+    exit 0
+  fi
+done
+[ -x "$program" ] || { echo "FAIL: no $program"; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+run_pid=""
+cleanup() {
+  [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/*.err; do [ -s "$f" ] && { echo "--- $f"; cat "$f"; }; done
+  exit 1
+}
+
+# A display number nobody uses.
+display=""
+for n in $(seq 97 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+    display=":$n"
+    break
+  fi
+done
+[ -n "$display" ] || { echo "skipped: no free X display number"; exit 0; }
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+  sleep 0.1
+done
+[ -e "/tmp/.X11-unix/X${display#:}" ] || fail "Xvfb did not start on $display"
+export DISPLAY=$display
+
+# Waits up to $2 seconds for process $1; sets status.
+wait_for() {
+  local pid=$1 limit=$2
+  for _ in $(seq $((limit * 10))); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null
+    fail "the program did not end within $limit s"
+  fi
+  wait "$pid"
+  status=$?
+}
+
+# --- The show, ended by a key.
+SPIN_SOUND=0 SPIN_HOST=window "$program" -i >"$work/show.out" 2>"$work/show.err" &
+run_pid=$!
+# Two shots a second apart: the colours slide in between, so together
+# they show several even while every ring still has the same attribute.
+sleep 2
+kill -0 "$run_pid" 2>/dev/null || fail "spinsong ended early"
+import -window root "$work/first.ppm" || fail "no screenshot"
+sleep 1
+import -window root "$work/second.ppm" || fail "no screenshot"
+python3 - "$work/first.ppm" "$work/second.ppm" <<'PY' || fail "the screenshots show no rings"
+import sys
+
+def lit_pixels(path):
+    data = open(path, "rb").read()
+    # P6 header: magic, width, height, maxval, each after white space.
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        start = at
+        while not data[at:at + 1].isspace():
+            at += 1
+        fields.append(data[start:at])
+    at += 1
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[at:at + width * height * 3]
+    return [pixels[i:i + 3] for i in range(0, len(pixels), 3) if max(pixels[i:i + 3]) > 0]
+
+first, second = lit_pixels(sys.argv[1]), lit_pixels(sys.argv[2])
+colours = set(first) | set(second)
+print(f"lit pixels {len(first)} then {len(second)}, colours {len(colours)}")
+sys.exit(0 if min(len(first), len(second)) > 200 and len(colours) >= 3 else 1)
+PY
+window=$(xdotool search --name '^spinsong$' | head -n 1)
+[ -n "$window" ] || fail "no window named spinsong"
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+xdotool key x
+wait_for "$run_pid" 10
+run_pid=""
+[ "$status" -eq 0 ] || fail "status $status after a key, expected 0"
+grep -q "SPINSONG 1.0" "$work/show.out" || fail "no exit banner on standard output: $(cat "$work/show.out")"
+
+# --- SIGTERM while the rings run.
+SPIN_SOUND=0 SPIN_HOST=window "$program" -i >"$work/term.out" 2>"$work/term.err" &
+run_pid=$!
+sleep 1
+kill -TERM "$run_pid"
+wait_for "$run_pid" 10
+run_pid=""
+[ "$status" -eq 143 ] || fail "status $status after SIGTERM, expected 143"
+
+echo "ok"
