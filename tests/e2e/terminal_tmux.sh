@@ -26,7 +26,7 @@ echo \"status=\$?\" > \"$work/status\"; sleep 60'"
 
 pane() { tmx capture-pane -p -e -t run; }
 # Half-block cells on the pane, each one a cell that shows lit points.
-lit_cells() { pane | grep -o '▀' | wc -l; }
+lit_cells() { pane | grep -o -e '▀' -e '▄' | wc -l; }
 
 wait_for() {  # a condition, tried for up to 5 s
   for _ in $(seq 50); do

@@ -21,6 +21,10 @@ int countGlyphs(const CellGrid& grid, char32_t glyph) {
   return count;
 }
 
+int countHalfBlocks(const CellGrid& grid) {
+  return countGlyphs(grid, kUpperHalfBlock) + countGlyphs(grid, kLowerHalfBlock);
+}
+
 TEST(TerminalPicture, TextModeIsRealTextWhenEightyByTwentyFiveFit) {
   EmulatedDisplay display;  // text mode
   display.setColour(14, 1);
@@ -32,13 +36,13 @@ TEST(TerminalPicture, TextModeIsRealTextWhenEightyByTwentyFiveFit) {
   EXPECT_EQ(grid.at(2, 10), (TermCell{U'H', palette[14], palette[1]}));
   EXPECT_EQ(grid.at(2, 11), (TermCell{U'i', palette[14], palette[1]}));
   EXPECT_EQ(grid.at(2, 12).glyph, U' ');
-  EXPECT_EQ(countGlyphs(grid, kUpperHalfBlock), 0);
+  EXPECT_EQ(countHalfBlocks(grid), 0);
 
   // One column short: the text screen is drawn as pixels instead.
   CellGrid narrow = gridOf(79, 30);
   TerminalPicture().compose(display, narrow);
   EXPECT_EQ(countGlyphs(narrow, U'H'), 0);
-  EXPECT_GT(countGlyphs(narrow, kUpperHalfBlock), 0);
+  EXPECT_GT(countHalfBlocks(narrow), 0);
 }
 
 TEST(TerminalPicture, SinglePointShowsInItsHalfCell) {
@@ -52,8 +56,8 @@ TEST(TerminalPicture, SinglePointShowsInItsHalfCell) {
   // 640 x 480 onto 100 x 75 half cells from half-cell row 2: x 100 is in
   // block 15 ([96, 102.4)), y 50 in block 7 ([44.8, 51.2)), so half-cell
   // row 9: the lower half of cell row 4.
-  EXPECT_EQ(grid.at(4, 15), (TermCell{kUpperHalfBlock, Rgb{}, white}));
-  EXPECT_EQ(countGlyphs(grid, kUpperHalfBlock), 1);
+  EXPECT_EQ(grid.at(4, 15), (TermCell{kLowerHalfBlock, white, Rgb{}}));
+  EXPECT_EQ(countHalfBlocks(grid), 1);
   EXPECT_EQ(countGlyphs(grid, U' '), 100 * 40 - 1);
 }
 

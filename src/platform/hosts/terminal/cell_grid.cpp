@@ -68,6 +68,18 @@ void appendCell(const TermCell& cell, Pen& pen, std::string& out) {
   appendUtf8(cell.glyph, out);
 }
 
+// Whether the cells [from, to) of a row are at most a few blanks that
+// would look the same written in the pen's background.
+bool blankInPen(const CellGrid& grid, int row, int from, int to, const Pen& pen) {
+  constexpr int kLongestGap = 3;
+  if (to - from > kLongestGap || !pen.hasBackground) return false;
+  for (int column = from; column < to; ++column) {
+    const TermCell& cell = grid.at(row, column);
+    if (cell.glyph != U' ' || !(cell.background == pen.background)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void appendChangedCells(const CellGrid& previous, const CellGrid& next, std::string& out) {
@@ -78,7 +90,14 @@ void appendChangedCells(const CellGrid& previous, const CellGrid& next, std::str
     for (int column = 0; column < next.columns(); ++column) {
       const TermCell& cell = next.at(row, column);
       if (!whole && previous.at(row, column) == cell) continue;
-      if (cursor != column) {
+      if (cursor >= 0 && blankInPen(next, row, cursor, column, pen)) {
+        // A short gap of blanks in the pen's background: cheaper written.
+        out.append(static_cast<std::size_t>(column - cursor), ' ');
+      } else if (cursor >= 0 && cursor < column) {
+        out += "\x1b[";
+        if (column - cursor > 1) appendNumber(column - cursor, out);
+        out.push_back('C');
+      } else if (cursor != column) {
         out += "\x1b[";
         appendNumber(row + 1, out);
         out.push_back(';');

@@ -18,12 +18,15 @@ struct TermCell {
 };
 
 inline constexpr char32_t kUpperHalfBlock = U'\u2580';
+inline constexpr char32_t kLowerHalfBlock = U'\u2584';
 
-// A half-block cell: the upper pixel in the foreground, the lower one in
-// the background; two equal halves become a blank, so equal looks compare
-// equal.
-inline TermCell halfBlockCell(Rgb upper, Rgb lower) {
+// A cell of two pixels, upper and lower. The lit half goes in the
+// foreground so that the background stays the picture's background and
+// need not be sent again cell after cell; two equal halves become a blank,
+// so that equal looks compare equal.
+inline TermCell halfBlockCell(Rgb upper, Rgb lower, Rgb background) {
   if (upper == lower) return TermCell{U' ', lower, lower};
+  if (upper == background) return TermCell{kLowerHalfBlock, lower, upper};
   return TermCell{kUpperHalfBlock, upper, lower};
 }
 

@@ -56,7 +56,7 @@ void TerminalPicture::composePixels(const EmulatedDisplay& display,
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int column = fit.x; column < fit.x + fit.width; ++column) {
       grid.at(row, column) =
-          halfBlockCell(colourAt(column, 2 * row), colourAt(column, 2 * row + 1));
+          halfBlockCell(colourAt(column, 2 * row), colourAt(column, 2 * row + 1), Rgb{});
     }
   }
 }
