@@ -1,6 +1,7 @@
 #include "platform/hosts/terminal/cell_picture.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace spin {
 
@@ -21,8 +22,12 @@ std::array<std::uint8_t, 16> brightnessRanks(const std::array<Rgb, 16>& palette)
     const Rgb& c = palette[i];
     return 299 * c.r + 587 * c.g + 114 * c.b;
   };
-  std::stable_sort(order.begin() + 1, order.end(),
-                   [&](int a, int b) { return brightness(a) < brightness(b); });
+  // Insertion sort: stable, and no buffer to allocate each frame.
+  for (int i = 2; i < 16; ++i) {
+    for (int j = i; j > 1 && brightness(order[j]) < brightness(order[j - 1]); --j) {
+      std::swap(order[j], order[j - 1]);
+    }
+  }
   std::array<std::uint8_t, 16> ranks{};
   for (int rank = 0; rank < 16; ++rank) ranks[order[rank]] = static_cast<std::uint8_t>(rank);
   return ranks;
