@@ -27,9 +27,6 @@ EmulatedDisplay::EmulatedDisplay() : cells_(kColumns * 30) {
 int EmulatedDisplay::height() const {
   return mode_ == 0 ? 400 : pageHeight();
 }
-int EmulatedDisplay::pageHeight() const {
-  return mode_ == 9 ? 350 : mode_ == 12 ? 480 : 0;
-}
 int EmulatedDisplay::textRows() const {
   return mode_ == 12 ? 30 : 25;
 }
@@ -45,6 +42,7 @@ void EmulatedDisplay::setMode(int mode, int activePage, int visiblePage) {
   if (mode != 0 && mode != 9 && mode != 12) throw IllegalFunctionCall();
   if (!hasPage(mode, activePage) || !hasPage(mode, visiblePage)) throw IllegalFunctionCall();
   mode_ = mode;
+  pageHeight_ = mode == 9 ? 350 : mode == 12 ? 480 : 0;
   activePage_ = activePage;
   visiblePage_ = visiblePage;
   for (auto& page : pages_) std::fill(page.begin(), page.end(), std::uint8_t{0});

@@ -92,17 +92,33 @@ class EmulatedDisplay final : public Display {
   // Window: pixel = (v - min) * factor / span, rounded. The identity is the
   // window over the pixel range itself.
   double xMin_ = 0, xSpan_ = 639, yMin_ = 0, ySpan_ = 479;
+  double xScale_ = 1, yScale_ = 1;  // 639 / xSpan_ and (height - 1) / ySpan_
   Single windowCorners_[4] = {0, 0, 0, 0};
   bool windowSet_ = false;
-  // draw-arc is called with the same centre, or the same angle and radius,
-  // many times in a row; the last mapping of each is kept.
-  struct ArcCache {
-    Single centreX = 0, centreY = 0, angle = 0, radius = 0;
-    double pixelX = 0, pixelY = 0, offsetX = 0, offsetY = 0;
-    bool centreValid = false, offsetValid = false;
-  } arcCache_;
+  // draw-arc is called with the same few centres (one, or a grid of up to
+  // 13 x 13) and the same angle and radius many times in a row: mapped
+  // coordinates are kept per axis in small tables by their bits, and the
+  // last offset is kept.
+  struct AxisSlot {
+    std::uint32_t bits = 0, generation = 0;
+    double pixel = 0;
+  };
+  using AxisTable = std::array<AxisSlot, 128>;
+  AxisTable xSlots_{}, ySlots_{};
+  std::uint32_t windowGeneration_ = 1;  // slots of older windows are stale
+  struct ArcOffset {
+    Single angle = 0, radius = 0;
+    double x = 0, y = 0;
+    bool valid = false;
+  } arcOffset_;
+  void windowChanged();
+  double cachedX(Single x);
+  double cachedY(Single y);
 
-  int pageHeight() const;
+  int pageHeight_ = 0;  // pixel rows of a page, 0 in the text mode
+  int pageHeight() const { return pageHeight_; }
+  double mapX(Single x) const;
+  double mapY(Single y) const;
   int cellHeight() const;
   int centreY() const { return pageHeight() / 2; }
   void checkPage(int page) const;
