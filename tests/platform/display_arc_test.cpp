@@ -71,6 +71,29 @@ TEST(DisplayWindow, NoWindowMapsPixelsOneToOne) {
   EXPECT_EQ(d.penY(), 200);
 }
 
+// Centres of every grid the saver uses, mapped one by one by the rule,
+// in double precision (a centre a hair below 0 stays below 319.5), also
+// after the window changed in between.
+TEST(DisplayWindow, GridCentresMapByTheRuleAfterEveryWindow) {
+  EmulatedDisplay d = saverScreen(12);
+  for (const float span : {410.0f, 300.0f}) {
+    d.defineWindow(-span, -span, span, span);
+    for (int g = 2; g <= 24; g += 2) {
+      const double cell = 820.0 / g;
+      for (double x = -410; x <= 410; x += 2 * cell) {
+        for (double y = -410; y <= 410; y += 2 * cell) {
+          const auto fx = static_cast<float>(x + cell), fy = static_cast<float>(y + cell);
+          d.drawArc(fx, fy, 0, 0, 0, 1);
+          EXPECT_EQ(d.penX(),
+                    std::nearbyint((static_cast<double>(fx) + span) * 639.0 / (2.0 * span)));
+          EXPECT_EQ(d.penY(),
+                    std::nearbyint((static_cast<double>(fy) + span) * 479.0 / (2.0 * span)));
+        }
+      }
+    }
+  }
+}
+
 // Radius 100 window units is 100 * 639 / 820 = 77.9, so 78 pixels; mode 9
 // shrinks it vertically to 78 * 187 / 256 = 56.98, so 57.
 TEST(DisplayArc, OnePointAtTheQuarterAngles) {
