@@ -5,15 +5,9 @@
 #include <string>
 
 #include "platform/emulated_display.h"
+#include "platform/text_screen.h"
 
 namespace spin {
-
-enum class TextColours { kNone, kSixteen, kTrueColour };
-
-// Row by row up to the last row that is not blank, trailing blanks removed.
-// With colours, each run of cells in other colours than light grey on black
-// gets its SGR sequence and every row ends with a reset.
-std::string textScreenForTerminal(const EmulatedDisplay& display, TextColours colours);
 
 // kNone unless the file descriptor is a terminal; kTrueColour when
 // COLORTERM says the terminal can show it.
