@@ -2,4 +2,6 @@
 #include "platform/host.h"
 #include "programs/programs.h"
 
-int main(int argc, char** argv) { return spin::runProgram(&spin::SPIN_PROGRAM, argc, argv); }
+int main(int argc, char** argv) {
+  return spin::runProgram(&spin::SPIN_PROGRAM, argc, argv);
+}

@@ -1,19 +1,22 @@
 // spinkeys: rings of points on a grid of cells, steered from the keyboard.
 #include "frame/saver_main.h"
+#include "frame/shared_texts.h"
 #include "programs/programs.h"
 #include "variants/key_control.h"
 
 namespace spin {
 namespace {
 
+// One entry a row of the help screen.
+// clang-format off
 constexpr std::string_view kHelpLines[] = {
-    "  Command line parameters:",
+    texts::kParametersTitle,
     "",
-    "  -i                         skip the intro",
-    "  -s                         no color sliding",
+    texts::kSkipIntroLine,
+    texts::kNoSlidingLine,
     "",
     "  spinkeys 1.0 - spinning rings of points",
-    "  Alt+Enter switches between a window and the full screen",
+    texts::kFullScreenLine,
     "",
     " Special KeyVersion: ESC (quit)",
     " q/as (divisions)",
@@ -21,8 +24,9 @@ constexpr std::string_view kHelpLines[] = {
     " z + xcvbnmwertyuiop (color)",
     " 1 + 234567890-= (dimensions)",
     "",
-    "Smash the keyboard...",
+    texts::kSmashLine,
 };
+// clang-format on
 
 constexpr std::string_view kIntroKeyHelp[] = {
     "                    Special KeyVersion:",
@@ -53,7 +57,9 @@ constexpr ProgramTraits kTraits{
 
 }  // namespace
 
-const ProgramTraits& spinkeysTraits() { return kTraits; }
+const ProgramTraits& spinkeysTraits() {
+  return kTraits;
+}
 
 void spinkeys(Platform& platform) {
   KeyControl keyControl;

@@ -1,22 +1,26 @@
 // spinpace: rings of points, each frame held to the system clock.
 #include "frame/saver_main.h"
+#include "frame/shared_texts.h"
 #include "programs/programs.h"
 #include "rings/frame_variant.h"
 
 namespace spin {
 namespace {
 
+// One entry a row of the help screen.
+// clang-format off
 constexpr std::string_view kHelpLines[] = {
-    "  Command line parameters:",
+    texts::kParametersTitle,
     "",
-    "  -i                         skip the intro",
-    "  -s                         no color sliding",
+    texts::kSkipIntroLine,
+    texts::kNoSlidingLine,
     "",
     "  spinpace 1.0 - spinning rings of points",
-    "  Alt+Enter switches between a window and the full screen",
+    texts::kFullScreenLine,
     "",
-    "Smash the keyboard...",
+    texts::kSmashLine,
 };
+// clang-format on
 
 constexpr ProgramTraits kTraits{
     .name = "spinpace",
@@ -26,8 +30,8 @@ constexpr ProgramTraits kTraits{
     .helpBanner = "SPINPACE 1.0  -  spinning rings of points, paced by the system clock",
     .exitBanner = "SPINPACE 1.0  -  spinning rings of points, paced by the system clock",
     .helpLines = kHelpLines,
-    .yearLine = "2001 - 2003",
-    .secondNotice = "A key starts the show at once, and the next key ends it.",
+    .yearLine = texts::kFirstYears,
+    .secondNotice = texts::kAnyKeyNotice,
     .introKeyHelp = {},
     .hasMelodyOption = false,
     .blankLineAfterExitBanner = false,
@@ -38,7 +42,9 @@ constexpr ProgramTraits kTraits{
 
 }  // namespace
 
-const ProgramTraits& spinpaceTraits() { return kTraits; }
+const ProgramTraits& spinpaceTraits() {
+  return kTraits;
+}
 
 void spinpace(Platform& platform) {
   FrameVariant noFeature;

@@ -1,23 +1,27 @@
 // spinsong: rings of points with a melody on request.
 #include "frame/saver_main.h"
+#include "frame/shared_texts.h"
 #include "programs/programs.h"
 #include "variants/melody.h"
 
 namespace spin {
 namespace {
 
+// One entry a row of the help screen.
+// clang-format off
 constexpr std::string_view kHelpLines[] = {
-    "  Command line parameters:",
+    texts::kParametersTitle,
     "",
-    "  -i                         skip the intro",
-    "  -s                         no color sliding",
+    texts::kSkipIntroLine,
+    texts::kNoSlidingLine,
     "  -m                         sound effects",
     "",
     "  spinsong 1.0 - spinning rings of points",
-    "  Alt+Enter switches between a window and the full screen",
+    texts::kFullScreenLine,
     "",
-    "Smash the keyboard...",
+    texts::kSmashLine,
 };
+// clang-format on
 
 constexpr ProgramTraits kTraits{
     .name = "spinsong",
@@ -27,8 +31,8 @@ constexpr ProgramTraits kTraits{
     .helpBanner = "SPINSONG 1.0  -  spinning rings of points, with a melody on request",
     .exitBanner = "SPINSONG 1.0  -  spinning rings of points, with a melody on request",
     .helpLines = kHelpLines,
-    .yearLine = "2001 - 2003",
-    .secondNotice = "A key starts the show at once, and the next key ends it.",
+    .yearLine = texts::kFirstYears,
+    .secondNotice = texts::kAnyKeyNotice,
     .introKeyHelp = {},
     .hasMelodyOption = true,
     .blankLineAfterExitBanner = true,
@@ -39,7 +43,9 @@ constexpr ProgramTraits kTraits{
 
 }  // namespace
 
-const ProgramTraits& spinsongTraits() { return kTraits; }
+const ProgramTraits& spinsongTraits() {
+  return kTraits;
+}
 
 void spinsong(Platform& platform) {
   Melody melody;
