@@ -8,6 +8,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/tools/install_deps.sh" xvfb xdotool tmux sox imagemagick x11-apps
 if [ "${SPIN_SANITIZE:-0}" = 1 ]; then
   build_dir="$here/build-sanitize"
+  export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"
   bash "$here/tools/build.sh" "$build_dir" -DSPIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 else
   build_dir="$here/build"
