@@ -19,10 +19,14 @@ inline constexpr double kTwoPi = 6.283185307179586;
 
 // Stores a real into a 16-bit integer: nearest, ties to even (the default
 // floating-point rounding mode, which nothing in this program changes).
-inline Int16 toInt16(double value) { return static_cast<Int16>(std::nearbyint(value)); }
+inline Int16 toInt16(double value) {
+  return static_cast<Int16>(std::nearbyint(value));
+}
 
 // Stores a real into a single.
-inline Single toSingle(double value) { return static_cast<Single>(value); }
+inline Single toSingle(double value) {
+  return static_cast<Single>(value);
+}
 
 // A draw of k from a random number r in [0, 1): the largest integer not
 // above k * r, so 0 to k - 1 (and 0 for k = 0).

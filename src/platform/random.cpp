@@ -11,8 +11,8 @@ void Lcg24Random::reseed(double value) {
 }
 
 Single Lcg24Random::nextRandom() {
-  state_ = static_cast<std::uint32_t>(
-      (static_cast<std::uint64_t>(state_) * 16598013u + 12820163u) & 0xFFFFFFu);
+  state_ = static_cast<std::uint32_t>((static_cast<std::uint64_t>(state_) * 16598013u + 12820163u) &
+                                      0xFFFFFFu);
   return static_cast<Single>(state_) / 16777216.0f;
 }
 

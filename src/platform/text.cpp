@@ -29,6 +29,8 @@ int find(std::string_view text, std::string_view part) {
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-std::string character(int code) { return std::string(1, static_cast<char>(code)); }
+std::string character(int code) {
+  return std::string(1, static_cast<char>(code));
+}
 
 }  // namespace spin

@@ -22,8 +22,8 @@ class FrameVariant {
   virtual bool flipsDirection(const SaverRun&) const { return false; }     // with R5
   virtual void afterDirection(SaverRun&) {}  // after R5, incl. speed restart
   virtual bool opensColourGates(const SaverRun&) const { return false; }  // with R7
-  virtual void afterColour(SaverRun&) {}       // after R7: colour, dimension
-  virtual void beforeAngleStep(SaverRun&) {}   // after the slide step
+  virtual void afterColour(SaverRun&) {}      // after R7: colour, dimension
+  virtual void beforeAngleStep(SaverRun&) {}  // after the slide step
 };
 
 }  // namespace spin

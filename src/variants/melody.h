@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/numeric.h"
-
 #include "rings/frame_variant.h"
 
 namespace spin {

@@ -32,7 +32,8 @@ double binEnergy(const std::vector<float>& samples, int hz) {
   std::complex<double> sum = 0;
   const double n = static_cast<double>(samples.size());
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    sum += static_cast<double>(samples[i]) * std::polar(1.0, -2 * kPi * hz * static_cast<double>(i) / n);
+    sum += static_cast<double>(samples[i]) *
+           std::polar(1.0, -2 * kPi * hz * static_cast<double>(i) / n);
   }
   return 2 * std::norm(sum) / n;  // both halves of the spectrum
 }
