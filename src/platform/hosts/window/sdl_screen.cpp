@@ -1,9 +1,21 @@
 #include "platform/hosts/window/sdl_screen.h"
 
-#include <algorithm>
-#include <cstring>
+#include <array>
 
 namespace spin {
+namespace {
+
+bool isByteLane(Uint32 mask) {
+  return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
+}
+
+// Pixels the writer can fill: four bytes, one a channel.
+bool writableDirectly(const SDL_PixelFormat& format) {
+  return format.BytesPerPixel == 4 && isByteLane(format.Rmask) && isByteLane(format.Gmask) &&
+         isByteLane(format.Bmask);
+}
+
+}  // namespace
 
 SdlScreen::~SdlScreen() {
   close();
@@ -13,9 +25,11 @@ void SdlScreen::close() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (textureFormat_ != nullptr) SDL_FreeFormat(textureFormat_);
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
+  textureFormat_ = nullptr;
 }
 
 bool SdlScreen::open(const std::string& title, bool fullscreen, std::string& error) {
@@ -30,8 +44,8 @@ bool SdlScreen::open(const std::string& title, bool fullscreen, std::string& err
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) {
+  textureFormat_ = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+  if (SDL_GetWindowSurface(window_) == nullptr || textureFormat_ == nullptr) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
@@ -56,22 +70,79 @@ int SdlScreen::refreshRate() const {
 }
 
 void SdlScreen::show(const EmulatedDisplay& display) {
-  if (renderer_ == nullptr) return;
-  const bool changed = !uploaded_ || display.changeCount() != shownChange_;
+  if (window_ == nullptr) return;
+  const bool changed = shownPath_ == Path::kNone || display.changeCount() != shownChange_;
   if (!changed && !dirty_) return;
-  int outputWidth = 0, outputHeight = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0 || outputWidth <= 0 ||
-      outputHeight <= 0) {
-    return;
+  // SDL makes the surface anew after a resize; the old one is gone.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
+  const ScreenFit fit = fitScreen(surface->w, surface->h, display.width(), display.height());
+  const Path path = (!fit.smooth || fit.blendRows) && writableDirectly(*surface->format)
+                        ? Path::kSurface
+                        : Path::kRenderer;
+  const bool shown = path == Path::kSurface
+                         ? showOnSurface(display, *surface, fit,
+                                         dirty_ || path != shownPath_ || !(fit == shownFit_) ||
+                                             surface != shownSurface_)
+                         : showRendered(display, fit, changed || path != shownPath_);
+  if (!shown) return;
+  shownPath_ = path;
+  shownFit_ = fit;
+  shownSurface_ = surface;
+  shownChange_ = display.changeCount();
+  dirty_ = false;
+}
+
+bool SdlScreen::showOnSurface(const EmulatedDisplay& display, SDL_Surface& surface,
+                              const ScreenFit& fit, bool wholeWindow) {
+  if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
+  // Margins are drawn only with the whole window; a frame touches the rows
+  // of the area that changed, the rest is still there from before.
+  if (wholeWindow) SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+  auto* area = static_cast<std::uint8_t*>(surface.pixels) +
+               static_cast<std::ptrdiff_t>(fit.area.y) * surface.pitch +
+               static_cast<std::ptrdiff_t>(fit.area.x) * 4;
+  RowSpan changed;
+  const bool written = writePicture(display, fit, *surface.format, area, surface.pitch, fit.area.h,
+                                    !wholeWindow, changed);
+  if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+  int status = 0;
+  if (wholeWindow) {
+    status = SDL_UpdateWindowSurface(window_);
+  } else if (!changed.empty()) {
+    const SDL_Rect rect = {fit.area.x, fit.area.y + changed.top, fit.area.w,
+                           changed.bottom - changed.top};
+    status = SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
   }
-  const ScreenFit fit = fitScreen(outputWidth, outputHeight, display.width(), display.height());
-  if (prepareTexture(fit, display.width(), display.height()) || changed) upload(display, fit);
+  // What the window shows is no longer known: all of it again next time.
+  if (status != 0) dirty_ = true;
+  return written && status == 0;
+}
+
+bool SdlScreen::showRendered(const EmulatedDisplay& display, const ScreenFit& fit, bool changed) {
+  if (renderer_ == nullptr && !rendererFailed_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    rendererFailed_ = renderer_ == nullptr;
+  }
+  if (renderer_ == nullptr) return false;
+  if (prepareTexture(fit, display.width(), display.height()) || changed) {
+    if (texture_ == nullptr) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
+    RowSpan changedRows;
+    const bool written =
+        writePicture(display, fit, *textureFormat_, static_cast<std::uint8_t*>(pixels), pitch,
+                     textureHeight_, false, changedRows);
+    SDL_UnlockTexture(texture_);
+    if (!written) return false;
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect area = {fit.area.x, fit.area.y, fit.area.w, fit.area.h};
   SDL_RenderCopy(renderer_, texture_, nullptr, &area);
   SDL_RenderPresent(renderer_);
-  dirty_ = false;
+  return true;
 }
 
 // Makes the texture fit the scaled picture; true when it was made anew.
@@ -98,85 +169,29 @@ bool SdlScreen::prepareTexture(const ScreenFit& fit, int sourceWidth, int source
   return true;
 }
 
-void SdlScreen::upload(const EmulatedDisplay& display, const ScreenFit& fit) {
-  if (texture_ == nullptr) return;
+bool SdlScreen::writePicture(const EmulatedDisplay& display, const ScreenFit& fit,
+                             const SDL_PixelFormat& format, std::uint8_t* pixels, int pitch,
+                             int rows, bool keepUnchanged, RowSpan& changed) {
   const auto palette = display.shownPalette();
-  for (std::size_t i = 0; i < colours_.size(); ++i) {
-    colours_[i] = 0xFF000000u | std::uint32_t{palette[i].r} << 16 |
-                  std::uint32_t{palette[i].g} << 8 | palette[i].b;
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = SDL_MapRGB(&format, palette[i].r, palette[i].g, palette[i].b);
   }
+  writer_.setColours(colours);
   display.renderIndices(indices_);
   const int width = display.width();
   const int height = display.height();
-  if (indices_.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  auto* bytes = static_cast<std::uint8_t*>(pixels);
+  if (indices_.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    return false;
+  }
   if (fit.blendRows) {
-    writeBlended(bytes, pitch, width, height, fit);
+    changed = writer_.writeBlended(indices_.data(), width, height, fit.scaleX, rows, pixels, pitch,
+                                   keepUnchanged);
   } else {
-    writeScaled(bytes, pitch, width, height, fit);
+    changed = writer_.writeScaled(indices_.data(), width, height, fit.scaleX, fit.scaleY, pixels,
+                                  pitch, keepUnchanged);
   }
-  SDL_UnlockTexture(texture_);
-  shownChange_ = display.changeCount();
-  uploaded_ = true;
-}
-
-namespace {
-
-// One source row through the palette, each pixel repeated across.
-void widenRow(const std::uint8_t* in, int width, int scaleX,
-              const std::array<std::uint32_t, 16>& colours, std::uint32_t* out) {
-  for (int x = 0; x < width; ++x) {
-    const std::uint32_t colour = colours[in[x] & 15];
-    for (int copy = 0; copy < scaleX; ++copy) *out++ = colour;
-  }
-}
-
-// weight / 256 of a, the rest of b, per 8-bit channel.
-std::uint32_t mixPixel(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
-  const std::uint32_t rest = 256 - weight;
-  const std::uint32_t redBlue = ((a & 0xFF00FFu) * weight + (b & 0xFF00FFu) * rest) >> 8;
-  const std::uint32_t green = ((a & 0xFF00u) * weight + (b & 0xFF00u) * rest) >> 8;
-  return 0xFF000000u | (redBlue & 0xFF00FFu) | (green & 0xFF00u);
-}
-
-}  // namespace
-
-void SdlScreen::writeScaled(std::uint8_t* pixels, int pitch, int width, int height,
-                            const ScreenFit& fit) {
-  const auto rowBytes = static_cast<std::size_t>(textureWidth_) * sizeof(std::uint32_t);
-  for (int y = 0; y < height; ++y) {
-    std::uint8_t* first = pixels + static_cast<std::ptrdiff_t>(y) * fit.scaleY * pitch;
-    widenRow(indices_.data() + static_cast<std::ptrdiff_t>(y) * width, width, fit.scaleX, colours_,
-             reinterpret_cast<std::uint32_t*>(first));
-    for (int copy = 1; copy < fit.scaleY; ++copy) {
-      std::memcpy(first + static_cast<std::ptrdiff_t>(copy) * pitch, first, rowBytes);
-    }
-  }
-}
-
-void SdlScreen::writeBlended(std::uint8_t* pixels, int pitch, int width, int height,
-                             const ScreenFit& fit) {
-  const auto rowWidth = static_cast<std::size_t>(textureWidth_);
-  rows_.resize(rowWidth * static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    widenRow(indices_.data() + static_cast<std::ptrdiff_t>(y) * width, width, fit.scaleX, colours_,
-             rows_.data() + rowWidth * static_cast<std::size_t>(y));
-  }
-  for (int y = 0; y < textureHeight_; ++y) {
-    const RowMix mix = rowMix(y, textureHeight_, height);
-    auto* out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
-    const std::uint32_t* a = rows_.data() + rowWidth * static_cast<std::size_t>(mix.first);
-    if (mix.weight == 256) {
-      std::memcpy(out, a, rowWidth * sizeof(std::uint32_t));
-      continue;
-    }
-    const std::uint32_t* b = a + rowWidth;
-    const auto weight = static_cast<std::uint32_t>(mix.weight);
-    for (std::size_t x = 0; x < rowWidth; ++x) out[x] = mixPixel(a[x], b[x], weight);
-  }
+  return true;
 }
 
 }  // namespace spin

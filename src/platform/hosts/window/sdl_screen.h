@@ -1,15 +1,18 @@
 // The window and what it shows: the emulated screen looked up through its
-// palette into a texture, scaled into the letterboxed 4:3 area.
+// palette and scaled into the letterboxed 4:3 area. A picture of whole
+// factors (or with rows mixed to reach 4:3) is written straight into the
+// window's own pixels; only a smooth fit to an area of another size goes
+// through a renderer, which does the stretch.
 #pragma once
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/emulated_display.h"
+#include "platform/hosts/window/picture_writer.h"
 #include "platform/hosts/window/window_fit.h"
 
 namespace spin {
@@ -34,23 +37,33 @@ class SdlScreen {
   int refreshRate() const;
 
  private:
+  enum class Path { kNone, kSurface, kRenderer };
+
+  bool showOnSurface(const EmulatedDisplay& display, SDL_Surface& surface, const ScreenFit& fit,
+                     bool wholeWindow);
+  bool showRendered(const EmulatedDisplay& display, const ScreenFit& fit, bool changed);
   bool prepareTexture(const ScreenFit& fit, int sourceWidth, int sourceHeight);
-  void upload(const EmulatedDisplay& display, const ScreenFit& fit);
-  void writeScaled(std::uint8_t* pixels, int pitch, int width, int height, const ScreenFit& fit);
-  void writeBlended(std::uint8_t* pixels, int pitch, int width, int height, const ScreenFit& fit);
+  // The display's pixels, scaled as fit says, into rows rows from pixels;
+  // changed: the rows written. False when the display gave no picture.
+  bool writePicture(const EmulatedDisplay& display, const ScreenFit& fit,
+                    const SDL_PixelFormat& format, std::uint8_t* pixels, int pitch, int rows,
+                    bool keepUnchanged, RowSpan& changed);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;  // made when first needed
+  bool rendererFailed_ = false;
   SDL_Texture* texture_ = nullptr;
+  SDL_PixelFormat* textureFormat_ = nullptr;
   int textureWidth_ = 0, textureHeight_ = 0;
   bool textureSmooth_ = false;
   bool fullscreen_ = false;
   bool dirty_ = true;
-  bool uploaded_ = false;
+  Path shownPath_ = Path::kNone;
+  ScreenFit shownFit_;
+  const SDL_Surface* shownSurface_ = nullptr;
   std::uint64_t shownChange_ = 0;
   std::vector<std::uint8_t> indices_;
-  std::array<std::uint32_t, 16> colours_{};
-  std::vector<std::uint32_t> rows_;  // widened source rows, for blending
+  PictureWriter writer_;
 };
 
 }  // namespace spin
