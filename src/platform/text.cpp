@@ -1,12 +1,14 @@
 #include "platform/text.h"
 
+#include <vector>
+
 namespace spin {
 
-std::string commandTailOf(int argc, const char* const* argv) {
+std::string commandTailOf(std::span<const std::string> arguments) {
   std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) tail += ' ';
+    tail += arguments[i];
   }
   const auto start = tail.find_first_not_of(' ');
   tail.erase(0, start == std::string::npos ? tail.size() : start);
@@ -14,6 +16,12 @@ std::string commandTailOf(int argc, const char* const* argv) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return tail;
+}
+
+std::string commandTailOf(int argc, const char* const* argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return commandTailOf(arguments);
 }
 
 std::string lowerCase(std::string_view text) {

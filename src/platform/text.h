@@ -1,6 +1,7 @@
 // Text helpers of the runtime: command tail, lower-case, find, character.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,7 @@ namespace spin {
 
 // The program's arguments joined by single blanks, leading blanks removed,
 // a to z turned into capitals.
+std::string commandTailOf(std::span<const std::string> arguments);
 std::string commandTailOf(int argc, const char* const* argv);
 // A to Z into a to z, nothing else.
 std::string lowerCase(std::string_view text);

@@ -6,13 +6,14 @@
 
 #include "platform/audio/wav_file.h"
 #include "platform/hosts/headless/headless_presenter.h"
-#include "platform/hosts/headless/headless_system.h"
 #include "platform/hosts/headless/scripted_keyboard.h"
 #include "platform/hosts/headless/shot_schedule.h"
 #include "platform/hosts/headless/virtual_clock.h"
 #include "platform/hosts/headless/virtual_time.h"
 #include "platform/hosts/headless/virtual_tone_sink.h"
 #include "platform/music_interpreter.h"
+#include "platform/program_system.h"
+#include "platform/text.h"
 #include "platform/text_screen.h"
 #include "platform/trace/traced_platform.h"
 
@@ -27,7 +28,7 @@ struct HeadlessHost::Impl {
         keyboard(time, settings.keys),
         toneSink(time),
         music(toneSink),
-        system(settings.arguments, toneSink),
+        system(commandTailOf(settings.arguments), toneSink),
         presenter(time),
         services{display, keyboard, clock, random, music, system, presenter} {
     if (!settings.tracePath.empty()) {
@@ -61,7 +62,7 @@ struct HeadlessHost::Impl {
   Lcg24Random random;
   VirtualToneSink toneSink;
   MusicInterpreter music;
-  HeadlessSystem system;
+  ProgramSystem system;
   HeadlessPresenter presenter;
   Platform services;
 

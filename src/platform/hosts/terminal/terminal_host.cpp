@@ -8,7 +8,6 @@
 #include "platform/hosts/live_clock.h"
 #include "platform/hosts/live_player.h"
 #include "platform/hosts/live_recording.h"
-#include "platform/hosts/live_system.h"
 #include "platform/hosts/live_text_screen.h"
 #include "platform/hosts/sdl_audio_output.h"
 #include "platform/hosts/signal_exit.h"
@@ -16,7 +15,9 @@
 #include "platform/hosts/terminal/terminal_screen.h"
 #include "platform/hosts/window/frame_pacer.h"
 #include "platform/music_interpreter.h"
+#include "platform/program_system.h"
 #include "platform/random.h"
+#include "platform/text.h"
 
 namespace spin {
 namespace {
@@ -29,7 +30,7 @@ class TerminalHost final : public Host {
   TerminalHost(int argc, char** argv, int framesPerSecond, RecordingSettings recording)
       : player_(tones_, [this] { screen_.pump(0); }),
         recording_(display_, player_, std::move(recording)),
-        system_(argc, argv, recording_),
+        system_(commandTailOf(argc, argv), recording_),
         keys_([this](int timeoutMs) { screen_.pump(timeoutMs); }),
         screen_(display_, terminal_, keys_, recording_, framesPerSecond),
         platform_{display_, keys_, clock_, random_, music_, system_, screen_} {}
@@ -61,7 +62,7 @@ class TerminalHost final : public Host {
   MusicInterpreter music_{recording_};
   LiveClock clock_;
   Lcg24Random random_;
-  LiveSystem system_;
+  ProgramSystem system_;
   KeyQueue keys_;
   TerminalScreen screen_;
   Platform platform_;

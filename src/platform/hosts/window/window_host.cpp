@@ -17,7 +17,6 @@
 #include "platform/hosts/live_clock.h"
 #include "platform/hosts/live_player.h"
 #include "platform/hosts/live_recording.h"
-#include "platform/hosts/live_system.h"
 #include "platform/hosts/live_text_screen.h"
 #include "platform/hosts/sdl_audio_output.h"
 #include "platform/hosts/signal_exit.h"
@@ -25,7 +24,9 @@
 #include "platform/hosts/window/sdl_screen.h"
 #include "platform/hosts/window/window_events.h"
 #include "platform/music_interpreter.h"
+#include "platform/program_system.h"
 #include "platform/random.h"
+#include "platform/text.h"
 
 namespace spin {
 namespace {
@@ -55,7 +56,7 @@ class WindowHost final : public Host, private Presenter {
         player_(tones_, [this] { pumpWhileWaiting(0); }),
         recording_(display_, player_, std::move(recording)),
         music_(recording_),
-        system_(argc, argv, recording_),
+        system_(commandTailOf(argc, argv), recording_),
         platform_{display_, keys_, clock_, random_, music_, system_, *this},
         title_(programName(argc, argv)) {}
 
@@ -147,7 +148,7 @@ class WindowHost final : public Host, private Presenter {
   LivePlayer player_;
   LiveRecording recording_;
   MusicInterpreter music_;
-  LiveSystem system_;
+  ProgramSystem system_;
   Platform platform_;
   std::string title_;
   std::optional<FramePacer> pacer_;

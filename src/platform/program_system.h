@@ -1,20 +1,20 @@
-// Command line and program end of a headless run.
+// Command line and program end, the same on every host: the host's finish
+// puts the screen back, so ending the program only stops the music.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/system.h"
 #include "platform/tone_sink.h"
 
 namespace spin {
 
-class HeadlessSystem final : public System {
+class ProgramSystem final : public System {
  public:
-  HeadlessSystem(const std::vector<std::string>& arguments, ToneSink& music);
+  ProgramSystem(std::string commandTail, ToneSink& music)
+      : commandTail_(std::move(commandTail)), music_(music) {}
 
   std::string commandTail() override { return commandTail_; }
-  // The display is returned to the text mode by the host's finish.
   [[noreturn]] void endProgram() override;
 
  private:
