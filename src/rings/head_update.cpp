@@ -1,5 +1,6 @@
 #include "rings/head_update.h"
 
+#include <algorithm>
 #include <array>
 
 #include "rings/frame_variant.h"
@@ -82,9 +83,10 @@ void maybeChangeColour(SaverRun& run) {
 
 }  // namespace
 
+// Every entry moves one place towards the end, the copies running from the
+// end down to entry 1; the old last entry is dropped, entry 0 stays as it was.
 void shiftTrail(Trail& trail) {
-  const int last = trail.lastIndex();
-  for (int i = 1; i <= last; ++i) trail.entries[last - i + 1] = trail.entries[last - i];
+  std::copy_backward(trail.entries.begin(), trail.entries.end() - 1, trail.entries.end());
 }
 
 Single speedForDraw(Int16 d) {
