@@ -12,6 +12,6 @@ if [ "${SPIN_SANITIZE:-0}" = 1 ]; then
   bash "$here/tools/build.sh" "$build_dir" -DSPIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 else
   build_dir="$here/build"
-  bash "$here/tools/build.sh" "$build_dir" -DSPIN_TESTS=ON
+  bash "$here/tools/build.sh" "$build_dir" -DSPIN_TESTS=ON -DSPIN_BENCH=ON
 fi
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
