@@ -11,6 +11,26 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
+// The odd powers z, z^3, z^5, ... of the unit complex number at angle, by
+// repeated multiplication with z^2.
+template <std::size_t N>
+void oddPowers(double angle, int count, std::array<double, N>& re, std::array<double, N>& im) {
+  const double zRe = std::cos(angle);
+  const double zIm = std::sin(angle);
+  const double z2Re = zRe * zRe - zIm * zIm;
+  const double z2Im = 2 * zRe * zIm;
+  double powerRe = zRe;
+  double powerIm = zIm;
+  for (int j = 0; j < count; ++j) {
+    const auto u = static_cast<std::size_t>(j);
+    re[u] = powerRe;
+    im[u] = powerIm;
+    const double nextRe = powerRe * z2Re - powerIm * z2Im;
+    powerIm = powerRe * z2Im + powerIm * z2Re;
+    powerRe = nextRe;
+  }
+}
+
 }  // namespace
 
 SquareWave::SquareWave(int sampleRate, double edgeFraction)
@@ -38,41 +58,15 @@ void SquareWave::setUp() {
   const double below = std::ceil(edge / frequency_) - 1;  // largest k with k * f < edge
   partials_ = std::clamp(static_cast<int>((below + 1) / 2), 0, kMaxPartials);
 
-  const double turn = kTwoPi * step_;
-  const double r1Re = std::cos(turn);
-  const double r1Im = std::sin(turn);
-  const double r2Re = r1Re * r1Re - r1Im * r1Im;
-  const double r2Im = 2 * r1Re * r1Im;
-  double re = r1Re;
-  double im = r1Im;
+  oddPowers(kTwoPi * step_, partials_, rotRe_, rotIm_);
   for (int j = 0; j < partials_; ++j) {
-    const auto u = static_cast<std::size_t>(j);
-    rotRe_[u] = re;
-    rotIm_[u] = im;
-    weight_[u] = kAmplitude * 4 / kPi / (2 * j + 1);
-    const double nextRe = re * r2Re - im * r2Im;
-    im = re * r2Im + im * r2Re;
-    re = nextRe;
+    weight_[static_cast<std::size_t>(j)] = kAmplitude * 4 / kPi / (2 * j + 1);
   }
   resync();
 }
 
 void SquareWave::resync() {
-  const double angle = kTwoPi * phase_;
-  const double z1Re = std::cos(angle);
-  const double z1Im = std::sin(angle);
-  const double z2Re = z1Re * z1Re - z1Im * z1Im;
-  const double z2Im = 2 * z1Re * z1Im;
-  double re = z1Re;
-  double im = z1Im;
-  for (int j = 0; j < partials_; ++j) {
-    const auto u = static_cast<std::size_t>(j);
-    re_[u] = re;
-    im_[u] = im;
-    const double nextRe = re * z2Re - im * z2Im;
-    im = re * z2Im + im * z2Re;
-    re = nextRe;
-  }
+  oddPowers(kTwoPi * phase_, partials_, re_, im_);
 }
 
 template <typename Store>
