@@ -42,6 +42,19 @@ std::string programName(int argc, char** argv) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+// SDL falls back to drivers that draw nowhere; a window there would run
+// unseen for ever. They count only when asked for by name.
+bool displayNamed() {
+  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
+         std::getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
+bool showsOnAScreen(const char* driver) {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return true;
+  const std::string_view name = driver == nullptr ? "" : driver;
+  return name != "offscreen" && name != "dummy";
+}
+
 bool debugTiming() {
   const char* setting = std::getenv("SPIN_DEBUG_TIMING");
   return setting != nullptr && std::strcmp(setting, "1") == 0;
@@ -67,11 +80,19 @@ class WindowHost final : public Host, private Presenter {
     // Signals are ours: they end the program with their own status.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!displayNamed()) {
+      error = "no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+      return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       error = std::string("no display could be opened: ") + SDL_GetError();
       return false;
     }
     videoUp_ = true;
+    if (!showsOnAScreen(SDL_GetCurrentVideoDriver())) {
+      error = "no display could be opened (only an off-screen video driver was found)";
+      return false;
+    }
     if (!screen_.open(title_, fullscreen, error)) return false;
     SDL_StartTextInput();
     const int rate = framesPerSecond.value_or(screen_.refreshRate());
