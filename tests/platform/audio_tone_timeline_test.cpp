@@ -34,6 +34,20 @@ TEST(ToneTimeline, AFullQueueMakesTheNextEntryWaitForTheOldest) {
   EXPECT_EQ(line.enqueue({440, 100}, 4 * firstEnd + kTick), 4 * firstEnd + kTick);
 }
 
+TEST(ToneTimeline, WithoutHistoryOnlyTheWaitingEntriesStayAndTheQueueStillFills) {
+  ToneTimeline line(false);
+  for (int i = 0; i < 38; ++i) EXPECT_EQ(line.enqueue({440, 100}, 0.0), 0.0) << i;
+  const double firstEnd = 100 * kTick;
+  EXPECT_DOUBLE_EQ(line.enqueue({440, 100}, 0.0), firstEnd);
+  // At the first end one entry has played and is dropped: 38 remain.
+  EXPECT_EQ(line.played().size(), 38u);
+  EXPECT_DOUBLE_EQ(line.played().front().start, firstEnd);
+  // Long after the last one, only the new entry is left.
+  EXPECT_EQ(line.enqueue({440, 100}, 100.0), 100.0);
+  ASSERT_EQ(line.played().size(), 1u);
+  EXPECT_EQ(line.played().front().start, 100.0);
+}
+
 TEST(ToneTimeline, NearlyDoneWhenTheLastEntryHasStarted) {
   ToneTimeline line;
   EXPECT_EQ(line.nearlyDoneTime(2.0), 2.0);

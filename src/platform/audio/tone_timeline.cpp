@@ -23,6 +23,10 @@ double ToneTimeline::enqueue(const Tone& tone, double now) {
        first = firstUnfinished(played_, at)) {
     at = played_[first].end;  // the oldest waiting entry has played by then
   }
+  if (!keepsHistory_) {
+    const auto finished = static_cast<std::ptrdiff_t>(firstUnfinished(played_, at));
+    played_.erase(played_.begin(), played_.begin() + finished);
+  }
   const double start = played_.empty() ? at : std::max(at, played_.back().end);
   played_.push_back({tone, start, start + tone.ticks * kToneTickSeconds});
   return at;

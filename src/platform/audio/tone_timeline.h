@@ -17,6 +17,12 @@ struct PlayedTone {
 
 class ToneTimeline {
  public:
+  // Without history only the entries still waiting are kept, so a run
+  // that writes no sound file does not grow with every note.
+  explicit ToneTimeline(bool keepsHistory = true) : keepsHistory_(keepsHistory) {
+    if (!keepsHistory_) played_.reserve(kToneQueueCapacity + 1);
+  }
+
   // Appends an entry at virtual time now. Returns the virtual time at which
   // the entry could be appended: now, or later when kToneQueueCapacity
   // entries were still unfinished at now (the caller lets time pass).
@@ -25,9 +31,11 @@ class ToneTimeline {
   double nearlyDoneTime(double now) const;
   // Cuts the entry sounding at now and drops the ones not yet started.
   void silence(double now);
+  // Every entry since the start with history, else the unfinished ones.
   const std::vector<PlayedTone>& played() const { return played_; }
 
  private:
+  bool keepsHistory_;
   std::vector<PlayedTone> played_;
 };
 

@@ -14,10 +14,7 @@ std::string KeyQueue::pollKey() {
     lastPump_ = now;
     pump_(0);
   }
-  if (keys_.empty()) return "";
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
+  return keys_.take();
 }
 
 void KeyQueue::waitKey() {
@@ -26,7 +23,7 @@ void KeyQueue::waitKey() {
 }
 
 void KeyQueue::push(std::string text) {
-  keys_.push_back(std::move(text));
+  keys_.push(text);
   ++presses_;
 }
 

@@ -5,10 +5,10 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 
+#include "platform/key_buffer.h"
 #include "platform/keyboard.h"
 
 namespace spin {
@@ -37,7 +37,7 @@ class KeyQueue final : public Keyboard {
 
  private:
   Pump pump_;
-  std::deque<std::string> keys_;
+  KeyBuffer keys_;
   std::uint64_t presses_ = 0;
   std::chrono::steady_clock::time_point lastPump_{};
 };

@@ -26,7 +26,7 @@ struct HeadlessHost::Impl {
         time(settings.until, &shots),
         clock(time, settings.clockStart, settings.clockStep),
         keyboard(time, settings.keys),
-        toneSink(time),
+        toneSink(time, !settings.wavPath.empty()),
         music(toneSink),
         system(commandTailOf(settings.arguments), toneSink),
         presenter(time),

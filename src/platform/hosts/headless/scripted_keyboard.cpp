@@ -9,7 +9,7 @@ ScriptedKeyboard::ScriptedKeyboard(VirtualTime& time, std::vector<ScriptedKey> k
 
 void ScriptedKeyboard::press(const ScriptedKey& key) {
   // A bare shift, ctrl or alt is a press without a character.
-  if (!key.text.empty()) queue_.push_back(key.text);
+  if (!key.text.empty()) queue_.push(key.text);
 }
 
 void ScriptedKeyboard::releaseDueKeys() {
@@ -18,10 +18,7 @@ void ScriptedKeyboard::releaseDueKeys() {
 
 std::string ScriptedKeyboard::pollKey() {
   releaseDueKeys();
-  if (queue_.empty()) return {};
-  std::string key = std::move(queue_.front());
-  queue_.pop_front();
-  return key;
+  return queue_.take();
 }
 
 void ScriptedKeyboard::waitKey() {

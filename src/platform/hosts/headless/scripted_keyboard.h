@@ -2,12 +2,12 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/hosts/headless/headless_host.h"
 #include "platform/hosts/headless/virtual_time.h"
+#include "platform/key_buffer.h"
 #include "platform/keyboard.h"
 
 namespace spin {
@@ -30,7 +30,7 @@ class ScriptedKeyboard final : public Keyboard {
   VirtualTime& time_;
   std::vector<ScriptedKey> script_;
   std::size_t next_ = 0;
-  std::deque<std::string> queue_;
+  KeyBuffer queue_;
 };
 
 }  // namespace spin

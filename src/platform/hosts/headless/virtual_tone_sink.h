@@ -11,7 +11,8 @@ namespace spin {
 
 class VirtualToneSink final : public ToneSink {
  public:
-  explicit VirtualToneSink(VirtualTime& time) : time_(time) {}
+  // keepsHistory: every tone is kept for the sound file of the run.
+  VirtualToneSink(VirtualTime& time, bool keepsHistory) : time_(time), timeline_(keepsHistory) {}
 
   void enqueue(const Tone& tone) override;
   void waitUntilNearlyDone() override;
