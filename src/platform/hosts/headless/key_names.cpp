@@ -2,10 +2,13 @@
 
 #include <array>
 
+#include "platform/pc_keys.h"
 #include "platform/text.h"
 
 namespace spin {
 namespace {
+
+using namespace pc_keys;
 
 struct NamedKey {
   std::string_view name;
@@ -16,31 +19,31 @@ struct NamedKey {
 constexpr int kNoCharacter = -1;
 
 constexpr std::array<NamedKey, 25> kNamedKeys{{
-    {"esc", 27, false},
-    {"enter", 13, false},
-    {"space", 32, false},
-    {"tab", 9, false},
-    {"backspace", 8, false},
-    {"up", 72, true},
-    {"down", 80, true},
-    {"left", 75, true},
-    {"right", 77, true},
-    {"f1", 59, true},
-    {"f2", 60, true},
-    {"f3", 61, true},
-    {"f4", 62, true},
-    {"f5", 63, true},
-    {"f6", 64, true},
-    {"f7", 65, true},
-    {"f8", 66, true},
-    {"f9", 67, true},
-    {"f10", 68, true},
-    {"f11", 133, true},
-    {"f12", 134, true},
+    {"esc", kEscape, false},
+    {"enter", kEnter, false},
+    {"space", ' ', false},
+    {"tab", kTab, false},
+    {"backspace", kBackspace, false},
+    {"up", kUp, true},
+    {"down", kDown, true},
+    {"left", kLeft, true},
+    {"right", kRight, true},
+    {"f1", functionKey(1), true},
+    {"f2", functionKey(2), true},
+    {"f3", functionKey(3), true},
+    {"f4", functionKey(4), true},
+    {"f5", functionKey(5), true},
+    {"f6", functionKey(6), true},
+    {"f7", functionKey(7), true},
+    {"f8", functionKey(8), true},
+    {"f9", functionKey(9), true},
+    {"f10", functionKey(10), true},
+    {"f11", functionKey(11), true},
+    {"f12", functionKey(12), true},
     {"shift", kNoCharacter, false},
     {"ctrl", kNoCharacter, false},
     {"alt", kNoCharacter, false},
-    {"escape", 27, false},
+    {"escape", kEscape, false},
 }};
 
 }  // namespace
@@ -56,7 +59,7 @@ std::optional<std::string> keyTextOfName(std::string_view name) {
     if (key.name != lower) continue;
     if (key.code == kNoCharacter) return std::string();
     if (!key.extended) return character(key.code);
-    return character(0) + character(key.code);
+    return extendedKey(key.code);
   }
   return std::nullopt;
 }

@@ -1,38 +1,37 @@
 #include "platform/hosts/terminal/terminal_keys.h"
 
+#include "platform/pc_keys.h"
+
 namespace spin {
 namespace {
 
-constexpr char kEscape = 27;
-constexpr std::size_t kLongestSequence = 16;
+using namespace pc_keys;
 
-std::string extended(int scanCode) {
-  return std::string{'\0', static_cast<char>(scanCode)};
-}
+constexpr std::size_t kLongestSequence = 16;
 
 // Scan codes of the keys named by the final letter of ESC [ x or ESC O x.
 int scanCodeOfLetter(char letter) {
   switch (letter) {
     case 'A':
-      return 72;  // up
+      return kUp;
     case 'B':
-      return 80;  // down
+      return kDown;
     case 'C':
-      return 77;  // right
+      return kRight;
     case 'D':
-      return 75;  // left
+      return kLeft;
     case 'H':
-      return 71;  // home
+      return kHome;
     case 'F':
-      return 79;  // end
+      return kEnd;
     case 'P':
-      return 59;  // F1..F4
+      return functionKey(1);
     case 'Q':
-      return 60;
+      return functionKey(2);
     case 'R':
-      return 61;
+      return functionKey(3);
     case 'S':
-      return 62;
+      return functionKey(4);
     default:
       return 0;
   }
@@ -43,34 +42,34 @@ int scanCodeOfNumber(int number) {
   switch (number) {
     case 1:
     case 7:
-      return 71;  // home
+      return kHome;
     case 2:
-      return 82;  // insert
+      return kInsert;
     case 3:
-      return 83;  // delete
+      return kDelete;
     case 4:
     case 8:
-      return 79;  // end
+      return kEnd;
     case 5:
-      return 73;  // page up
+      return kPageUp;
     case 6:
-      return 81;  // page down
+      return kPageDown;
     case 11:
     case 12:
     case 13:
     case 14:
     case 15:
-      return 59 + number - 11;  // F1..F5
+      return functionKey(number - 10);  // F1..F5
     case 17:
     case 18:
     case 19:
     case 20:
     case 21:
-      return 64 + number - 17;  // F6..F10
+      return functionKey(number - 11);  // F6..F10
     case 23:
-      return 133;  // F11
+      return kF11;
     case 24:
-      return 134;  // F12
+      return kF12;
     default:
       return 0;
   }
@@ -135,7 +134,7 @@ void TerminalKeyParser::feedByte(char byte, std::vector<std::string>& keys) {
   if (state_ == State::kSs3) return finishSs3(byte, keys);
   if (state_ == State::kCsiBracket) {
     // The console's ESC [ [ A..E for F1..F5.
-    if (byte >= 'A' && byte <= 'E') keys.push_back(extended(59 + byte - 'A'));
+    if (byte >= 'A' && byte <= 'E') keys.push_back(extendedKey(functionKey(1 + byte - 'A')));
     return reset();
   }
   if (byte == '[' && sequence_.size() == 2) {
@@ -156,7 +155,7 @@ void TerminalKeyParser::feedByte(char byte, std::vector<std::string>& keys) {
 void TerminalKeyParser::finishCsi(char final, std::vector<std::string>& keys) {
   // Modifiers (ESC [ 1 ; 5 A) are ignored: the key is what counts.
   const int scanCode = final == '~' ? scanCodeOfNumber(number_) : scanCodeOfLetter(final);
-  if (scanCode != 0) keys.push_back(extended(scanCode));
+  if (scanCode != 0) keys.push_back(extendedKey(scanCode));
   reset();
 }
 
@@ -164,7 +163,7 @@ void TerminalKeyParser::finishSs3(char final, std::vector<std::string>& keys) {
   if (final == 'M') {
     keys.emplace_back(1, '\r');  // keypad Enter
   } else if (const int scanCode = scanCodeOfLetter(final); scanCode != 0) {
-    keys.push_back(extended(scanCode));
+    keys.push_back(extendedKey(scanCode));
   }
   reset();
 }

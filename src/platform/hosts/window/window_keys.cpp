@@ -2,46 +2,64 @@
 
 #include <array>
 
+#include "platform/pc_keys.h"
+
 namespace spin {
 namespace {
 
+using namespace pc_keys;
+
 struct ExtendedKey {
   SDL_Keycode key;
-  char scanCode;
+  int scanCode;
 };
 
 // Keys that give a zero followed by their PC scan code.
 constexpr std::array<ExtendedKey, 22> kExtendedKeys = {{
-    {SDLK_UP, 72},         {SDLK_DOWN, 80},       {SDLK_LEFT, 75},   {SDLK_RIGHT, 77},
-    {SDLK_HOME, 71},       {SDLK_END, 79},        {SDLK_PAGEUP, 73}, {SDLK_PAGEDOWN, 81},
-    {SDLK_INSERT, 82},     {SDLK_DELETE, 83},     {SDLK_F1, 59},     {SDLK_F2, 60},
-    {SDLK_F3, 61},         {SDLK_F4, 62},         {SDLK_F5, 63},     {SDLK_F6, 64},
-    {SDLK_F7, 65},         {SDLK_F8, 66},         {SDLK_F9, 67},     {SDLK_F10, 68},
-    {SDLK_F11, char(133)}, {SDLK_F12, char(134)},
+    {SDLK_UP, kUp},
+    {SDLK_DOWN, kDown},
+    {SDLK_LEFT, kLeft},
+    {SDLK_RIGHT, kRight},
+    {SDLK_HOME, kHome},
+    {SDLK_END, kEnd},
+    {SDLK_PAGEUP, kPageUp},
+    {SDLK_PAGEDOWN, kPageDown},
+    {SDLK_INSERT, kInsert},
+    {SDLK_DELETE, kDelete},
+    {SDLK_F1, functionKey(1)},
+    {SDLK_F2, functionKey(2)},
+    {SDLK_F3, functionKey(3)},
+    {SDLK_F4, functionKey(4)},
+    {SDLK_F5, functionKey(5)},
+    {SDLK_F6, functionKey(6)},
+    {SDLK_F7, functionKey(7)},
+    {SDLK_F8, functionKey(8)},
+    {SDLK_F9, functionKey(9)},
+    {SDLK_F10, functionKey(10)},
+    {SDLK_F11, functionKey(11)},
+    {SDLK_F12, functionKey(12)},
 }};
 
 // The keypad's second meanings when Num Lock is off.
 constexpr std::array<ExtendedKey, 10> kKeypadKeys = {{
-    {SDLK_KP_8, 72},
-    {SDLK_KP_2, 80},
-    {SDLK_KP_4, 75},
-    {SDLK_KP_6, 77},
-    {SDLK_KP_7, 71},
-    {SDLK_KP_1, 79},
-    {SDLK_KP_9, 73},
-    {SDLK_KP_3, 81},
-    {SDLK_KP_0, 82},
-    {SDLK_KP_PERIOD, 83},
+    {SDLK_KP_8, kUp},
+    {SDLK_KP_2, kDown},
+    {SDLK_KP_4, kLeft},
+    {SDLK_KP_6, kRight},
+    {SDLK_KP_7, kHome},
+    {SDLK_KP_1, kEnd},
+    {SDLK_KP_9, kPageUp},
+    {SDLK_KP_3, kPageDown},
+    {SDLK_KP_0, kInsert},
+    {SDLK_KP_PERIOD, kDelete},
 }};
 
 KeyAction text(char c) {
   return {KeyAction::kText, std::string(1, c)};
 }
 
-KeyAction extended(char scanCode) {
-  std::string key(2, '\0');
-  key[1] = scanCode;
-  return {KeyAction::kText, key};
+KeyAction extended(int scanCode) {
+  return {KeyAction::kText, extendedKey(scanCode)};
 }
 
 }  // namespace
@@ -52,13 +70,13 @@ KeyAction keyActionOf(SDL_Keycode key, Uint16 modifiers) {
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return alt ? KeyAction{KeyAction::kToggleFullscreen, {}} : text(13);
+      return alt ? KeyAction{KeyAction::kToggleFullscreen, {}} : text(kEnter);
     case SDLK_ESCAPE:
-      return text(27);
+      return text(kEscape);
     case SDLK_BACKSPACE:
-      return text(8);
+      return text(kBackspace);
     case SDLK_TAB:
-      return text(9);
+      return text(kTab);
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
     case SDLK_LCTRL:
