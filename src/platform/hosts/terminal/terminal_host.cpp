@@ -13,7 +13,7 @@
 #include "platform/hosts/signal_exit.h"
 #include "platform/hosts/terminal/terminal_mode.h"
 #include "platform/hosts/terminal/terminal_screen.h"
-#include "platform/hosts/window/frame_pacer.h"
+#include "platform/hosts/frame_pacer.h"
 #include "platform/music_interpreter.h"
 #include "platform/program_system.h"
 #include "platform/random.h"

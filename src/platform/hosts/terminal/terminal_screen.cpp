@@ -18,14 +18,13 @@ TerminalScreen::TerminalScreen(const EmulatedDisplay& display, TerminalMode& ter
       terminal_(terminal),
       keys_(keys),
       recording_(recording),
-      period_(framesPerSecond > 0 ? Clock::duration(std::chrono::seconds(1)) / framesPerSecond
-                                  : Clock::duration::zero()) {}
+      pacer_(framesPerSecond) {}
 
 void TerminalScreen::frameDone() {
   throwIfExitSignalled();
   // Wait for the frame's turn, still reading keys meanwhile.
-  for (auto now = Clock::now(); now < nextFrame_; now = Clock::now()) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextFrame_ - now);
+  for (auto now = Clock::now(); now < pacer_.nextFrame(); now = Clock::now()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(pacer_.nextFrame() - now);
     readKeys(static_cast<int>(left.count()));
     throwIfExitSignalled();
   }
@@ -33,7 +32,7 @@ void TerminalScreen::frameDone() {
   recording_.poll();
   // A frame that changed nothing still takes its turn.
   const auto now = Clock::now();
-  if (!drawIfDue(now)) schedule(now);
+  if (!drawIfDue(now)) pacer_.frameShown(now);
 }
 
 void TerminalScreen::pump(int timeoutMs) {
@@ -73,16 +72,10 @@ void TerminalScreen::readKeys(int timeoutMs) {
 
 bool TerminalScreen::drawIfDue(Clock::time_point now) {
   if (TerminalMode::takeResize()) redrawWhole_ = true;
-  if (now < nextFrame_) return false;
+  if (now < pacer_.nextFrame()) return false;
   if (drawnOnce_ && !redrawWhole_ && display_.changeCount() == drawnChange_) return false;
   draw(now);
   return true;
-}
-
-void TerminalScreen::schedule(Clock::time_point now) {
-  // Frames hold to their rate; a late frame starts the count again.
-  nextFrame_ += period_;
-  if (nextFrame_ <= now) nextFrame_ = now + period_;
 }
 
 void TerminalScreen::draw(Clock::time_point now) {
@@ -100,7 +93,7 @@ void TerminalScreen::draw(Clock::time_point now) {
   std::swap(shown_, next_);
   drawnOnce_ = true;
   redrawWhole_ = false;
-  schedule(now);
+  pacer_.frameShown(now);
 }
 
 }  // namespace spin

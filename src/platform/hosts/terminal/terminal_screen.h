@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/emulated_display.h"
+#include "platform/hosts/frame_pacer.h"
 #include "platform/hosts/key_queue.h"
 #include "platform/hosts/terminal/cell_grid.h"
 #include "platform/hosts/terminal/terminal_keys.h"
@@ -41,14 +42,12 @@ class TerminalScreen final : public Presenter {
   // Shows a frame when one is due and the picture changed; true if shown.
   bool drawIfDue(Clock::time_point now);
   void draw(Clock::time_point now);
-  void schedule(Clock::time_point now);
 
   const EmulatedDisplay& display_;
   TerminalMode& terminal_;
   KeyQueue& keys_;
   LiveRecording& recording_;
-  Clock::duration period_;
-  Clock::time_point nextFrame_{};
+  FramePacer pacer_;
   Clock::time_point lastByte_{};
   bool inputOpen_ = true;
   bool drawnOnce_ = false;

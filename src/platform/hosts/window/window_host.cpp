@@ -20,7 +20,7 @@
 #include "platform/hosts/live_text_screen.h"
 #include "platform/hosts/sdl_audio_output.h"
 #include "platform/hosts/signal_exit.h"
-#include "platform/hosts/window/frame_pacer.h"
+#include "platform/hosts/frame_pacer.h"
 #include "platform/hosts/window/sdl_screen.h"
 #include "platform/hosts/window/window_events.h"
 #include "platform/music_interpreter.h"

@@ -1,5 +1,5 @@
-// Holds shown frames to a rate: the software renderer presents at once, so
-// the host paces the program itself, sleeping rather than spinning.
+// Holds shown frames to a rate: screens here present at once, so the host
+// paces the program itself, waiting rather than spinning.
 #pragma once
 
 #include <chrono>
@@ -21,6 +21,11 @@ class FramePacer {
   // Whether a frame may be shown now (a waiting program shows the screen at
   // most at the frame rate); when so, counts it as shown.
   bool takeFrameIfDue();
+
+  // For hosts that wait in their own way (reading input meanwhile): when the
+  // next frame may be shown, and that one was shown at now.
+  Clock::time_point nextFrame() const { return next_; }
+  void frameShown(Clock::time_point now);
 
  private:
   Clock::duration period_{};

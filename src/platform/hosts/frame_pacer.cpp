@@ -1,4 +1,4 @@
-#include "platform/hosts/window/frame_pacer.h"
+#include "platform/hosts/frame_pacer.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -16,13 +16,14 @@ FramePacer::FramePacer(int framesPerSecond) : next_(Clock::now()) {
 
 void FramePacer::holdFrame() {
   if (period_ == Clock::duration::zero()) return;
-  const auto now = Clock::now();
-  if (now < next_) {
-    std::this_thread::sleep_until(next_);
-  } else if (now - next_ > period_) {
-    next_ = now;
-  }
+  if (Clock::now() < next_) std::this_thread::sleep_until(next_);
+  frameShown(Clock::now());
+}
+
+void FramePacer::frameShown(Clock::time_point now) {
+  // A late frame starts the count again rather than rushing to catch up.
   next_ += period_;
+  if (next_ <= now) next_ = now + period_;
 }
 
 bool FramePacer::takeFrameIfDue() {
