@@ -24,6 +24,13 @@ std::string commandTailOf(int argc, const char* const* argv) {
   return commandTailOf(arguments);
 }
 
+std::string programNameOf(int argc, const char* const* argv) {
+  if (argc < 1 || argv[0] == nullptr) return "program";
+  const std::string_view path = argv[0];
+  const auto slash = path.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 std::string lowerCase(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {

@@ -11,6 +11,8 @@ namespace spin {
 // a to z turned into capitals.
 std::string commandTailOf(std::span<const std::string> arguments);
 std::string commandTailOf(int argc, const char* const* argv);
+// The program's file name without its folder, for messages and titles.
+std::string programNameOf(int argc, const char* const* argv);
 // A to Z into a to z, nothing else.
 std::string lowerCase(std::string_view text);
 // 1-based position of the first occurrence of part, 0 if none.

@@ -11,16 +11,10 @@
 #include "platform/hosts/headless/headless_host.h"
 #include "platform/hosts/terminal/terminal_host.h"
 #include "platform/hosts/window/window_host.h"
+#include "platform/text.h"
 
 namespace spin {
 namespace {
-
-std::string programName(int argc, char** argv) {
-  if (argc < 1 || argv[0] == nullptr) return "program";
-  const std::string_view path = argv[0];
-  const auto slash = path.find_last_of('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
 
 int failWith(const std::string& program, const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
@@ -51,7 +45,7 @@ int runMade(ProgramMain program, std::unique_ptr<Host> host, const std::string& 
 }  // namespace
 
 int runProgram(ProgramMain program, int argc, char** argv) {
-  const std::string name = programName(argc, argv);
+  const std::string name = programNameOf(argc, argv);
   const char* setting = std::getenv("SPIN_HOST");
   const std::string_view hostName = setting == nullptr ? "" : setting;
   std::string error;

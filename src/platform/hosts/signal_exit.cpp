@@ -1,37 +1,50 @@
 #include "platform/hosts/signal_exit.h"
 
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 #include "platform/errors.h"
 
 namespace spin {
 namespace {
 
-// The one global of the hosts: a signal handler can reach nothing else.
-volatile std::sig_atomic_t noted_signal = 0;
+// The one global of the hosts: the signal is noted by a thread of its own.
+std::atomic<int> noted_signal{0};
 
-extern "C" void noteSignal(int number) {
-  noted_signal = number;
-}
-
-void install(int number) {
-  struct sigaction action = {};
-  action.sa_handler = noteSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND | SA_RESTART;
-  sigaction(number, &action, nullptr);
+// Takes the exit signals on a thread of their own. No other thread ever
+// sees them, so no system call of the program or of the libraries it uses
+// is cut short by one (the display connection treats an interrupted read
+// as fatal). A second signal ends the process at once, as usual.
+void watchSignals(sigset_t signals) {
+  while (true) {
+    int number = 0;
+    if (sigwait(&signals, &number) != 0) continue;
+    int expected = 0;
+    if (!noted_signal.compare_exchange_strong(expected, number)) _exit(128 + number);
+  }
 }
 
 }  // namespace
 
 void installExitSignals(bool withHangup) {
-  install(SIGINT);
-  install(SIGTERM);
-  if (withHangup) install(SIGHUP);
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  if (withHangup) sigaddset(&signals, SIGHUP);
+  // Blocked here, before the host starts its threads, so they all inherit
+  // the block.
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  std::thread(watchSignals, signals).detach();
 }
 
 int exitSignalStatus() {
-  return noted_signal == 0 ? 0 : 128 + noted_signal;
+  const int number = noted_signal.load();
+  return number == 0 ? 0 : 128 + number;
 }
 
 void throwIfExitSignalled() {

@@ -1,12 +1,12 @@
-// Ending a live run on SIGINT, SIGTERM or SIGHUP: the handler only notes the
-// signal; the services check the note at their waits and end the program
-// there, so the host can still tidy up the screen.
+// Ending a live run on SIGINT, SIGTERM or SIGHUP: a watching thread only
+// notes the signal; the services check the note at their waits and end the
+// program there, so the host can still tidy up the screen.
 #pragma once
 
 namespace spin {
 
-// Installs the handlers (SIGHUP too when withHangup). A second signal of
-// the same kind kills the process as usual.
+// Starts the watch (SIGHUP too when withHangup). Call it before the host
+// starts any thread. A second signal ends the process at once.
 void installExitSignals(bool withHangup);
 // The exit status the noted signal asks for (128 + its number), or 0.
 int exitSignalStatus();

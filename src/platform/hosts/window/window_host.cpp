@@ -13,6 +13,7 @@
 #include "platform/audio/live_tone_queue.h"
 #include "platform/emulated_display.h"
 #include "platform/errors.h"
+#include "platform/hosts/frame_pacer.h"
 #include "platform/hosts/key_queue.h"
 #include "platform/hosts/live_clock.h"
 #include "platform/hosts/live_player.h"
@@ -20,7 +21,6 @@
 #include "platform/hosts/live_text_screen.h"
 #include "platform/hosts/sdl_audio_output.h"
 #include "platform/hosts/signal_exit.h"
-#include "platform/hosts/frame_pacer.h"
 #include "platform/hosts/window/sdl_screen.h"
 #include "platform/hosts/window/window_events.h"
 #include "platform/music_interpreter.h"
@@ -34,13 +34,6 @@ namespace {
 using Steady = std::chrono::steady_clock;
 
 constexpr int kFallbackFrameRate = 60;
-
-std::string programName(int argc, char** argv) {
-  if (argc < 1 || argv[0] == nullptr) return "spin";
-  const std::string_view path = argv[0];
-  const auto slash = path.find_last_of('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
 
 // SDL falls back to drivers that draw nowhere; a window there would run
 // unseen for ever. They count only when asked for by name.
@@ -71,7 +64,7 @@ class WindowHost final : public Host, private Presenter {
         music_(recording_),
         system_(commandTailOf(argc, argv), recording_),
         platform_{display_, keys_, clock_, random_, music_, system_, *this},
-        title_(programName(argc, argv)) {}
+        title_(programNameOf(argc, argv)) {}
 
   ~WindowHost() override { tearDown(); }
 
@@ -84,6 +77,7 @@ class WindowHost final : public Host, private Presenter {
       error = "no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)";
       return false;
     }
+    installExitSignals(false);  // before SDL starts its threads
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       error = std::string("no display could be opened: ") + SDL_GetError();
       return false;
@@ -98,7 +92,6 @@ class WindowHost final : public Host, private Presenter {
     const int rate = framesPerSecond.value_or(screen_.refreshRate());
     pacer_.emplace(framesPerSecond ? rate : (rate > 0 ? rate : kFallbackFrameRate));
     audio_.emplace(tones_);
-    installExitSignals(false);
     return true;
   }
 
