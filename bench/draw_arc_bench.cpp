@@ -1,7 +1,7 @@
 // One point of a ring per call, as the ring drawing issues them.
 #include <benchmark/benchmark.h>
 
-#include "platform/emulated_display.h"
+#include "machine/display/emulated_display.h"
 
 namespace spin {
 namespace {

@@ -1,14 +1,14 @@
 // Frame rate of the ring engine on the headless host, tracing off.
 #include <benchmark/benchmark.h>
 
-#include "frame/saver_run.h"
-#include "frame/screens.h"
-#include "frame/slide_table.h"
-#include "platform/hosts/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "programs/programs.h"
-#include "rings/frame_step.h"
-#include "rings/frame_variant.h"
-#include "rings/ring_engine.h"
+#include "saver/feature.h"
+#include "saver/frame_loop.h"
+#include "saver/frame_step.h"
+#include "saver/saver_run.h"
+#include "saver/screens.h"
+#include "saver/slide_table.h"
 
 namespace spin {
 namespace {

@@ -1,8 +1,8 @@
 // The entry of each program: runs it on the given services.
 #pragma once
 
-#include "frame/program_traits.h"
-#include "platform/platform.h"
+#include "saver/program_traits.h"
+#include "services/platform.h"
 
 namespace spin {
 

@@ -1,8 +1,8 @@
 // spinkeys: rings of points on a grid of cells, steered from the keyboard.
-#include "frame/saver_main.h"
-#include "frame/shared_texts.h"
 #include "programs/programs.h"
-#include "variants/key_control.h"
+#include "saver/features/key_control.h"
+#include "saver/run_saver.h"
+#include "saver/shared_texts.h"
 
 namespace spin {
 namespace {

@@ -1,8 +1,8 @@
 // spinpace: rings of points, each frame held to the system clock.
-#include "frame/saver_main.h"
-#include "frame/shared_texts.h"
 #include "programs/programs.h"
-#include "rings/frame_variant.h"
+#include "saver/feature.h"
+#include "saver/run_saver.h"
+#include "saver/shared_texts.h"
 
 namespace spin {
 namespace {

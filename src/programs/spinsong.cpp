@@ -1,8 +1,8 @@
 // spinsong: rings of points with a melody on request.
-#include "frame/saver_main.h"
-#include "frame/shared_texts.h"
 #include "programs/programs.h"
-#include "variants/melody.h"
+#include "saver/features/melody.h"
+#include "saver/run_saver.h"
+#include "saver/shared_texts.h"
 
 namespace spin {
 namespace {

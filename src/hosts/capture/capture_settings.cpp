@@ -1,0 +1,108 @@
+#include "hosts/capture/capture_settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace spin {
+namespace setting_text {
+
+std::optional<std::string_view> valueOf(const SettingLookup& lookup, const char* name) {
+  const char* text = lookup(name);
+  if (text == nullptr || *text == '\0') return std::nullopt;
+  return std::string_view(text);
+}
+
+std::optional<double> parseSeconds(std::string_view text) {
+  if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+  if (!std::isfinite(value) || value < 0) return std::nullopt;
+  return value;
+}
+
+std::vector<std::string_view> blankSeparated(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t at = 0;
+  while (true) {
+    at = text.find_first_not_of(" \t\n", at);
+    if (at == std::string_view::npos) break;
+    const std::size_t stop = std::min(text.find_first_of(" \t\n", at), text.size());
+    words.push_back(text.substr(at, stop - at));
+    at = stop;
+  }
+  return words;
+}
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+  return text.size() > suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+std::string quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+bool fail(std::string& error, std::string_view name, std::string_view problem) {
+  error = std::string(name) + ": " + std::string(problem);
+  return false;
+}
+
+}  // namespace setting_text
+
+namespace {
+
+using namespace setting_text;
+
+bool parseShots(std::string_view text, CaptureSettings& settings, std::string& error) {
+  std::vector<ScheduledShot> shots;
+  for (std::string_view entry : blankSeparated(text)) {
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string_view::npos) {
+      return fail(error, "SPIN_SHOTS", "expected TIME=FILE.png, got " + quoted(entry));
+    }
+    const std::string_view when = entry.substr(0, equals);
+    const std::string_view path = entry.substr(equals + 1);
+    ScheduledShot shot;
+    shot.path = std::string(path);
+    shot.atEnd = when == "end";
+    if (!shot.atEnd) {
+      const auto time = parseSeconds(when);
+      if (!time) {
+        return fail(error, "SPIN_SHOTS",
+                    "expected a time in seconds or \"end\", got " + quoted(entry));
+      }
+      shot.time = *time;
+    }
+    if (!endsWith(path, ".png")) {
+      return fail(error, "SPIN_SHOTS", "expected a FILE.png, got " + quoted(entry));
+    }
+    shots.push_back(std::move(shot));
+  }
+  settings.shots = std::move(shots);
+  return true;
+}
+
+}  // namespace
+
+bool captureSettingsFrom(const SettingLookup& lookup, CaptureSettings& settings,
+                         std::string& error) {
+  if (const auto text = valueOf(lookup, "SPIN_SHOTS");
+      text && !parseShots(*text, settings, error)) {
+    return false;
+  }
+  if (const auto text = valueOf(lookup, "SPIN_WAV")) {
+    if (!endsWith(*text, ".wav")) {
+      return fail(error, "SPIN_WAV", "expected a FILE.wav, got " + quoted(*text));
+    }
+    settings.wavPath = std::string(*text);
+  }
+  return true;
+}
+
+bool captureSettingsFromEnvironment(CaptureSettings& settings, std::string& error) {
+  return captureSettingsFrom([](const char* name) { return std::getenv(name); }, settings, error);
+}
+
+}  // namespace spin

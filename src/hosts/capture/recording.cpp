@@ -1,0 +1,51 @@
+#include "hosts/capture/recording.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "hosts/capture/wav_file.h"
+
+namespace spin {
+
+LiveRecording::LiveRecording(const EmulatedDisplay& display, ToneSink& player,
+                             CaptureSettings settings)
+    : player_(player),
+      shots_(display, settings.shots),
+      wavPath_(std::move(settings.wavPath)),
+      start_(std::chrono::steady_clock::now()) {
+  for (const ScheduledShot& shot : settings.shots) anyTimedShots_ = anyTimedShots_ || !shot.atEnd;
+}
+
+void LiveRecording::enqueue(const Tone& tone) {
+  // The player may wait for room; the tone joins the time line when it
+  // really was queued.
+  player_.enqueue(tone);
+  if (!wavPath_.empty()) timeline_.enqueue(tone, elapsed());
+}
+
+void LiveRecording::silence() {
+  player_.silence();
+  if (!wavPath_.empty()) timeline_.silence(elapsed());
+}
+
+double LiveRecording::elapsed() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void LiveRecording::poll() {
+  if (anyTimedShots_) shots_.timeReached(elapsed());
+}
+
+bool LiveRecording::finish() {
+  const double end = elapsed();
+  shots_.timeReached(end);
+  shots_.takeEndShots();
+  bool written = shots_.allWritten();
+  if (!wavPath_.empty() && !writeWav(wavPath_, timeline_.played(), end)) {
+    std::fprintf(stderr, "SPIN_WAV: cannot write \"%s\"\n", wavPath_.c_str());
+    written = false;
+  }
+  return written;
+}
+
+}  // namespace spin

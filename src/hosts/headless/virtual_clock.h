@@ -1,0 +1,29 @@
+// The clock service on virtual time: each reading first lets a fixed step
+// pass, then reads whole timer ticks since midnight.
+#pragma once
+
+#include <cstdint>
+
+#include "hosts/headless/virtual_time.h"
+#include "services/clock.h"
+
+namespace spin {
+
+// Timer ticks since midnight at a number of seconds since midnight,
+// wrapped into one day.
+std::int32_t clockTicksAt(double secondsSinceMidnight);
+
+class VirtualClock final : public Clock {
+ public:
+  VirtualClock(VirtualTime& time, double startSeconds, double stepSeconds)
+      : time_(time), start_(startSeconds), step_(stepSeconds) {}
+
+  Single clock() override;
+
+ private:
+  VirtualTime& time_;
+  double start_;
+  double step_;
+};
+
+}  // namespace spin

@@ -1,0 +1,30 @@
+#include "hosts/live/key_queue.h"
+
+#include <utility>
+
+namespace spin {
+
+KeyQueue::KeyQueue(Pump pump) : pump_(std::move(pump)) {}
+
+std::string KeyQueue::pollKey() {
+  // Programs poll in tight loops; reading events every call would cost
+  // more than the frame itself.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastPump_ >= kPollPumpInterval) {
+    lastPump_ = now;
+    pump_(0);
+  }
+  return keys_.take();
+}
+
+void KeyQueue::waitKey() {
+  const std::uint64_t before = presses_;
+  while (presses_ == before) pump_(kWaitSliceMs);
+}
+
+void KeyQueue::push(std::string text) {
+  keys_.push(text);
+  ++presses_;
+}
+
+}  // namespace spin

@@ -1,0 +1,54 @@
+// The services that every live host builds alike: the emulated screen, the
+// real clock, the random generator, the tone queue with its player and
+// device, the captures, the music reader and the program's end. The host
+// brings the keyboard and the presenter.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "hosts/capture/capture_settings.h"
+#include "hosts/capture/recording.h"
+#include "hosts/live/live_clock.h"
+#include "hosts/live/live_player.h"
+#include "hosts/live/sdl_audio_output.h"
+#include "machine/display/emulated_display.h"
+#include "machine/lcg24_random.h"
+#include "machine/program_system.h"
+#include "machine/sound/live_tone_queue.h"
+#include "machine/sound/music_interpreter.h"
+#include "services/platform.h"
+
+namespace spin {
+
+class LiveMachine {
+ public:
+  // whileWaiting runs while the music waits for room in the tone queue.
+  LiveMachine(int argc, char** argv, CaptureSettings capture, Keyboard& keyboard,
+              Presenter& presenter, std::function<void()> whileWaiting);
+
+  // Starts the sound device (without one the run is silent).
+  void startSound() { audio_.emplace(tones_); }
+  // Silences and closes the sound.
+  void stopSound();
+  // Writes the captures; returns the exit status, 1 instead of 0 when a
+  // file could not be written.
+  int finishCaptures(int status);
+
+  EmulatedDisplay display;
+  LiveRecording& recording() { return recording_; }
+  Platform& platform() { return platform_; }
+
+ private:
+  LiveToneQueue tones_;
+  LivePlayer player_;
+  LiveRecording recording_;
+  MusicInterpreter music_;
+  LiveClock clock_;
+  Lcg24Random random_;
+  ProgramSystem system_;
+  Platform platform_;
+  std::optional<SdlAudioOutput> audio_;
+};
+
+}  // namespace spin

@@ -1,0 +1,30 @@
+// The live tone queue as the music service sees it on a live host: where
+// the queue would make the program wait, the host's waiting work (events,
+// the screen, signals) goes on until there is room.
+#pragma once
+
+#include <functional>
+
+#include "machine/sound/live_tone_queue.h"
+#include "machine/sound/tone_sink.h"
+
+namespace spin {
+
+class LivePlayer final : public ToneSink {
+ public:
+  // whileWaiting is called about every millisecond of a wait; it may throw
+  // ProgramExit to end the program.
+  LivePlayer(LiveToneQueue& queue, std::function<void()> whileWaiting);
+
+  void enqueue(const Tone& tone) override;
+  void waitUntilNearlyDone() override;
+  void silence() override { queue_.silence(); }
+
+ private:
+  void waitForAtMost(int entries);
+
+  LiveToneQueue& queue_;
+  std::function<void()> whileWaiting_;
+};
+
+}  // namespace spin

@@ -1,0 +1,113 @@
+#include "hosts/terminal/cell_grid.h"
+
+#include <charconv>
+
+namespace spin {
+
+void CellGrid::resize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  cells_.assign(static_cast<std::size_t>(columns) * rows, TermCell{});
+}
+
+void CellGrid::fill(const TermCell& cell) {
+  for (TermCell& each : cells_) each = cell;
+}
+
+void appendUtf8(char32_t glyph, std::string& out) {
+  const auto code = static_cast<std::uint32_t>(glyph);
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out.push_back(static_cast<char>(0xc0 | (code >> 6)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
+  } else {
+    out.push_back(static_cast<char>(0xe0 | (code >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3f)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
+  }
+}
+
+namespace {
+
+void appendNumber(int value, std::string& out) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
+void appendColour(const char* lead, Rgb colour, std::string& out) {
+  out += lead;
+  appendNumber(colour.r, out);
+  out.push_back(';');
+  appendNumber(colour.g, out);
+  out.push_back(';');
+  appendNumber(colour.b, out);
+}
+
+// The colours the terminal draws with at the moment, as far as known.
+struct Pen {
+  bool hasForeground = false, hasBackground = false;
+  Rgb foreground{}, background{};
+};
+
+void appendCell(const TermCell& cell, Pen& pen, std::string& out) {
+  // A blank shows no foreground: leave it as it is.
+  const bool needsForeground =
+      cell.glyph != U' ' && !(pen.hasForeground && pen.foreground == cell.foreground);
+  const bool needsBackground = !(pen.hasBackground && pen.background == cell.background);
+  if (needsForeground || needsBackground) {
+    out += "\x1b[";
+    if (needsForeground) appendColour("38;2;", cell.foreground, out);
+    if (needsForeground && needsBackground) out.push_back(';');
+    if (needsBackground) appendColour("48;2;", cell.background, out);
+    out.push_back('m');
+  }
+  if (needsForeground) pen = {true, pen.hasBackground, cell.foreground, pen.background};
+  if (needsBackground) pen = {pen.hasForeground, true, pen.foreground, cell.background};
+  appendUtf8(cell.glyph, out);
+}
+
+// Whether the cells [from, to) of a row are at most a few blanks that
+// would look the same written in the pen's background.
+bool blankInPen(const CellGrid& grid, int row, int from, int to, const Pen& pen) {
+  constexpr int kLongestGap = 3;
+  if (to - from > kLongestGap || !pen.hasBackground) return false;
+  for (int column = from; column < to; ++column) {
+    const TermCell& cell = grid.at(row, column);
+    if (cell.glyph != U' ' || !(cell.background == pen.background)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void appendChangedCells(const CellGrid& previous, const CellGrid& next, std::string& out) {
+  const bool whole = previous.columns() != next.columns() || previous.rows() != next.rows();
+  Pen pen;
+  for (int row = 0; row < next.rows(); ++row) {
+    int cursor = -1;  // column the cursor stands at in this row, -1 unknown
+    for (int column = 0; column < next.columns(); ++column) {
+      const TermCell& cell = next.at(row, column);
+      if (!whole && previous.at(row, column) == cell) continue;
+      if (cursor >= 0 && blankInPen(next, row, cursor, column, pen)) {
+        // A short gap of blanks in the pen's background: cheaper written.
+        out.append(static_cast<std::size_t>(column - cursor), ' ');
+      } else if (cursor >= 0 && cursor < column) {
+        out += "\x1b[";
+        if (column - cursor > 1) appendNumber(column - cursor, out);
+        out.push_back('C');
+      } else if (cursor != column) {
+        out += "\x1b[";
+        appendNumber(row + 1, out);
+        out.push_back(';');
+        appendNumber(column + 1, out);
+        out.push_back('H');
+      }
+      appendCell(cell, pen, out);
+      cursor = column + 1;
+    }
+  }
+}
+
+}  // namespace spin

@@ -1,0 +1,35 @@
+// Fitting the 640-pixel-wide picture into a grid of terminal cells and
+// bringing it down to that lower resolution without losing single points.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "machine/display/emulated_display.h"
+
+namespace spin {
+
+// Where the picture goes on a grid of pixels, each a half cell: the
+// picture keeps 4:3 (a cell is about twice as tall as it is wide, so these
+// pixels are square) and is centred.
+struct PictureFit {
+  int x = 0, y = 0;  // top-left, in half-cell pixels
+  int width = 0, height = 0;
+  bool operator==(const PictureFit&) const = default;
+};
+
+PictureFit fitPicture(int columns, int rows);
+
+// The order in which palette indices win a block: 0 (the background)
+// below every other, the others by the brightness of their shown colour.
+std::array<std::uint8_t, 16> brightnessRanks(const std::array<Rgb, 16>& palette);
+
+// Each destination pixel takes the index of highest rank among the source
+// pixels of its block, so a lone lit point anywhere in a block shows.
+// Blocks partition the source when the destination is not larger.
+void downsampleBrightest(const std::vector<std::uint8_t>& source, int sourceWidth, int sourceHeight,
+                         const std::array<std::uint8_t, 16>& ranks,
+                         std::vector<std::uint8_t>& destination, int width, int height);
+
+}  // namespace spin

@@ -1,0 +1,197 @@
+#include "hosts/window/sdl_screen.h"
+
+#include <array>
+
+namespace spin {
+namespace {
+
+bool isByteLane(Uint32 mask) {
+  return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
+}
+
+// Pixels the writer can fill: four bytes, one a channel.
+bool writableDirectly(const SDL_PixelFormat& format) {
+  return format.BytesPerPixel == 4 && isByteLane(format.Rmask) && isByteLane(format.Gmask) &&
+         isByteLane(format.Bmask);
+}
+
+}  // namespace
+
+SdlScreen::~SdlScreen() {
+  close();
+}
+
+void SdlScreen::close() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (textureFormat_ != nullptr) SDL_FreeFormat(textureFormat_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  textureFormat_ = nullptr;
+}
+
+bool SdlScreen::open(const std::string& title, bool fullscreen, std::string& error) {
+  SDL_DisplayMode desktop = {};
+  int scale = 1;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) scale = defaultWindowScale(desktop.w, desktop.h);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             640 * scale, 480 * scale, flags);
+  if (window_ == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  textureFormat_ = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+  if (SDL_GetWindowSurface(window_) == nullptr || textureFormat_ == nullptr) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  fullscreen_ = fullscreen;
+  if (fullscreen_) SDL_ShowCursor(SDL_DISABLE);
+  indices_.reserve(640 * 480);
+  return true;
+}
+
+void SdlScreen::toggleFullscreen() {
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+  dirty_ = true;
+}
+
+int SdlScreen::refreshRate() const {
+  SDL_DisplayMode mode = {};
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+void SdlScreen::show(const EmulatedDisplay& display) {
+  if (window_ == nullptr) return;
+  const bool changed = shownPath_ == Path::kNone || display.changeCount() != shownChange_;
+  if (!changed && !dirty_) return;
+  // SDL makes the surface anew after a resize; the old one is gone.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
+  const ScreenFit fit = fitScreen(surface->w, surface->h, display.width(), display.height());
+  const Path path = (!fit.smooth || fit.blendRows) && writableDirectly(*surface->format)
+                        ? Path::kSurface
+                        : Path::kRenderer;
+  const bool shown = path == Path::kSurface
+                         ? showOnSurface(display, *surface, fit,
+                                         dirty_ || path != shownPath_ || !(fit == shownFit_) ||
+                                             surface != shownSurface_)
+                         : showRendered(display, fit, changed || path != shownPath_);
+  if (!shown) return;
+  shownPath_ = path;
+  shownFit_ = fit;
+  shownSurface_ = surface;
+  shownChange_ = display.changeCount();
+  dirty_ = false;
+}
+
+bool SdlScreen::showOnSurface(const EmulatedDisplay& display, SDL_Surface& surface,
+                              const ScreenFit& fit, bool wholeWindow) {
+  if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
+  // Margins are drawn only with the whole window; a frame touches the rows
+  // of the area that changed, the rest is still there from before.
+  if (wholeWindow) SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+  auto* area = static_cast<std::uint8_t*>(surface.pixels) +
+               static_cast<std::ptrdiff_t>(fit.area.y) * surface.pitch +
+               static_cast<std::ptrdiff_t>(fit.area.x) * 4;
+  RowSpan changed;
+  const bool written = writePicture(display, fit, *surface.format, area, surface.pitch, fit.area.h,
+                                    !wholeWindow, changed);
+  if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+  int status = 0;
+  if (wholeWindow) {
+    status = SDL_UpdateWindowSurface(window_);
+  } else if (!changed.empty()) {
+    const SDL_Rect rect = {fit.area.x, fit.area.y + changed.top, fit.area.w,
+                           changed.bottom - changed.top};
+    status = SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  }
+  // What the window shows is no longer known: all of it again next time.
+  if (status != 0) dirty_ = true;
+  return written && status == 0;
+}
+
+bool SdlScreen::showRendered(const EmulatedDisplay& display, const ScreenFit& fit, bool changed) {
+  if (renderer_ == nullptr && !rendererFailed_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    rendererFailed_ = renderer_ == nullptr;
+  }
+  if (renderer_ == nullptr) return false;
+  if (prepareTexture(fit, display.width(), display.height()) || changed) {
+    if (texture_ == nullptr) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
+    RowSpan changedRows;
+    const bool written =
+        writePicture(display, fit, *textureFormat_, static_cast<std::uint8_t*>(pixels), pitch,
+                     textureHeight_, false, changedRows);
+    SDL_UnlockTexture(texture_);
+    if (!written) return false;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect area = {fit.area.x, fit.area.y, fit.area.w, fit.area.h};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &area);
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
+// Makes the texture fit the scaled picture; true when it was made anew.
+bool SdlScreen::prepareTexture(const ScreenFit& fit, int sourceWidth, int sourceHeight) {
+  const int width = sourceWidth * fit.scaleX;
+  const int height = fit.blendRows ? fit.area.h : sourceHeight * fit.scaleY;
+  const bool smooth = fit.smooth && !fit.blendRows;
+  if (texture_ != nullptr && width == textureWidth_ && height == textureHeight_) {
+    if (smooth != textureSmooth_) {
+      SDL_SetTextureScaleMode(texture_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+      textureSmooth_ = smooth;
+    }
+    return false;
+  }
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               width, height);
+  textureWidth_ = width;
+  textureHeight_ = height;
+  textureSmooth_ = smooth;
+  if (texture_ != nullptr) {
+    SDL_SetTextureScaleMode(texture_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
+  return true;
+}
+
+bool SdlScreen::writePicture(const EmulatedDisplay& display, const ScreenFit& fit,
+                             const SDL_PixelFormat& format, std::uint8_t* pixels, int pitch,
+                             int rows, bool keepUnchanged, RowSpan& changed) {
+  const auto palette = display.shownPalette();
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = SDL_MapRGB(&format, palette[i].r, palette[i].g, palette[i].b);
+  }
+  writer_.setColours(colours);
+  display.renderIndices(indices_);
+  const int width = display.width();
+  const int height = display.height();
+  if (indices_.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    return false;
+  }
+  if (fit.blendRows) {
+    changed = writer_.writeBlended(indices_.data(), width, height, fit.scaleX, rows, pixels, pitch,
+                                   keepUnchanged);
+  } else {
+    changed = writer_.writeScaled(indices_.data(), width, height, fit.scaleX, fit.scaleY, pixels,
+                                  pitch, keepUnchanged);
+  }
+  return true;
+}
+
+}  // namespace spin

@@ -1,0 +1,43 @@
+#include "hosts/window/window_fit.h"
+
+#include <algorithm>
+
+namespace spin {
+
+ScreenFit fitScreen(int outputWidth, int outputHeight, int sourceWidth, int sourceHeight) {
+  ScreenFit fit;
+  if (outputWidth * 3 >= outputHeight * 4) {
+    fit.area.h = outputHeight;
+    fit.area.w = outputHeight * 4 / 3;
+  } else {
+    fit.area.w = outputWidth;
+    fit.area.h = outputWidth * 3 / 4;
+  }
+  fit.area.x = (outputWidth - fit.area.w) / 2;
+  fit.area.y = (outputHeight - fit.area.h) / 2;
+  fit.scaleX = std::max(1, fit.area.w / sourceWidth);
+  fit.scaleY = std::max(1, fit.area.h / sourceHeight);
+  fit.smooth = fit.scaleX * sourceWidth != fit.area.w || fit.scaleY * sourceHeight != fit.area.h;
+  fit.blendRows =
+      fit.smooth && fit.scaleX * sourceWidth == fit.area.w && fit.area.h >= sourceHeight;
+  return fit;
+}
+
+RowMix rowMix(int outRow, int outRows, int sourceRows) {
+  // Output row y covers source rows [y * S / H, (y + 1) * S / H).
+  const long long start = static_cast<long long>(outRow) * sourceRows;
+  RowMix mix;
+  mix.first = static_cast<int>(start / outRows);
+  const long long boundary = static_cast<long long>(mix.first + 1) * outRows;
+  if (start + sourceRows <= boundary) return mix;
+  mix.weight = static_cast<int>(((boundary - start) * 256 + sourceRows / 2) / sourceRows);
+  return mix;
+}
+
+int defaultWindowScale(int desktopWidth, int desktopHeight) {
+  const int across = desktopWidth * 9 / 10 / 640;
+  const int down = desktopHeight * 9 / 10 / 480;
+  return std::max(1, std::min(across, down));
+}
+
+}  // namespace spin

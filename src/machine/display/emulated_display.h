@@ -1,0 +1,148 @@
+// The display kept in memory as palette indices: the one implementation of
+// the display service, shared by every host. Hosts read what is shown
+// through the accessors at the end of this class.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "services/display.h"
+
+namespace spin {
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+struct TextCell {
+  char character = ' ';
+  std::uint8_t foreground = 7;
+  std::uint8_t background = 0;
+};
+
+class EmulatedDisplay final : public Display {
+ public:
+  static constexpr int kColumns = 80;
+
+  // Starts in the text mode, as the machine does at program start.
+  EmulatedDisplay();
+
+  void setMode(int mode, int activePage, int visiblePage) override;
+  void setColour(int foreground) override;
+  void setColour(int foreground, int background) override;
+  void moveCursor(int row, int column) override;
+  void printLine(std::string_view text) override;
+  void clearScreen() override;
+  void defineWindow(Single x1, Single y1, Single x2, Single y2) override;
+  void drawArc(Single centreX, Single centreY, Single startAngle, Single endAngle, Single radius,
+               Int16 colour) override;
+  void setPaletteEntry(int attribute, std::int32_t colour) override;
+  void copyPage(int fromPage, int toPage) override;
+  void runTurtle(std::string_view commands) override;
+
+  // --- What hosts read ---
+  int mode() const { return mode_; }
+  bool isTextMode() const { return mode_ == 0; }
+  // Size of the shown picture: 640 x 480, 640 x 350, or 640 x 400 for the
+  // text mode drawn with its 8 x 16 font.
+  int width() const { return 640; }
+  int height() const;
+  int textRows() const;  // 25 or 30
+  // The shown picture as palette indices, width() * height(), row-major;
+  // the text mode is drawn with its font (backgrounds already folded).
+  void renderIndices(std::vector<std::uint8_t>& out) const;
+  // The colours of the 16 attributes as shown, 8 bits a component
+  // (6-bit levels turned into v * 255 / 63 rounded).
+  std::array<Rgb, 16> shownPalette() const;
+  // The shown picture as 0x00RRGGBB pixels, width() * height().
+  void renderRgb(std::vector<std::uint32_t>& out) const;
+  // The cell at row 1.., column 1..80 (also kept for what graphics modes
+  // print). Colours as shown: backgrounds 8..15 and blinking foregrounds
+  // 16..31 are stored folded into 0..7 and 0..15.
+  const TextCell& cell(int row, int column) const;
+  int cursorRow() const { return cursorRow_; }
+  int cursorColumn() const { return cursorColumn_; }
+  // Grows at every change of what is shown, so hosts redraw only then.
+  std::uint64_t changeCount() const { return changes_; }
+  // Pixel of the active page (tests); -1 off the screen.
+  int pixel(int x, int y) const;
+  // Pen position in pixels (tests).
+  int penX() const { return penX_; }
+  int penY() const { return penY_; }
+
+ private:
+  int mode_ = 0;
+  int cursorRow_ = 1, cursorColumn_ = 1;
+  int penX_ = 0, penY_ = 0;
+  std::uint64_t changes_ = 0;
+  // Private state is the implementation's own and may change freely.
+  static constexpr int kMaxHeight = 480;
+  std::vector<std::uint8_t> pages_[2];
+  // Text mode: the screen itself; graphics modes: what was printed, so
+  // hosts and tests can read the text back.
+  std::vector<TextCell> cells_;
+  // 6-bit levels packed as red + 256 * green + 65536 * blue.
+  std::array<std::int32_t, 16> palette_{};
+  int activePage_ = 0, visiblePage_ = 0;
+  int foreground_ = 7, background_ = 0;
+  int turtleColour_ = -1;  // -1: the current foreground
+  // Window: pixel = (v - min) * factor / span, rounded. The identity is the
+  // window over the pixel range itself.
+  double xMin_ = 0, xSpan_ = 639, yMin_ = 0, ySpan_ = 479;
+  double xScale_ = 1, yScale_ = 1;  // 639 / xSpan_ and (height - 1) / ySpan_
+  Single windowCorners_[4] = {0, 0, 0, 0};
+  bool windowSet_ = false;
+  // draw-arc is called with the same few centres (one, or a grid of up to
+  // 13 x 13) and the same angle and radius many times in a row: mapped
+  // coordinates are kept per axis in small tables by their bits, and the
+  // last offset is kept.
+  struct AxisSlot {
+    std::uint32_t bits = 0, generation = 0;
+    double pixel = 0;
+  };
+  using AxisTable = std::array<AxisSlot, 128>;
+  AxisTable xSlots_{}, ySlots_{};
+  std::uint32_t windowGeneration_ = 1;  // slots of older windows are stale
+  struct ArcOffset {
+    Single angle = 0, radius = 0;
+    double x = 0, y = 0;
+    bool valid = false;
+  } arcOffset_;
+  void windowChanged();
+  double cachedX(Single x);
+  double cachedY(Single y);
+
+  int pageHeight_ = 0;  // pixel rows of a page, 0 in the text mode
+  int pageHeight() const { return pageHeight_; }
+  double mapX(Single x) const;
+  double mapY(Single y) const;
+  int cellHeight() const;
+  int centreY() const { return pageHeight() / 2; }
+  void checkPage(int page) const;
+  void resetWindow();
+  // The text mode has no pixels: graphics calls there draw nothing.
+  void shown(int page) {
+    if (mode_ != 0 && page == visiblePage_) ++changes_;
+  }
+  std::uint8_t* activePixels() { return pages_[activePage_].data(); }
+  // Off-screen pixels are skipped; the caller counts the change.
+  void plot(int x, int y, std::uint8_t colour) {
+    if (x >= 0 && x < 640 && y >= 0 && y < pageHeight()) {
+      pages_[activePage_][static_cast<std::size_t>(y) * 640 + x] = colour;
+    }
+  }
+  void drawLine(int x0, int y0, int x1, int y1, std::uint8_t colour);
+  void drawArcOutline(double cx, double cy, double r, double ry, Single start, Single end,
+                      std::uint8_t colour);
+  void putCharacter(char c);
+  void paintCell(int row, int column, char c);
+  void lineBreak();
+  void scrollUp();
+  void blankCells(int fromRow, int toRow);
+  std::uint8_t shownIndex(int x, int y) const;
+};
+
+}  // namespace spin

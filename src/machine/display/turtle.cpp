@@ -1,0 +1,151 @@
+#include <algorithm>
+#include <cstdlib>
+
+#include "machine/display/emulated_display.h"
+#include "services/errors.h"
+
+namespace spin {
+namespace {
+
+constexpr int kPenLimit = 1000000;
+
+// Reads the command text: letters in either case, blanks between anything.
+class TurtleReader {
+ public:
+  explicit TurtleReader(std::string_view text) : text_(text) {}
+
+  bool atEnd() {
+    skipBlanks();
+    return pos_ >= text_.size();
+  }
+  char letter() {
+    const char c = text_[pos_++];
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  // A number that may be left out (counting 1), with an optional sign.
+  int optionalNumber() {
+    skipBlanks();
+    if (pos_ < text_.size() && (isDigit(text_[pos_]) || isSign(text_[pos_]))) return number();
+    return 1;
+  }
+  // A number that must be there; hasSign tells whether it carried one.
+  int number(bool* hasSign = nullptr) {
+    skipBlanks();
+    int sign = 1;
+    const bool signed_ = pos_ < text_.size() && isSign(text_[pos_]);
+    if (signed_) sign = text_[pos_++] == '-' ? -1 : 1;
+    if (hasSign != nullptr) *hasSign = signed_;
+    skipBlanks();
+    if (pos_ >= text_.size() || !isDigit(text_[pos_])) throw IllegalFunctionCall();
+    int value = 0;
+    while (pos_ < text_.size() && isDigit(text_[pos_])) {
+      value = value * 10 + (text_[pos_++] - '0');
+      if (value > 32767) throw IllegalFunctionCall();
+    }
+    return sign * value;
+  }
+  void expect(char c) {
+    skipBlanks();
+    if (pos_ >= text_.size() || text_[pos_] != c) throw IllegalFunctionCall();
+    ++pos_;
+  }
+
+ private:
+  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+  static bool isSign(char c) { return c == '+' || c == '-'; }
+  void skipBlanks() {
+    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+  }
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+// Unit steps of the eight direction letters U D L R E F G H.
+bool directionOf(char letter, int& dx, int& dy) {
+  static constexpr char kLetters[] = "UDLREFGH";
+  static constexpr int kDx[] = {0, 0, -1, 1, 1, 1, -1, -1};
+  static constexpr int kDy[] = {-1, 1, 0, 0, -1, 1, 1, -1};
+  for (int i = 0; i < 8; ++i) {
+    if (kLetters[i] == letter) {
+      dx = kDx[i];
+      dy = kDy[i];
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// M with a sign before x moves relative to the pen (both coordinates);
+// B before a command moves without drawing. Pen and C colour carry over
+// to the next text.
+void EmulatedDisplay::runTurtle(std::string_view commands) {
+  TurtleReader reader(commands);
+  bool moveOnly = false;
+  bool drew = false;
+  while (!reader.atEnd()) {
+    const char command = reader.letter();
+    int x = penX_, y = penY_;
+    int dx = 0, dy = 0;
+    if (command == 'B') {
+      moveOnly = true;
+      continue;
+    }
+    if (command == 'C') {
+      const int colour = reader.optionalNumber();
+      if (colour < 0 || colour > 15) throw IllegalFunctionCall();
+      turtleColour_ = colour;
+      continue;
+    }
+    if (command == 'M') {
+      bool relative = false;
+      x = reader.number(&relative);
+      reader.expect(',');
+      y = reader.number();
+      if (relative) {
+        x += penX_;
+        y += penY_;
+      }
+    } else if (directionOf(command, dx, dy)) {
+      const int count = reader.optionalNumber();
+      x += dx * count;
+      y += dy * count;
+    } else {
+      throw IllegalFunctionCall();
+    }
+    x = std::clamp(x, -kPenLimit, kPenLimit);
+    y = std::clamp(y, -kPenLimit, kPenLimit);
+    if (!moveOnly) {
+      const int colour = turtleColour_ < 0 ? foreground_ : turtleColour_;
+      drawLine(penX_, penY_, x, y, static_cast<std::uint8_t>(colour));
+      drew = true;
+    }
+    moveOnly = false;
+    penX_ = x;
+    penY_ = y;
+  }
+  if (drew) shown(activePage_);
+}
+
+// Both end points included.
+void EmulatedDisplay::drawLine(int x0, int y0, int x1, int y1, std::uint8_t colour) {
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int error = dx + dy;
+  while (true) {
+    plot(x0, y0, colour);
+    if (x0 == x1 && y0 == y1) return;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x0 += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y0 += sy;
+    }
+  }
+}
+
+}  // namespace spin

@@ -1,0 +1,42 @@
+#include "hosts/live/live_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace spin {
+namespace {
+
+// The middle of tick t, in seconds since midnight: 65536 / 1193182 s a tick.
+double middleOfTick(std::int64_t t) {
+  return (static_cast<double>(t) + 0.5) * 65536.0 / 1193182.0;
+}
+
+TEST(LiveClock, CountsWholeTicksOfTheTimer) {
+  EXPECT_EQ(clockTicksOfDay(0.0), 0);
+  EXPECT_EQ(clockTicksOfDay(0.05), 0);  // a tick is 0.0549 s
+  EXPECT_EQ(clockTicksOfDay(0.055), 1);
+  for (std::int64_t t : {1LL, 17LL, 18LL, 65535LL, 786512LL, 1573039LL}) {
+    EXPECT_EQ(clockTicksOfDay(middleOfTick(t)), t);
+  }
+  // Noon: 43200 s of 1193182 / 65536 ticks each, rounded down.
+  EXPECT_EQ(clockTicksOfDay(43200.0), 43200LL * 1193182 / 65536);
+}
+
+TEST(LiveClock, WrapsToZeroAfterTheLastWholeTickOfTheDay) {
+  // 0x1800B0 ticks make a day; what is left of the day after them reads 0.
+  const double lastWholeTickEnds = 0x1800B0 * 65536.0 / 1193182.0;
+  EXPECT_EQ(clockTicksOfDay(lastWholeTickEnds - 0.01), 0x1800AF);
+  EXPECT_EQ(clockTicksOfDay(lastWholeTickEnds + 0.001), 0);
+  EXPECT_EQ(clockTicksOfDay(86399.999), 0);
+}
+
+TEST(LiveClock, ReadsTheSystemClockWithinTheDay) {
+  LiveClock clock;
+  const Single reading = clock.clock();
+  EXPECT_GE(reading, 0.0f);
+  EXPECT_LT(reading, 86400.0f);
+}
+
+}  // namespace
+}  // namespace spin

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "hosts/terminal/cell_grid.h"
+
+namespace spin {
+namespace {
+
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+
+CellGrid blankGrid(int columns, int rows) {
+  CellGrid grid;
+  grid.resize(columns, rows);
+  return grid;
+}
+
+std::string diff(const CellGrid& previous, const CellGrid& next) {
+  std::string out;
+  appendChangedCells(previous, next, out);
+  return out;
+}
+
+TEST(CellDiff, UnchangedFrameWritesNothing) {
+  CellGrid grid = blankGrid(8, 3);
+  grid.at(1, 2) = halfBlockCell(kRed, kBlue, Rgb{});
+  EXPECT_EQ(diff(grid, grid), "");
+}
+
+TEST(CellDiff, OnlyChangedCellsAreWrittenWithOneMovePerRun) {
+  const CellGrid before = blankGrid(10, 4);
+  CellGrid after = before;
+  after.at(1, 3) = halfBlockCell(kRed, kBlue, Rgb{});
+  after.at(1, 4) = halfBlockCell(kRed, kBlue, Rgb{});
+  after.at(3, 9) = TermCell{U'A', kBlue, kRed};
+  EXPECT_EQ(diff(before, after),
+            "\x1b[2;4H\x1b[38;2;255;0;0;48;2;0;0;255m\u2580\u2580"
+            "\x1b[4;10H\x1b[38;2;0;0;255;48;2;255;0;0mA");
+}
+
+TEST(CellDiff, GapsInARowAreSkippedByTheCheaperWay) {
+  // Short gaps of blanks in the pen's background are written over, longer
+  // ones skipped with a forward move; no colour is sent twice.
+  const CellGrid before = blankGrid(12, 1);
+  CellGrid after = before;
+  for (const int column : {0, 3, 8}) after.at(0, column) = TermCell{U'x', kRed, Rgb{}};
+  EXPECT_EQ(diff(before, after), "\x1b[1;1H\x1b[38;2;255;0;0;48;2;0;0;0mx  x\x1b[4Cx");
+  // Not over cells that differ from the pen's background.
+  CellGrid blue = before;
+  blue.at(0, 1) = TermCell{U' ', kBlue, kBlue};
+  after.at(0, 1) = blue.at(0, 1);
+  after.at(0, 3) = blue.at(0, 3);
+  after.at(0, 2) = TermCell{U'y', kRed, Rgb{}};
+  EXPECT_EQ(diff(blue, after), "\x1b[1;1H\x1b[38;2;255;0;0;48;2;0;0;0mx\x1b[Cy\x1b[5Cx");
+}
+
+TEST(CellDiff, LitHalfGoesInTheForegroundOverTheBackground) {
+  EXPECT_EQ(halfBlockCell(kRed, Rgb{}, Rgb{}), (TermCell{kUpperHalfBlock, kRed, Rgb{}}));
+  EXPECT_EQ(halfBlockCell(Rgb{}, kRed, Rgb{}), (TermCell{kLowerHalfBlock, kRed, Rgb{}}));
+  EXPECT_EQ(halfBlockCell(kRed, kBlue, Rgb{}), (TermCell{kUpperHalfBlock, kRed, kBlue}));
+  EXPECT_EQ(halfBlockCell(kBlue, kBlue, Rgb{}).glyph, U' ');
+}
+
+TEST(CellDiff, BlanksSendOnlyTheirBackground) {
+  const CellGrid before = blankGrid(3, 1);
+  CellGrid after = before;
+  after.at(0, 0) = halfBlockCell(kRed, kRed, Rgb{});  // equal halves: a blank
+  after.at(0, 1) = TermCell{U'x', kBlue, kRed};
+  EXPECT_EQ(diff(before, after), "\x1b[1;1H\x1b[48;2;255;0;0m \x1b[38;2;0;0;255mx");
+}
+
+TEST(CellDiff, GridOfAnotherSizeIsRedrawnWhole) {
+  const CellGrid after = blankGrid(2, 2);
+  EXPECT_EQ(diff(blankGrid(3, 2), after), "\x1b[1;1H\x1b[48;2;0;0;0m  \x1b[2;1H  ");
+}
+
+}  // namespace
+}  // namespace spin

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "hosts/terminal/cell_picture.h"
+
+namespace spin {
+namespace {
+
+TEST(FitPicture, KeepsFourToThreeWithSquareHalfCellPixelsAndCentres) {
+  const struct {
+    int columns, rows;
+    PictureFit fit;
+  } cases[] = {
+      // Wide terminal: the height limits (2 * 40 = 80 pixels -> 106 wide).
+      {200, 40, {47, 0, 106, 79}},
+      // Narrow terminal: the width limits, centred vertically by half cells.
+      {100, 40, {0, 2, 100, 75}},
+      {80, 24, {8, 0, 64, 48}},
+      {1, 1, {0, 1, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fitPicture(c.columns, c.rows), c.fit) << c.columns << "x" << c.rows;
+  }
+}
+
+std::array<Rgb, 16> greyRamp() {
+  std::array<Rgb, 16> palette{};
+  for (int i = 0; i < 16; ++i) {
+    const auto v = static_cast<std::uint8_t>(i * 17);
+    palette[i] = {v, v, v};
+  }
+  return palette;
+}
+
+// Block i of n over size holds the source lines [i * size / n, (i + 1) * size / n).
+int blockOf(int line, int size, int n) {
+  int i = 0;
+  while ((i + 1) * size / n <= line) ++i;
+  return i;
+}
+
+TEST(Downsample, SingleLitPixelAnywhereInItsBlockShows) {
+  // 640 x 480 down to 100 x 75: uneven blocks of 6 or 7 pixels.
+  constexpr int kW = 640, kH = 480, kDw = 100, kDh = 75;
+  const auto ranks = brightnessRanks(greyRamp());
+  std::vector<std::uint8_t> source(kW * kH, 0), out;
+  for (const auto& [x, y] : {std::pair{0, 0}, {639, 479}, {6, 6}, {319, 240}, {633, 7}}) {
+    source[y * kW + x] = 9;
+    downsampleBrightest(source, kW, kH, ranks, out, kDw, kDh);
+    source[y * kW + x] = 0;
+    ASSERT_EQ(out.size(), std::size_t{kDw * kDh});
+    const int bx = blockOf(x, kW, kDw), by = blockOf(y, kH, kDh);
+    int lit = 0;
+    for (std::uint8_t v : out) lit += v != 0;
+    EXPECT_EQ(lit, 1) << x << "," << y;
+    EXPECT_EQ(out[by * kDw + bx], 9) << x << "," << y;
+  }
+}
+
+TEST(Downsample, BrightestIndexWinsAndAnyPointBeatsTheBackground) {
+  // Index 0 is the background even when a drawing colour is darker.
+  std::array<Rgb, 16> palette = greyRamp();
+  palette[0] = {40, 40, 40};
+  palette[3] = {0, 0, 0};
+  const auto ranks = brightnessRanks(palette);
+  std::vector<std::uint8_t> out;
+  downsampleBrightest({0, 3, 0, 0}, 2, 2, ranks, out, 1, 1);
+  EXPECT_EQ(out, std::vector<std::uint8_t>{3});
+  downsampleBrightest({5, 12, 3, 0}, 2, 2, ranks, out, 1, 1);
+  EXPECT_EQ(out, std::vector<std::uint8_t>{12});
+  // Blue looks darker than green of the same level.
+  palette[4] = {0, 0, 255};
+  palette[2] = {0, 255, 0};
+  downsampleBrightest({4, 2, 4, 4}, 2, 2, brightnessRanks(palette), out, 1, 1);
+  EXPECT_EQ(out, std::vector<std::uint8_t>{2});
+}
+
+}  // namespace
+}  // namespace spin
