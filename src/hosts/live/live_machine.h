@@ -27,9 +27,8 @@ class LiveMachine {
   LiveMachine(int argc, char** argv, CaptureSettings capture, Keyboard& keyboard,
               Presenter& presenter, std::function<void()> whileWaiting);
 
-  // Starts the sound device (without one the run is silent).
-  void startSound() { audio_.emplace(tones_); }
-  // Silences and closes the sound.
+  // Silences and closes the sound; it is not opened again. The device is
+  // opened when the first tone is queued (without one the run is silent).
   void stopSound();
   // Writes the captures; returns the exit status, 1 instead of 0 when a
   // file could not be written.
@@ -49,6 +48,7 @@ class LiveMachine {
   ProgramSystem system_;
   Platform platform_;
   std::optional<SdlAudioOutput> audio_;
+  bool soundStopped_ = false;
 };
 
 }  // namespace spin

@@ -79,7 +79,6 @@ class WindowHost final : public Host, private Presenter {
     SDL_StartTextInput();
     const int rate = framesPerSecond.value_or(screen_.refreshRate());
     pacer_.emplace(framesPerSecond ? rate : (rate > 0 ? rate : kFallbackFrameRate));
-    machine_.startSound();
     return true;
   }
 

@@ -1,0 +1,36 @@
+// A picture of 32-bit pixels (one byte a channel) stretched smoothly to
+// another size, up or down, each output pixel mixed from the four source
+// pixels around its centre. For windows whose size is no whole factor of
+// the picture, where no renderer does the stretch.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace spin {
+
+class SmoothStretch {
+ public:
+  // Makes the tables for one pair of sizes; allocates only when they change.
+  void prepare(int sourceWidth, int sourceHeight, int outWidth, int outHeight);
+  // source: sourceWidth x sourceHeight pixels, rows sourceWidth apart;
+  // out: outWidth x outHeight pixels, rows pitch bytes apart.
+  void run(const std::uint32_t* source, std::uint8_t* out, int pitch);
+
+  // Where output position at of outSize samples a source of sourceSize:
+  // the first of two neighbours and its share in 256ths.
+  struct Sample {
+    int first = 0;
+    std::uint32_t weight = 256;
+    bool operator==(const Sample&) const = default;
+  };
+  static Sample sampleOf(int at, int outSize, int sourceSize);
+
+ private:
+  int sourceWidth_ = 0, sourceHeight_ = 0, outWidth_ = 0, outHeight_ = 0;
+  std::vector<Sample> columns_, rows_;
+  std::vector<std::uint32_t> upper_, lower_;  // source rows mixed across
+  int upperRow_ = -1, lowerRow_ = -1;
+};
+
+}  // namespace spin

@@ -1,0 +1,290 @@
+#include "hosts/window/x_window_screen.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <array>
+#include <atomic>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+
+namespace spin {
+namespace {
+
+// The code of the last X error. Xlib reports errors to one process-wide
+// handler that takes no context, so the note is kept here; only this
+// program's thread talks to the display.
+std::atomic<int> last_x_error{Success};
+
+int noteXError(::Display* /*display*/, XErrorEvent* event) {
+  last_x_error.store(event->error_code);
+  return 0;
+}
+
+// Sends what is queued and returns the error it caused, if any.
+int syncAndTakeError(::Display* display) {
+  XSync(display, False);
+  return last_x_error.exchange(Success);
+}
+
+bool isByteLane(unsigned long mask) {
+  return mask == 0xFFul || mask == 0xFF00ul || mask == 0xFF0000ul || mask == 0xFF000000ul;
+}
+
+std::string hexId(unsigned long id) {
+  std::array<char, 24> text{};
+  std::snprintf(text.data(), text.size(), "0x%lx", id);
+  return text.data();
+}
+
+}  // namespace
+
+struct XWindowScreen::X {
+  ::Display* display = nullptr;
+  Window window = 0;
+  Visual* visual = nullptr;
+  int depth = 0;
+  GC gc = nullptr;
+  bool shared = false;  // the server can map our memory (it is local)
+  XShmSegmentInfo segment{};
+  XImage* image = nullptr;
+  std::vector<char> plainPixels;  // the image's pixels without shared memory
+};
+
+XWindowScreen::XWindowScreen() : x_(std::make_unique<X>()) {}
+
+XWindowScreen::~XWindowScreen() {
+  close();
+}
+
+bool XWindowScreen::open(const ForeignWindowTarget& target, std::string& error) {
+  x_->display = XOpenDisplay(nullptr);
+  if (x_->display == nullptr) {
+    const char* name = XDisplayName(nullptr);
+    error = std::string("cannot open the display \"") + (name == nullptr ? "" : name) + "\"";
+    return false;
+  }
+  XSetErrorHandler(noteXError);
+  x_->window = target.rootWindow ? DefaultRootWindow(x_->display) : target.id;
+  XWindowAttributes attributes{};
+  const Status got = XGetWindowAttributes(x_->display, x_->window, &attributes);
+  if (syncAndTakeError(x_->display) != Success || got == 0) {
+    error = "there is no window " + hexId(x_->window);
+    return false;
+  }
+  x_->visual = attributes.visual;
+  x_->depth = attributes.depth;
+  if (x_->visual->c_class != TrueColor || !isByteLane(x_->visual->red_mask) ||
+      !isByteLane(x_->visual->green_mask) || !isByteLane(x_->visual->blue_mask)) {
+    error = "cannot draw in window " + hexId(x_->window) + ": its visual is not 24-bit true colour";
+    return false;
+  }
+  // Its size and its end; keys and buttons stay with the owner.
+  XSelectInput(x_->display, x_->window, StructureNotifyMask | ExposureMask);
+  x_->gc = XCreateGC(x_->display, x_->window, 0, nullptr);
+  x_->shared = XShmQueryExtension(x_->display) == True;
+  width_ = attributes.width;
+  height_ = attributes.height;
+  if (syncAndTakeError(x_->display) != Success) {
+    error = "cannot draw in window " + hexId(x_->window);
+    return false;
+  }
+  if (!makeImage(width_, height_)) {
+    error = "cannot draw in window " + hexId(x_->window) + ": no image of its size";
+    return false;
+  }
+  indices_.reserve(640 * 480);
+  return true;
+}
+
+void XWindowScreen::close() {
+  if (x_->display == nullptr) return;
+  freeImage();
+  if (x_->gc != nullptr) XFreeGC(x_->display, x_->gc);
+  x_->gc = nullptr;
+  XCloseDisplay(x_->display);
+  x_->display = nullptr;
+}
+
+bool XWindowScreen::makeImage(int width, int height) {
+  freeImage();
+  if (width <= 0 || height <= 0) return true;
+  if (x_->shared) {
+    x_->image =
+        XShmCreateImage(x_->display, x_->visual, static_cast<unsigned>(x_->depth), ZPixmap, nullptr,
+                        &x_->segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (x_->image != nullptr) {
+      x_->segment.shmid = shmget(
+          IPC_PRIVATE, static_cast<std::size_t>(x_->image->bytes_per_line) * x_->image->height,
+          IPC_CREAT | 0600);
+      x_->segment.shmaddr = x_->segment.shmid < 0
+                                ? reinterpret_cast<char*>(-1)
+                                : static_cast<char*>(shmat(x_->segment.shmid, nullptr, 0));
+      bool attached = x_->segment.shmaddr != reinterpret_cast<char*>(-1);
+      if (attached) {
+        x_->image->data = x_->segment.shmaddr;
+        x_->segment.readOnly = False;
+        XShmAttach(x_->display, &x_->segment);
+        // A server on another machine cannot map the segment.
+        attached = syncAndTakeError(x_->display) == Success;
+      }
+      // Gone with the last detach, even when the program is killed.
+      if (x_->segment.shmid >= 0) shmctl(x_->segment.shmid, IPC_RMID, nullptr);
+      if (!attached) {
+        if (x_->segment.shmaddr != reinterpret_cast<char*>(-1)) shmdt(x_->segment.shmaddr);
+        x_->image->data = nullptr;
+        XDestroyImage(x_->image);
+        x_->image = nullptr;
+        x_->shared = false;
+      }
+    }
+  }
+  if (x_->image == nullptr) {
+    x_->image =
+        XCreateImage(x_->display, x_->visual, static_cast<unsigned>(x_->depth), ZPixmap, 0, nullptr,
+                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+    if (x_->image == nullptr) return false;
+    x_->plainPixels.assign(static_cast<std::size_t>(x_->image->bytes_per_line) * x_->image->height,
+                           0);
+    x_->image->data = x_->plainPixels.data();
+  }
+  if (x_->image->bits_per_pixel != 32) {
+    freeImage();
+    return false;
+  }
+  dirty_ = true;
+  return true;
+}
+
+void XWindowScreen::freeImage() {
+  if (x_->image == nullptr) return;
+  if (x_->shared) {
+    XShmDetach(x_->display, &x_->segment);
+    XSync(x_->display, False);
+    shmdt(x_->segment.shmaddr);
+  }
+  x_->image->data = nullptr;  // ours, not Xlib's to free
+  XDestroyImage(x_->image);
+  x_->image = nullptr;
+}
+
+void XWindowScreen::pump(int timeoutMs) {
+  if (x_->display == nullptr || gone_) return;
+  if (timeoutMs > 0 && XPending(x_->display) == 0) {
+    pollfd connection{ConnectionNumber(x_->display), POLLIN, 0};
+    poll(&connection, 1, timeoutMs);
+  }
+  while (XPending(x_->display) > 0) {
+    XEvent event;
+    XNextEvent(x_->display, &event);
+    switch (event.type) {
+      case ConfigureNotify:
+        if (event.xconfigure.window == x_->window &&
+            (event.xconfigure.width != width_ || event.xconfigure.height != height_)) {
+          width_ = event.xconfigure.width;
+          height_ = event.xconfigure.height;
+          dirty_ = true;
+        }
+        break;
+      case Expose:
+        dirty_ = true;
+        break;
+      case DestroyNotify:
+        if (event.xdestroywindow.window == x_->window) gone_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (last_x_error.load() == BadWindow || last_x_error.load() == BadDrawable) gone_ = true;
+}
+
+void XWindowScreen::show(const EmulatedDisplay& display) {
+  if (x_->display == nullptr || gone_) return;
+  if (x_->image == nullptr || x_->image->width != width_ || x_->image->height != height_) {
+    if (!makeImage(width_, height_) || x_->image == nullptr) return;
+  }
+  const ScreenFit fit = fitScreen(width_, height_, display.width(), display.height());
+  const bool changed = !shownOnce_ || display.changeCount() != shownChange_;
+  const bool wholeWindow = dirty_ || !(fit == shownFit_);
+  if (!changed && !wholeWindow) return;
+  RowSpan rows;
+  if (!writePicture(display, fit, wholeWindow, rows)) return;
+  const bool shown =
+      wholeWindow    ? put(0, 0, width_, height_)
+      : rows.empty() ? true
+                     : put(fit.area.x, fit.area.y + rows.top, fit.area.w, rows.bottom - rows.top);
+  if (!shown) return;
+  shownOnce_ = true;
+  shownFit_ = fit;
+  shownChange_ = display.changeCount();
+  dirty_ = false;
+}
+
+bool XWindowScreen::writePicture(const EmulatedDisplay& display, const ScreenFit& fit,
+                                 bool wholeWindow, RowSpan& changed) {
+  const auto shift = [](unsigned long mask) { return std::countr_zero(mask); };
+  const auto palette = display.shownPalette();
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = static_cast<std::uint32_t>(
+        (static_cast<unsigned long>(palette[i].r) << shift(x_->visual->red_mask)) |
+        (static_cast<unsigned long>(palette[i].g) << shift(x_->visual->green_mask)) |
+        (static_cast<unsigned long>(palette[i].b) << shift(x_->visual->blue_mask)));
+  }
+  writer_.setColours(colours);
+  display.renderIndices(indices_);
+  const int width = display.width();
+  const int height = display.height();
+  if (indices_.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    return false;
+  }
+  auto* pixels = reinterpret_cast<std::uint8_t*>(x_->image->data);
+  const int pitch = x_->image->bytes_per_line;
+  if (wholeWindow) std::memset(pixels, 0, static_cast<std::size_t>(pitch) * height_);
+  auto* area = pixels + static_cast<std::ptrdiff_t>(fit.area.y) * pitch +
+               static_cast<std::ptrdiff_t>(fit.area.x) * 4;
+  if (!fit.smooth) {
+    changed = writer_.writeScaled(indices_.data(), width, height, fit.scaleX, fit.scaleY, area,
+                                  pitch, !wholeWindow);
+  } else if (fit.blendRows) {
+    changed = writer_.writeBlended(indices_.data(), width, height, fit.scaleX, fit.area.h, area,
+                                   pitch, !wholeWindow);
+  } else {
+    // Whole factors first, then the smooth rest of the way.
+    const int scaledWidth = width * fit.scaleX;
+    const int scaledHeight = height * fit.scaleY;
+    scaled_.resize(static_cast<std::size_t>(scaledWidth) * scaledHeight);
+    const RowSpan scaledRows = writer_.writeScaled(
+        indices_.data(), width, height, fit.scaleX, fit.scaleY,
+        reinterpret_cast<std::uint8_t*>(scaled_.data()), scaledWidth * 4, !wholeWindow);
+    changed = {};
+    if (scaledRows.empty() && !wholeWindow) return true;
+    stretch_.prepare(scaledWidth, scaledHeight, fit.area.w, fit.area.h);
+    stretch_.run(scaled_.data(), area, pitch);
+    changed = {0, fit.area.h};
+  }
+  return true;
+}
+
+bool XWindowScreen::put(int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return true;
+  if (x_->shared) {
+    XShmPutImage(x_->display, x_->window, x_->gc, x_->image, x, y, x, y,
+                 static_cast<unsigned>(width), static_cast<unsigned>(height), False);
+  } else {
+    XPutImage(x_->display, x_->window, x_->gc, x_->image, x, y, x, y, static_cast<unsigned>(width),
+              static_cast<unsigned>(height));
+  }
+  // The server has read the image before it is written again.
+  const int error = syncAndTakeError(x_->display);
+  if (error == BadWindow || error == BadDrawable) gone_ = true;
+  return error == Success;
+}
+
+}  // namespace spin
