@@ -18,6 +18,10 @@
 namespace spin {
 namespace {
 
+// How a default host says that it found no screen here, so the next one
+// is tried.
+constexpr std::string_view kNoDisplayReason = "no display could be opened";
+
 constexpr HostOption kHostOptions[] = {
     {"-root", false}, {"--root", false}, {"-window-id", true}, {"--window-id", true}};
 
@@ -116,11 +120,13 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
     if (auto host = kind.make(hostArguments, argc, argv, error)) return runOnHost(*host, program);
     // A host picked by what it saw (a window named to it, a terminal on
     // standard output) is the last resort: its own reason is the one to give.
-    if (kind.canRunHere != nullptr) return failWith(name, error);
+    // So is any reason but a missing display (a setting it cannot use).
+    if (kind.canRunHere != nullptr || !error.starts_with(kNoDisplayReason)) {
+      return failWith(name, error);
+    }
   }
-  return failWith(name,
-                  "no display could be opened; set SPIN_HOST=headless (or terminal) to run "
-                  "without one");
+  return failWith(name, std::string(kNoDisplayReason) +
+                            "; set SPIN_HOST=headless (or terminal) to run without one");
 }
 
 }  // namespace spin

@@ -35,38 +35,80 @@ void SmoothStretch::prepare(int sourceWidth, int sourceHeight, int outWidth, int
   lower_.resize(static_cast<std::size_t>(outWidth));
 }
 
-void SmoothStretch::run(const std::uint32_t* source, std::uint8_t* out, int pitch) {
-  const auto across = [&](int row, std::vector<std::uint32_t>& mixed) {
-    const std::uint32_t* line = source + static_cast<std::ptrdiff_t>(row) * sourceWidth_;
-    for (int x = 0; x < outWidth_; ++x) {
-      const Sample s = columns_[x];
-      const std::uint32_t next = line[std::min(s.first + 1, sourceWidth_ - 1)];
-      mixed[x] = s.weight == 256 ? line[s.first] : mixPixel(line[s.first], next, s.weight);
+void SmoothStretch::outputRange(const Span& span, int& begin, int& end) const {
+  if (span.first > span.last) {
+    begin = end = 0;
+    return;
+  }
+  // Output column x reads source columns first and first + 1.
+  const auto from = std::partition_point(columns_.begin(), columns_.end(),
+                                         [&](const Sample& s) { return s.first + 1 < span.first; });
+  const auto to = std::partition_point(from, columns_.end(),
+                                       [&](const Sample& s) { return s.first <= span.last; });
+  begin = static_cast<int>(from - columns_.begin());
+  end = static_cast<int>(to - columns_.begin());
+}
+
+void SmoothStretch::run(const std::uint32_t* source, const Span* spans, std::uint32_t background,
+                        std::uint8_t* out, int pitch) {
+  // Locals throughout: the output rows could alias the members otherwise,
+  // and the loops below are the hot path of every stretched frame.
+  const int outWidth = outWidth_;
+  const int lastColumn = sourceWidth_ - 1;
+  const Sample* columns = columns_.data();
+  const auto across = [&](int row, std::uint32_t* __restrict mixed) {
+    const std::uint32_t* __restrict line = source + static_cast<std::ptrdiff_t>(row) * sourceWidth_;
+    int begin = 0, end = 0;
+    outputRange(spans[row], begin, end);
+    std::fill(mixed, mixed + begin, background);
+    for (int x = begin; x < end; ++x) {
+      const Sample s = columns[x];
+      const std::uint32_t here = line[s.first];
+      const std::uint32_t next = line[std::min(s.first + 1, lastColumn)];
+      mixed[x] = s.weight == 256 || here == next ? here : mixPixel(here, next, s.weight);
     }
+    std::fill(mixed + end, mixed + outWidth, background);
   };
-  upperRow_ = lowerRow_ = -1;
+  std::uint32_t* upper = upper_.data();
+  std::uint32_t* lower = lower_.data();
+  int upperRow = -1, lowerRow = -1;
   for (int y = 0; y < outHeight_; ++y) {
     const Sample s = rows_[y];
     const int next = std::min(s.first + 1, sourceHeight_ - 1);
-    if (upperRow_ != s.first) {
-      if (lowerRow_ == s.first) {
-        std::swap(upper_, lower_);
-        std::swap(upperRow_, lowerRow_);
+    if (upperRow != s.first) {
+      if (lowerRow == s.first) {
+        std::swap(upper, lower);
+        std::swap(upperRow, lowerRow);
       } else {
-        across(s.first, upper_);
-        upperRow_ = s.first;
+        across(s.first, upper);
+        upperRow = s.first;
       }
     }
-    auto* line = reinterpret_cast<std::uint32_t*>(out + static_cast<std::ptrdiff_t>(y) * pitch);
+    auto* __restrict line =
+        reinterpret_cast<std::uint32_t*>(out + static_cast<std::ptrdiff_t>(y) * pitch);
     if (s.weight == 256) {
-      std::copy(upper_.begin(), upper_.end(), line);
+      std::copy(upper, upper + outWidth, line);
       continue;
     }
-    if (lowerRow_ != next) {
-      across(next, lower_);
-      lowerRow_ = next;
+    if (lowerRow != next) {
+      across(next, lower);
+      lowerRow = next;
     }
-    for (int x = 0; x < outWidth_; ++x) line[x] = mixPixel(upper_[x], lower_[x], s.weight);
+    const Span& a = spans[s.first];
+    const Span& b = spans[next];
+    const Span both = a.first > a.last ? b
+                      : b.first > b.last
+                          ? a
+                          : Span{std::min(a.first, b.first), std::max(a.last, b.last)};
+    int begin = 0, end = 0;
+    outputRange(both, begin, end);
+    std::fill(line, line + begin, background);
+    const std::uint32_t* __restrict above = upper;
+    const std::uint32_t* __restrict below = lower;
+    for (int x = begin; x < end; ++x) {
+      line[x] = above[x] == below[x] ? above[x] : mixPixel(above[x], below[x], s.weight);
+    }
+    std::fill(line + end, line + outWidth, background);
   }
 }
 

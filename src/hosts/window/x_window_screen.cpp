@@ -7,6 +7,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
@@ -265,8 +266,19 @@ bool XWindowScreen::writePicture(const EmulatedDisplay& display, const ScreenFit
         reinterpret_cast<std::uint8_t*>(scaled_.data()), scaledWidth * 4, !wholeWindow);
     changed = {};
     if (scaledRows.empty() && !wholeWindow) return true;
+    spans_.resize(static_cast<std::size_t>(scaledHeight));
+    for (int row = 0; row < height; ++row) {
+      const std::uint8_t* line = indices_.data() + static_cast<std::ptrdiff_t>(row) * width;
+      int first = 0, last = width - 1;
+      while (first < width && line[first] == 0) ++first;
+      while (last > first && line[last] == 0) --last;
+      const SmoothStretch::Span span =
+          first == width ? SmoothStretch::Span{}
+                         : SmoothStretch::Span{first * fit.scaleX, (last + 1) * fit.scaleX - 1};
+      std::fill_n(spans_.begin() + static_cast<std::ptrdiff_t>(row) * fit.scaleY, fit.scaleY, span);
+    }
     stretch_.prepare(scaledWidth, scaledHeight, fit.area.w, fit.area.h);
-    stretch_.run(scaled_.data(), area, pitch);
+    stretch_.run(scaled_.data(), spans_.data(), colours[0], area, pitch);
     changed = {0, fit.area.h};
   }
   return true;
