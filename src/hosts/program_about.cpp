@@ -14,14 +14,14 @@ constexpr std::string_view kAboutOptions =
 )";
 constexpr std::string_view kHostPart = R"(
 Host arguments (taken out before the options are read):
-  -root, --root       draw in the screen saver daemon's window (XSCREENSAVER_WINDOW),
-                      or else in the root window
+  -root, --root       draw in the screen saver daemon's window
+                      (XSCREENSAVER_WINDOW), or else in the root window
   -window-id ID, --window-id ID
-                      draw in window ID (hex 0x... or decimal), as a preview pane
+                      draw in window ID (hex 0x... or decimal): a preview
 
 Host settings (environment variables):
   SPIN_HOST           window, fullscreen, terminal, headless or xwindow
-  SPIN_DISPLAY        the monitor for the window and the full screen (0, 1, ...)
+  SPIN_DISPLAY        the monitor of the window and the full screen: 0, 1, ...
   SPIN_FPS            frames shown per second at most; 0 for no cap
   SPIN_SOUND          0 turns the sound off
   SPIN_SHOTS          TIME=FILE.png screenshots of the emulated screen
