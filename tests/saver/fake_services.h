@@ -180,9 +180,13 @@ class NullMusic final : public Music {
 
 class FakeSystem final : public System {
  public:
-  std::string commandTail() override { return tail; }
+  std::string commandTail() override {
+    ++tailReads;
+    return tail;
+  }
   [[noreturn]] void endProgram() override { throw ProgramExit{0}; }
   std::string tail;
+  int tailReads = 0;
 };
 
 class FakePresenter final : public Presenter {

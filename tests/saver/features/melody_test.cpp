@@ -13,6 +13,7 @@
 #include "programs/programs.h"
 #include "saver/fake_services.h"
 #include "saver/frame_loop.h"
+#include "saver/run_saver.h"
 #include "saver/slide_table.h"
 
 namespace spin::test {
@@ -76,6 +77,21 @@ TEST(MelodyAfterIntro, SetsUpBackgroundMusicOnceWithoutANoteWhenAsked) {
     }
     EXPECT_EQ(song.fake.fake.random.draws, 0) << tail;
   }
+}
+
+// The whole run reads the command tail once; the melody takes its option
+// from that reading.
+TEST(MelodyAfterIntro, TheRunReadsTheTailOnce) {
+  Melody melody;
+  FakePlatform fake;
+  fake.system.tail = "-I -M";
+  fake.keyboard.keys = {"k"};
+  EXPECT_THROW(runSaver(fake.platform, spinsongTraits(), melody), ProgramExit);
+  EXPECT_EQ(fake.system.tailReads, 1);
+  EXPECT_TRUE(melody.playing);
+  const std::vector<Call> played = fake.log.only("playMusic");
+  ASSERT_EQ(played.size(), 1u);  // the set-up: the first frames sound no note
+  EXPECT_EQ(played[0].text, "mbmnt250l64");
 }
 
 // What call n (from 1) queues: tunes are drawn at calls 31, 62, 93, ...;
