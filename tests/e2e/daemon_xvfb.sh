@@ -14,7 +14,7 @@ fi
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 . "$here/lib/x_session.sh"
-need Xvfb Xephyr openbox xscreensaver xscreensaver-command import python3 cmake runuser
+need Xvfb Xephyr openbox xscreensaver xscreensaver-command import python3 cmake runuser pgrep
 
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
   fail "cmake --install failed"

@@ -16,7 +16,7 @@ fail() {
   for f in "$work"/*.log; do [ -s "$f" ] && { echo "--- $f"; tail -n 30 "$f"; }; done
   exit 1
 }
-for tool in cmake cpack dpkg-deb dpkg-shlibdeps apt-get; do
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps apt-get man xmllint; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (tools/test.sh installs it)"
 done
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -59,9 +59,7 @@ grep -q 'arg-set="-m"' "$prefix/share/xscreensaver/config/spinsong.xml" ||
   fail "spinsong.xml offers no melody"
 ! grep -q 'arg-set="-m"' "$prefix/share/xscreensaver/config/spinpace.xml" ||
   fail "spinpace.xml offers a melody it does not have"
-if command -v xmllint >/dev/null; then
-  xmllint --noout "$prefix"/share/xscreensaver/config/*.xml || fail "a config is not well-formed XML"
-fi
+xmllint --noout "$prefix"/share/xscreensaver/config/*.xml || fail "a config is not well-formed XML"
 
 # The package.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
