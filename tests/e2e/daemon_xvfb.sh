@@ -64,15 +64,22 @@ start_daemon() {
   fail "the daemon did not start on $1"
 }
 savers() { pgrep -u "$user" -f "^$saver" ; }
+# Waits up to 10 s until $1 savers run, then lets them draw for a while.
+wait_for_savers() {
+  for _ in $(seq 100); do
+    [ "$(savers | wc -l)" -ge "$1" ] && { sleep 2; return; }
+    sleep 0.1
+  done
+  fail "expected $1 spinsong processes under the daemon, found: $(savers | tr '\n' ' ')"
+}
 
 # --- One monitor.
 start_xvfb 1280x1024x24
 start_daemon "$display"
 as_user "${user_env[@]}" DISPLAY="$display" xscreensaver-command -activate >/dev/null ||
   fail "the daemon did not activate"
-sleep 3
+wait_for_savers 1
 pid=$(savers | head -n 1)
-[ -n "$pid" ] || fail "the daemon started no spinsong"
 window=$(grep -o 'forked "[^"]*spinsong[^"]*" in pid [0-9]* on window 0x[0-9a-f]*' \
   "$work/daemon${display#:}.log" | tail -n 1 | awk '{print $NF}')
 [ -n "$window" ] || fail "the daemon's log names no window for the saver"
@@ -97,7 +104,7 @@ display=$host_display
 start_daemon "$nested"
 as_user "${user_env[@]}" DISPLAY="$nested" xscreensaver-command -activate >/dev/null ||
   fail "the daemon did not activate on two monitors"
-sleep 3
+wait_for_savers 2
 [ "$(savers | wc -l)" -eq 2 ] || fail "expected a spinsong on each monitor, found: $(savers)"
 shot "$nested" root "$work/both1.ppm"
 sleep 1
