@@ -3,7 +3,7 @@
 # 1280 x 1024 display: CPU of one core used by the program plus the X server
 # over 10 s, the program's resident memory, and the time from SIGTERM to
 # its exit (the saver is then run by hand into the same kind of window).
-# usage: bench/daemon_window.sh BUILD_DIR [SAVER ARGUMENTS, default -i]
+# usage: [SCREEN=WxH] bench/daemon_window.sh BUILD_DIR [SAVER ARGUMENTS, default -i]
 set -u
 build=${1:?usage: daemon_window.sh BUILD_DIR [ARGUMENTS]}
 shift
@@ -28,7 +28,7 @@ printf 'mode: one\nselected: 0\nlock: False\nfade: False\nunfade: False\nsplash:
 [ "$(id -u)" -eq 0 ] && chown -R "$user" "$work/home"
 user_env=(env -i HOME="$work/home" PATH=/usr/bin:/bin SPIN_SOUND=0)
 
-start_x_server Xvfb -screen 0 1280x1024x24
+start_x_server Xvfb -screen 0 "${SCREEN:-1280x1024}x24"
 xvfb_pid=${tracked[-1]}
 DISPLAY=$display openbox >/dev/null 2>&1 &
 track $!
@@ -55,7 +55,7 @@ sleep 10
 program=$(( $(ticks "$pid") - before_program ))
 server=$(( $(ticks "$xvfb_pid") - before_server ))
 rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
-echo "spinsong --root $arguments in the daemon's window, 1280x1024, 10 s:"
+echo "spinsong --root $arguments in the daemon's window, ${SCREEN:-1280x1024}, 10 s:"
 echo "  CPU of one core: program $((program * 100 / (hz * 10)))%," \
   "X server $((server * 100 / (hz * 10)))%, together $(((program + server) * 100 / (hz * 10)))%"
 echo "  resident memory: $((rss / 1024)) MB"
