@@ -1,7 +1,6 @@
 #include "hosts/window/smooth_stretch.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "hosts/window/picture_writer.h"
 
@@ -18,97 +17,93 @@ SmoothStretch::Sample SmoothStretch::sampleOf(int at, int outSize, int sourceSiz
   return {first, static_cast<std::uint32_t>(256 - centre % 256)};
 }
 
-void SmoothStretch::prepare(int sourceWidth, int sourceHeight, int outWidth, int outHeight) {
-  if (sourceWidth == sourceWidth_ && sourceHeight == sourceHeight_ && outWidth == outWidth_ &&
-      outHeight == outHeight_) {
+void SmoothStretch::makeTaps(int sourceSize, int scale, int outSize, std::vector<Tap>& taps) {
+  const int scaledSize = sourceSize * scale;
+  taps.resize(static_cast<std::size_t>(outSize));
+  for (int at = 0; at < outSize; ++at) {
+    const Sample sample = sampleOf(at, outSize, scaledSize);
+    const int first = sample.first / scale;
+    const int next = std::min(sample.first + 1, scaledSize - 1) / scale;
+    // Two whole-factor pixels of one source pixel mix to that pixel.
+    taps[at] = {first, next, first == next ? 256u : sample.weight};
+  }
+}
+
+void SmoothStretch::prepare(int sourceWidth, int sourceHeight, int scaleX, int scaleY, int outWidth,
+                            int outHeight) {
+  if (sourceWidth == sourceWidth_ && sourceHeight == sourceHeight_ && scaleX == scaleX_ &&
+      scaleY == scaleY_ && outWidth == outWidth_ && outHeight == outHeight_) {
     return;
   }
   sourceWidth_ = sourceWidth;
   sourceHeight_ = sourceHeight;
+  scaleX_ = scaleX;
+  scaleY_ = scaleY;
   outWidth_ = outWidth;
   outHeight_ = outHeight;
-  columns_.resize(static_cast<std::size_t>(outWidth));
-  rows_.resize(static_cast<std::size_t>(outHeight));
-  for (int x = 0; x < outWidth; ++x) columns_[x] = sampleOf(x, outWidth, sourceWidth);
-  for (int y = 0; y < outHeight; ++y) rows_[y] = sampleOf(y, outHeight, sourceHeight);
-  upper_.resize(static_cast<std::size_t>(outWidth));
-  lower_.resize(static_cast<std::size_t>(outWidth));
+  makeTaps(sourceWidth, scaleX, outWidth, columns_);
+  makeTaps(sourceHeight, scaleY, outHeight, rows_);
+  written_.assign(static_cast<std::size_t>(outHeight), Span{});
 }
 
 void SmoothStretch::outputRange(const Span& span, int& begin, int& end) const {
-  if (span.first > span.last) {
+  if (span.empty()) {
     begin = end = 0;
     return;
   }
-  // Output column x reads source columns first and first + 1.
+  // Taps run forward: the first output column that reads the span, and the
+  // first after it that reads nothing of it.
   const auto from = std::partition_point(columns_.begin(), columns_.end(),
-                                         [&](const Sample& s) { return s.first + 1 < span.first; });
+                                         [&](const Tap& t) { return t.next < span.first; });
   const auto to = std::partition_point(from, columns_.end(),
-                                       [&](const Sample& s) { return s.first <= span.last; });
+                                       [&](const Tap& t) { return t.first <= span.last; });
   begin = static_cast<int>(from - columns_.begin());
   end = static_cast<int>(to - columns_.begin());
 }
 
-void SmoothStretch::run(const std::uint32_t* source, const Span* spans, std::uint32_t background,
-                        std::uint8_t* out, int pitch) {
-  // Locals throughout: the output rows could alias the members otherwise,
-  // and the loops below are the hot path of every stretched frame.
-  const int outWidth = outWidth_;
-  const int lastColumn = sourceWidth_ - 1;
-  const Sample* columns = columns_.data();
-  const auto across = [&](int row, std::uint32_t* __restrict mixed) {
-    const std::uint32_t* __restrict line = source + static_cast<std::ptrdiff_t>(row) * sourceWidth_;
-    int begin = 0, end = 0;
-    outputRange(spans[row], begin, end);
-    std::fill(mixed, mixed + begin, background);
-    for (int x = begin; x < end; ++x) {
-      const Sample s = columns[x];
-      const std::uint32_t here = line[s.first];
-      const std::uint32_t next = line[std::min(s.first + 1, lastColumn)];
-      mixed[x] = s.weight == 256 || here == next ? here : mixPixel(here, next, s.weight);
-    }
-    std::fill(mixed + end, mixed + outWidth, background);
-  };
-  std::uint32_t* upper = upper_.data();
-  std::uint32_t* lower = lower_.data();
-  int upperRow = -1, lowerRow = -1;
+void SmoothStretch::run(const std::uint8_t* indices, const Span* spans,
+                        const std::array<std::uint32_t, 16>& colours, std::uint8_t* out, int pitch,
+                        bool keep) {
+  const std::uint32_t background = colours[0];
+  keep = keep && background == writtenBackground_;
+  writtenBackground_ = background;
+  const Tap* columns = columns_.data();
   for (int y = 0; y < outHeight_; ++y) {
-    const Sample s = rows_[y];
-    const int next = std::min(s.first + 1, sourceHeight_ - 1);
-    if (upperRow != s.first) {
-      if (lowerRow == s.first) {
-        std::swap(upper, lower);
-        std::swap(upperRow, lowerRow);
-      } else {
-        across(s.first, upper);
-        upperRow = s.first;
-      }
-    }
-    auto* __restrict line =
-        reinterpret_cast<std::uint32_t*>(out + static_cast<std::ptrdiff_t>(y) * pitch);
-    if (s.weight == 256) {
-      std::copy(upper, upper + outWidth, line);
-      continue;
-    }
-    if (lowerRow != next) {
-      across(next, lower);
-      lowerRow = next;
-    }
-    const Span& a = spans[s.first];
-    const Span& b = spans[next];
-    const Span both = a.first > a.last ? b
-                      : b.first > b.last
-                          ? a
-                          : Span{std::min(a.first, b.first), std::max(a.last, b.last)};
+    const Tap row = rows_[y];
+    const Span& a = spans[row.first];
+    const Span& b = spans[row.next];
+    const Span both = a.empty()   ? b
+                      : b.empty() ? a
+                                  : Span{std::min(a.first, b.first), std::max(a.last, b.last)};
     int begin = 0, end = 0;
     outputRange(both, begin, end);
-    std::fill(line, line + begin, background);
-    const std::uint32_t* __restrict above = upper;
-    const std::uint32_t* __restrict below = lower;
-    for (int x = begin; x < end; ++x) {
-      line[x] = above[x] == below[x] ? above[x] : mixPixel(above[x], below[x], s.weight);
+    auto* line = reinterpret_cast<std::uint32_t*>(out + static_cast<std::ptrdiff_t>(y) * pitch);
+    // Background where nothing is near: only where something was before,
+    // or everywhere when what is there is not known.
+    const Span before = keep ? written_[y] : Span{0, outWidth_ - 1};
+    if (!before.empty()) {
+      const int left = std::min(begin, before.last + 1);
+      if (before.first < left) std::fill(line + before.first, line + left, background);
+      const int right = std::max(end, before.first);
+      if (right <= before.last) std::fill(line + right, line + before.last + 1, background);
     }
-    std::fill(line + end, line + outWidth, background);
+    written_[y] = begin < end ? Span{begin, end - 1} : Span{};
+    const std::uint8_t* upper = indices + static_cast<std::ptrdiff_t>(row.first) * sourceWidth_;
+    const std::uint8_t* lower = indices + static_cast<std::ptrdiff_t>(row.next) * sourceWidth_;
+    for (int x = begin; x < end; ++x) {
+      const Tap column = columns[x];
+      const std::uint8_t p = upper[column.first], q = upper[column.next];
+      const std::uint8_t r = lower[column.first], s = lower[column.next];
+      if (p == q && r == s && p == r) {
+        line[x] = colours[p];
+        continue;
+      }
+      const std::uint32_t top =
+          p == q ? colours[p] : mixPixel(colours[p], colours[q], column.weight);
+      const std::uint32_t bottom =
+          r == s ? colours[r] : mixPixel(colours[r], colours[s], column.weight);
+      line[x] = top == bottom ? top : mixPixel(top, bottom, row.weight);
+    }
   }
 }
 

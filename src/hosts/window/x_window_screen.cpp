@@ -257,28 +257,18 @@ bool XWindowScreen::writePicture(const EmulatedDisplay& display, const ScreenFit
     changed = writer_.writeBlended(indices_.data(), width, height, fit.scaleX, fit.area.h, area,
                                    pitch, !wholeWindow);
   } else {
-    // Whole factors first, then the smooth rest of the way.
-    const int scaledWidth = width * fit.scaleX;
-    const int scaledHeight = height * fit.scaleY;
-    scaled_.resize(static_cast<std::size_t>(scaledWidth) * scaledHeight);
-    const RowSpan scaledRows = writer_.writeScaled(
-        indices_.data(), width, height, fit.scaleX, fit.scaleY,
-        reinterpret_cast<std::uint8_t*>(scaled_.data()), scaledWidth * 4, !wholeWindow);
-    changed = {};
-    if (scaledRows.empty() && !wholeWindow) return true;
-    spans_.resize(static_cast<std::size_t>(scaledHeight));
+    // Whole factors first, then the smooth rest of the way, worked out
+    // only near the rows' ink.
+    spans_.resize(static_cast<std::size_t>(height));
     for (int row = 0; row < height; ++row) {
       const std::uint8_t* line = indices_.data() + static_cast<std::ptrdiff_t>(row) * width;
       int first = 0, last = width - 1;
       while (first < width && line[first] == 0) ++first;
       while (last > first && line[last] == 0) --last;
-      const SmoothStretch::Span span =
-          first == width ? SmoothStretch::Span{}
-                         : SmoothStretch::Span{first * fit.scaleX, (last + 1) * fit.scaleX - 1};
-      std::fill_n(spans_.begin() + static_cast<std::ptrdiff_t>(row) * fit.scaleY, fit.scaleY, span);
+      spans_[row] = first == width ? SmoothStretch::Span{} : SmoothStretch::Span{first, last};
     }
-    stretch_.prepare(scaledWidth, scaledHeight, fit.area.w, fit.area.h);
-    stretch_.run(scaled_.data(), spans_.data(), colours[0], area, pitch);
+    stretch_.prepare(width, height, fit.scaleX, fit.scaleY, fit.area.w, fit.area.h);
+    stretch_.run(indices_.data(), spans_.data(), colours, area, pitch, !wholeWindow);
     changed = {0, fit.area.h};
   }
   return true;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
+
+#include "hosts/window/picture_writer.h"
 
 namespace spin {
 namespace {
@@ -30,49 +34,97 @@ TEST(SmoothStretchSample, MapsPixelCentres) {
   }
 }
 
-TEST(SmoothStretch, HalvingAveragesEachBlockOfFour) {
-  // 4 x 2, grey levels in the blue byte: the two output pixels are the
-  // means of the 2 x 2 blocks.
-  const std::vector<std::uint32_t> source = {0, 100, 200, 200, 100, 0, 200, 0};
-  const std::vector<SmoothStretch::Span> spans = {{0, 3}, {0, 3}};
-  SmoothStretch stretch;
-  stretch.prepare(4, 2, 2, 1);
-  std::vector<std::uint32_t> out(2, 0xDEAD);
-  stretch.run(source.data(), spans.data(), 0, reinterpret_cast<std::uint8_t*>(out.data()), 8);
-  EXPECT_EQ(out[0], 50u);
-  EXPECT_EQ(out[1], 150u);
+// Attribute i shows as grey level i * 10 (in the lowest byte).
+std::array<std::uint32_t, 16> greys() {
+  std::array<std::uint32_t, 16> colours{};
+  for (std::uint32_t i = 0; i < colours.size(); ++i) colours[i] = i * 10;
+  return colours;
 }
 
-// Spans only spare work: a picture of a few dots on a background comes out
-// the same whether the spans are tight or cover every row whole.
-TEST(SmoothStretch, TightSpansGiveTheSamePictureAsWholeRows) {
+std::vector<SmoothStretch::Span> spansOf(const std::vector<std::uint8_t>& indices, int width) {
+  std::vector<SmoothStretch::Span> spans(indices.size() / static_cast<std::size_t>(width));
+  for (std::size_t y = 0; y < spans.size(); ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (indices[y * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] == 0) continue;
+      SmoothStretch::Span& span = spans[y];
+      span = span.empty() ? SmoothStretch::Span{x, x} : SmoothStretch::Span{span.first, x};
+    }
+  }
+  return spans;
+}
+
+TEST(SmoothStretch, HalvingAveragesEachBlockOfFour) {
+  const std::vector<std::uint8_t> indices = {0,  10, 2, 2,  //
+                                             10, 0,  2, 0};
+  SmoothStretch stretch;
+  stretch.prepare(4, 2, 1, 1, 2, 1);
+  std::vector<std::uint32_t> out(2, 0xDEAD);
+  stretch.run(indices.data(), spansOf(indices, 4).data(), greys(),
+              reinterpret_cast<std::uint8_t*>(out.data()), 8, false);
+  EXPECT_EQ(out[0], 50u);  // (0 + 100 + 100 + 0) / 4
+  EXPECT_EQ(out[1], 15u);  // (20 + 20 + 20 + 0) / 4
+}
+
+// The stretch as it is defined, slowly: every pixel repeated into a block
+// of the whole factors, then each output pixel mixed across from the two
+// pixels around its centre in each of two rows, and those two mixed down.
+std::vector<std::uint32_t> reference(const std::vector<std::uint8_t>& indices, int width,
+                                     int height, int scaleX, int scaleY, int outWidth,
+                                     int outHeight, const std::array<std::uint32_t, 16>& colours) {
+  const int scaledWidth = width * scaleX, scaledHeight = height * scaleY;
+  const auto scaled = [&](int x, int y) {
+    return colours[indices[static_cast<std::size_t>(y / scaleY * width + x / scaleX)]];
+  };
+  const auto across = [&](int x, int y) {
+    const SmoothStretch::Sample s = SmoothStretch::sampleOf(x, outWidth, scaledWidth);
+    return mixPixel(scaled(s.first, y), scaled(std::min(s.first + 1, scaledWidth - 1), y),
+                    s.weight);
+  };
+  std::vector<std::uint32_t> out;
+  for (int y = 0; y < outHeight; ++y) {
+    const SmoothStretch::Sample s = SmoothStretch::sampleOf(y, outHeight, scaledHeight);
+    for (int x = 0; x < outWidth; ++x) {
+      out.push_back(mixPixel(across(x, s.first), across(x, std::min(s.first + 1, scaledHeight - 1)),
+                             s.weight));
+    }
+  }
+  return out;
+}
+
+// A few dots on the background, in any fit, and again after the dots moved
+// and the colours changed while the output kept the first picture: the
+// stretch works out only what is near the dots and clears where they were.
+TEST(SmoothStretch, MatchesTheDefinitionFrameAfterFrame) {
   constexpr int kWidth = 40, kHeight = 30;
-  constexpr std::uint32_t kBackground = 0x00102030;
-  std::vector<std::uint32_t> source(kWidth * kHeight, kBackground);
-  std::vector<SmoothStretch::Span> tight(kHeight), whole(kHeight, {0, kWidth - 1});
   const struct {
     int x, y;
-    std::uint32_t colour;
-  } dots[] = {{0, 0, 0x00FF0000}, {39, 3, 0x0000FF00}, {17, 12, 0x00FFFFFF},
-              {18, 12, 0x0},      {5, 29, 0x00808080}, {39, 29, 0x000000FF}};
-  for (const auto& dot : dots) {
-    source[dot.y * kWidth + dot.x] = dot.colour;
-    SmoothStretch::Span& span = tight[dot.y];
-    span = span.first > span.last
-               ? SmoothStretch::Span{dot.x, dot.x}
-               : SmoothStretch::Span{std::min(span.first, dot.x), std::max(span.last, dot.x)};
-  }
-  const struct { int width, height; } sizes[] = {{97, 71}, {23, 17}, {40, 30}, {41, 90}};
-  for (const auto& size : sizes) {
+    std::uint8_t index;
+  } first[] = {{0, 0, 5}, {39, 3, 9}, {17, 12, 15}, {18, 12, 1}, {5, 29, 7}, {39, 29, 3}},
+    second[] = {{1, 0, 5}, {20, 12, 15}, {20, 13, 15}, {0, 29, 2}};
+  const struct {
+    int scaleX, scaleY, width, height;
+  } fits[] = {{2, 3, 97, 100}, {1, 1, 23, 17}, {1, 1, 40, 30}, {1, 3, 41, 90}, {3, 3, 130, 95}};
+  for (const auto& fit : fits) {
     SmoothStretch stretch;
-    stretch.prepare(kWidth, kHeight, size.width, size.height);
-    std::vector<std::uint32_t> fromTight(size.width * size.height, 1);
-    std::vector<std::uint32_t> fromWhole(size.width * size.height, 2);
-    stretch.run(source.data(), tight.data(), kBackground,
-                reinterpret_cast<std::uint8_t*>(fromTight.data()), size.width * 4);
-    stretch.run(source.data(), whole.data(), kBackground,
-                reinterpret_cast<std::uint8_t*>(fromWhole.data()), size.width * 4);
-    EXPECT_EQ(fromTight, fromWhole) << size.width << " x " << size.height;
+    stretch.prepare(kWidth, kHeight, fit.scaleX, fit.scaleY, fit.width, fit.height);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(fit.width * fit.height), 0xDEAD);
+    auto colours = greys();
+    std::vector<std::uint8_t> indices(kWidth * kHeight, 0);
+    for (const auto& dot : first) indices[dot.y * kWidth + dot.x] = dot.index;
+    stretch.run(indices.data(), spansOf(indices, kWidth).data(), colours,
+                reinterpret_cast<std::uint8_t*>(out.data()), fit.width * 4, false);
+    EXPECT_EQ(out, reference(indices, kWidth, kHeight, fit.scaleX, fit.scaleY, fit.width,
+                             fit.height, colours))
+        << fit.width << " x " << fit.height;
+
+    std::fill(indices.begin(), indices.end(), 0);
+    for (const auto& dot : second) indices[dot.y * kWidth + dot.x] = dot.index;
+    colours[15] = 0x00FF00FF;
+    stretch.run(indices.data(), spansOf(indices, kWidth).data(), colours,
+                reinterpret_cast<std::uint8_t*>(out.data()), fit.width * 4, true);
+    EXPECT_EQ(out, reference(indices, kWidth, kHeight, fit.scaleX, fit.scaleY, fit.width,
+                             fit.height, colours))
+        << fit.width << " x " << fit.height << ", second frame";
   }
 }
 
