@@ -50,6 +50,9 @@ for p in spinkeys spinpace spinsong; do
     fail "$p.xml does not start the saver on --root"
   grep -qx 'Categories=Screensaver;' "$prefix/share/applications/screensavers/$p.desktop" ||
     fail "the screensaver entry of $p is not in the Screensaver category"
+  # By name: the package installs under another prefix than the build's.
+  grep -qx "Exec=$p --root" "$prefix/share/applications/screensavers/$p.desktop" ||
+    fail "the screensaver entry of $p does not start it on --root"
   grep -q "^Exec=$p\$" "$prefix/share/applications/$p.desktop" ||
     fail "the application entry of $p does not start it"
   man -l "$prefix/share/man/man6/$p.6" 2>/dev/null | grep -q "EXIT STATUS" ||
