@@ -56,8 +56,7 @@ class XWindowScreen {
   std::uint64_t shownChange_ = 0;
   bool shownOnce_ = false;
   std::vector<std::uint8_t> indices_;
-  std::vector<std::uint32_t> scaled_;       // whole-factor picture before a smooth stretch
-  std::vector<SmoothStretch::Span> spans_;  // of scaled_'s rows
+  std::vector<SmoothStretch::Span> spans_;  // the ink of each source row
   PictureWriter writer_;
   SmoothStretch stretch_;
 };
