@@ -54,8 +54,10 @@ export function pageUrl(query = '', file = 'index.html') {
 }
 
 // A page that fails the run on any console error or page error.
-export async function openPage(browser, query, { file, errors = [] } = {}) {
+// renderer: 'webgl' or '2d' instead of the page's own choice.
+export async function openPage(browser, query, { file, errors = [], renderer } = {}) {
   const page = await browser.newPage();
+  if (renderer) await page.evaluateOnNewDocument((kind) => { window.spinRenderer = kind; }, renderer);
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
   });

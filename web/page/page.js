@@ -4,10 +4,9 @@
 'use strict';
 
 (() => {
-  const canvas = document.getElementById('screen');
+  let canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
   const form = document.getElementById('options');
-  const context = canvas.getContext('2d', { alpha: false });
   const bench = document.body.classList.contains('bench');
   const spin = (window.spinPage = { runs: 0, firstFrameMs: null, frameMs: [], tones: 0 });
 
@@ -39,6 +38,130 @@
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+  }
+
+  // --- Drawing: WebGL looks the 16 colours up as it draws, so a frame
+  // sends only the rows that changed; plain 2D canvases get RGBA rows. ---
+  const vertexShader = `#version 300 es
+    out vec2 at;
+    void main() {
+      vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+      at = vec2(corner.x + 1.0, 1.0 - corner.y) * 0.5;
+      gl_Position = vec4(corner, 0.0, 1.0);
+    }`;
+  const fragmentShader = `#version 300 es
+    precision highp float;
+    precision highp usampler2D;
+    uniform usampler2D indices;
+    uniform sampler2D palette;
+    in vec2 at;
+    out vec4 colour;
+    void main() {
+      ivec2 size = textureSize(indices, 0);
+      ivec2 pixel = min(ivec2(at * vec2(size)), size - 1);
+      uint index = texelFetch(indices, pixel, 0).r & 15u;
+      colour = texelFetch(palette, ivec2(int(index), 0), 0);
+    }`;
+
+  // WebGL drawn in software costs more than it saves: the picture is read
+  // back for every frame. window.spinRenderer ('webgl' or '2d') overrides.
+  function softwareGl() {
+    const probe = document.createElement('canvas').getContext('webgl2');
+    if (!probe) return true;
+    const info = probe.getExtension('WEBGL_debug_renderer_info');
+    const name = info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+    probe.getExtension('WEBGL_lose_context')?.loseContext();
+    return /swiftshader|llvmpipe|software/i.test(name);
+  }
+
+  function glRenderer() {
+    if (window.spinRenderer === '2d' || (window.spinRenderer !== 'webgl' && softwareGl())) return null;
+    const gl = canvas.getContext('webgl2', {
+      alpha: false, antialias: false, depth: false, stencil: false, preserveDrawingBuffer: true,
+    });
+    if (!gl) return null;
+    const program = gl.createProgram();
+    for (const [type, source] of [[gl.VERTEX_SHADER, vertexShader], [gl.FRAGMENT_SHADER, fragmentShader]]) {
+      const shader = gl.createShader(type);
+      gl.shaderSource(shader, source);
+      gl.compileShader(shader);
+      if (!gl.getShaderParameter(shader, gl.COMPILE_STATUS)) return null;
+      gl.attachShader(program, shader);
+    }
+    gl.linkProgram(program);
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return null;
+    gl.useProgram(program);
+    gl.disable(gl.DITHER);
+    gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
+    const texture = (unit, name) => {
+      const made = gl.createTexture();
+      gl.activeTexture(gl.TEXTURE0 + unit);
+      gl.bindTexture(gl.TEXTURE_2D, made);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      gl.uniform1i(gl.getUniformLocation(program, name), unit);
+      return made;
+    };
+    const indices = texture(0, 'indices');
+    const palette = texture(1, 'palette');
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, 16, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+    let height = 0;
+    return {
+      kind: 'webgl',
+      rgba: false,
+      draw(heap, pixels, colours, newColours, width, rows, top, bottom) {
+        if (rows !== height) {
+          height = rows;
+          canvas.width = width;
+          canvas.height = rows;
+          gl.viewport(0, 0, width, rows);
+          gl.activeTexture(gl.TEXTURE0);
+          gl.texImage2D(gl.TEXTURE_2D, 0, gl.R8UI, width, rows, 0, gl.RED_INTEGER, gl.UNSIGNED_BYTE, null);
+        }
+        if (bottom > top) {
+          gl.activeTexture(gl.TEXTURE0);
+          gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, top, width, bottom - top, gl.RED_INTEGER,
+            gl.UNSIGNED_BYTE, heap, pixels + top * width);
+        }
+        if (newColours) {
+          gl.activeTexture(gl.TEXTURE1);
+          gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 16, 1, gl.RGBA, gl.UNSIGNED_BYTE, heap, colours);
+        }
+        gl.drawArrays(gl.TRIANGLES, 0, 3);
+      },
+    };
+  }
+
+  function plainRenderer() {
+    // Desynchronized: the canvas reaches the screen with less work on this thread.
+    const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
+    let image = null;
+    return {
+      kind: '2d',
+      rgba: true,
+      draw(heap, pixels, colours, newColours, width, rows, top, bottom) {
+        if (!image || image.height !== rows || image.data.buffer !== heap.buffer ||
+            image.data.byteOffset !== pixels) {
+          image = new ImageData(new Uint8ClampedArray(heap.buffer, pixels, width * rows * 4), width, rows);
+        }
+        if (canvas.width !== width || canvas.height !== rows) {
+          canvas.width = width;
+          canvas.height = rows;
+        }
+        if (bottom > top) context.putImageData(image, 0, 0, 0, top, width, bottom - top);
+      },
+    };
+  }
+
+  let renderer = null;
+  function drawing() {
+    if (!renderer) {
+      renderer = glRenderer() || plainRenderer();
+      spin.renderer = renderer.kind;
+    }
+    return renderer;
   }
 
   // --- Sound: one square-wave oscillator switched on and off in time. ---
@@ -96,6 +219,15 @@
   }
 
   function paintMessage(message) {
+    if (renderer) {
+      // A canvas keeps its first kind of context: the message gets a new one.
+      const fresh = canvas.cloneNode(false);
+      canvas.replaceWith(fresh);
+      canvas = fresh;
+      renderer = null;
+      fit();
+    }
+    const context = canvas.getContext('2d', { alpha: false });
     canvas.width = 640;
     canvas.height = 480;
     context.fillStyle = '#000';
@@ -120,18 +252,12 @@
   function pageFor(run) {
     const live = () => run === current;
     return {
-      draw(heap, pointer, width, height, top, bottom) {
+      wantsRgba() {
+        return drawing().rgba;
+      },
+      draw(heap, pixels, colours, newColours, width, height, top, bottom) {
         if (!live()) return;
-        if (!run.image || run.imageHeight !== height || run.image.data.buffer !== heap.buffer) {
-          run.image = new ImageData(
-            new Uint8ClampedArray(heap.buffer, pointer, width * height * 4), width, height);
-          run.imageHeight = height;
-        }
-        if (canvas.width !== width || canvas.height !== height) {
-          canvas.width = width;
-          canvas.height = height;
-        }
-        context.putImageData(run.image, 0, 0, 0, top, width, bottom - top);
+        drawing().draw(heap, pixels, colours, newColours, width, height, top, bottom);
         if (spin.firstFrameMs === null) spin.firstFrameMs = performance.now();
       },
       nextFrame() {

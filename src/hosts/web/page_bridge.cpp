@@ -3,8 +3,14 @@
 #include <emscripten.h>
 
 // Each forwards to the page object the script passed to the module.
-EM_JS(void, spin_page_draw, (const std::uint8_t* rgba, int width, int height, int top, int bottom),
-      { Module.page.draw(Module.HEAPU8, rgba, width, height, top, bottom); });
+EM_JS(int, spin_page_wants_rgba, (), { return Module.page.wantsRgba() ? 1 : 0; });
+EM_JS(void, spin_page_draw,
+      (const std::uint8_t* pixels, const std::uint8_t* palette, int newColours, int width,
+       int height, int top, int bottom),
+      {
+        Module.page.draw(Module.HEAPU8, pixels, palette, newColours != 0, width, height, top,
+                         bottom);
+      });
 EM_ASYNC_JS(void, spin_page_wait_frame, (), { await Module.page.nextFrame(); });
 EM_ASYNC_JS(void, spin_page_sleep, (int ms), { await Module.page.sleep(ms); });
 EM_JS(double, spin_page_now, (), { return performance.now() / 1000; });
@@ -14,13 +20,16 @@ EM_JS(void, spin_page_hush, (), { Module.page.hush(); });
 EM_JS(void, spin_page_attach, (void* host), { Module.page.attach(Module, host); });
 EM_JS(void, spin_page_end, (int status, const char* text, int textMode),
       { Module.page.ended(status, UTF8ToString(text), textMode != 0); });
-EM_JS(void, spin_page_error, (const char* message),
-      { Module.page.failed(UTF8ToString(message)); });
+EM_JS(void, spin_page_error, (const char* message), { Module.page.failed(UTF8ToString(message)); });
 
 namespace spin::page {
 
-void draw(const std::uint8_t* rgba, int width, int height, int top, int bottom) {
-  spin_page_draw(rgba, width, height, top, bottom);
+bool wantsRgba() {
+  return spin_page_wants_rgba() != 0;
+}
+void draw(const std::uint8_t* pixels, const std::uint8_t* palette, bool newColours, int width,
+          int height, int top, int bottom) {
+  spin_page_draw(pixels, palette, newColours ? 1 : 0, width, height, top, bottom);
 }
 void waitForFrame() {
   spin_page_wait_frame();

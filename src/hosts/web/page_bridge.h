@@ -8,8 +8,12 @@
 
 namespace spin::page {
 
-// Copies rows [top, bottom) of a width x height RGBA picture to the canvas.
-void draw(const std::uint8_t* rgba, int width, int height, int top, int bottom);
+// Whether the page wants RGBA pixels rather than indices and a palette.
+bool wantsRgba();
+// Copies rows [top, bottom) of a width x height picture to the canvas:
+// indices (palette: 16 RGBA colours, newColours when one changed) or RGBA.
+void draw(const std::uint8_t* pixels, const std::uint8_t* palette, bool newColours, int width,
+          int height, int top, int bottom);
 // Yields until the browser's next animation frame.
 void waitForFrame();
 // Yields for about ms milliseconds (timers of the browser).

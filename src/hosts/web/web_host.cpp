@@ -122,9 +122,11 @@ class WebHost final : public Host, private Presenter, private ToneOutput {
   void show() {
     if (display_.changeCount() == shownChange_) return;
     shownChange_ = display_.changeCount();
-    const CanvasPicture::Band band = picture_.update(display_);
-    if (band.empty()) return;
-    page::draw(picture_.rgba(), picture_.width(), picture_.height(), band.top, band.bottom);
+    const CanvasPicture::Band band = picture_.update(
+        display_, page::wantsRgba() ? CanvasPicture::Form::kRgba : CanvasPicture::Form::kIndices);
+    if (band.empty() && !picture_.paletteChanged()) return;
+    page::draw(picture_.pixels(), picture_.palette(), picture_.paletteChanged(), picture_.width(),
+               picture_.height(), band.top, band.bottom);
   }
 
   // Virtual time runs as fast as it can, with the browser's turn now and
