@@ -227,6 +227,22 @@ test('the picture is scaled by whole device pixels where they fit', async () => 
   }
 });
 
+test('the button and Alt+Enter switch to full screen and back', async () => {
+  const page = await openPage(browser, '?program=spinsong&args=-i');
+  await waitForState(page, 'running');
+  const shown = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  assert.equal(await shown(), 'stage');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  // Neither the Alt nor the Enter of the switch ended the program.
+  assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+  await page.close();
+});
+
 // Fixed-time runs: the canvas after the virtual time given equals the
 // headless host's screenshot at that time.
 const fixedRuns = [
