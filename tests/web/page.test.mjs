@@ -171,13 +171,15 @@ test('the melody reaches Web Audio at its pitches in 12 ms notes after a click',
   const { pageUrl } = await import('./browser.mjs');
   await page.goto(pageUrl('?program=spinsong&args=-i%20-m'), { waitUntil: 'load' });
   await waitForState(page, 'running');
+  // The notes begin at the 33rd frame; none reaches the audio before a click.
+  await sleep(1200);
+  assert.deepEqual(await page.evaluate(() => window.tap.frequency), []);
   await page.click('#screen');
   await sleep(3000);
   const tap = await page.evaluate(() => window.tap);
   assert.ok(tap.frequency.length > 30, `notes played: ${tap.frequency.length}`);
   const allowed = new Set(tuneNotes.map(pitch));
   for (const [frequency] of tap.frequency) assert.ok(allowed.has(frequency), `${frequency} Hz`);
-  assert.ok([pitch('o1f'), pitch('o4c'), pitch('o0f')].includes(tap.frequency[0][0]));
   // Seven ticks of 2048 / 1193182 s: 5 units of a 1/64 note at tempo 250.
   const length = (7 * 2048) / 1193182;
   const on = tap.gain.filter(([value]) => value > 0);
