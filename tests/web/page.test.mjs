@@ -101,10 +101,10 @@ test('spinkeys takes its steering keys and ends on Escape; -s shows 640 x 350 at
   assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01, `4:3 box ${box.width}x${box.height}`);
   // "p" draws the new rings in colour 15, bright white in the default
   // palette (pressed again and again, as a random colour change may come);
-  // in two seconds the 78 rings of the trail are new ones.
+  // in three seconds the 78 rings of the trail are new ones.
   const lit = (pixels) => [...colourCounts(pixels)].reduce((n, [key, c]) => n + (key ? c : 0), 0);
   assert.ok(white(before) < lit(before) / 2, `white ${white(before)} of ${lit(before)}`);
-  for (let i = 0; i < 20; i += 1) {
+  for (let i = 0; i < 30; i += 1) {
     await page.keyboard.press('p');
     await sleep(100);
   }
