@@ -25,7 +25,9 @@ done
 bash "$here/tools/install_deps.sh" emscripten cmake
 # Debian's emscripten finds its JavaScript helpers (acorn) only here.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S "$here/web" -B "$out" -DCMAKE_BUILD_TYPE=Release >/dev/null
+werror=-DSPIN_WERROR=OFF
+[ "${SPIN_WERROR:-0}" = 1 ] && werror=-DSPIN_WERROR=ON  # as CI builds
+emcmake cmake -S "$here/web" -B "$out" -DCMAKE_BUILD_TYPE=Release "$werror" >/dev/null
 cmake --build "$out" -j "$(nproc)"
 echo "The page is in $out: open $out/index.html in a browser (or use --serve)."
 
