@@ -279,7 +279,7 @@
         if (live()) audio.tone(frequency, start, end);
       },
       hush() {
-        audio.hush();
+        if (live()) audio.hush();
       },
       attach(module, host) {
         run.module = module;
@@ -310,9 +310,11 @@
     };
   }
 
+  // The old run ends at its next wait; its notes still queued end now.
   function stopCurrent() {
     if (current && current.module && current.host) current.module._spin_stop(current.host);
     current = null;
+    audio.hush();
   }
 
   async function start(query) {
