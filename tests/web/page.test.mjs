@@ -120,6 +120,24 @@ test('spinkeys takes its steering keys and ends on Escape; -s shows 640 x 350 at
   await page.close();
 });
 
+test('the form starts the program chosen with its options and keeps them in the address', async () => {
+  const page = await openPage(browser, '');
+  await waitForState(page, 'running');
+  await page.select('select[name=program]', 'spinkeys');
+  assert.equal(await page.$eval('#melody', (label) => label.hidden), true, 'no -m for spinkeys');
+  await page.click('input[name=i]');
+  await page.click('input[name=s]');
+  await page.click('#options button[type=submit]');
+  await waitForState(page, 'running');
+  assert.equal(await page.evaluate(() => location.search), '?program=spinkeys&args=-i%20-s');
+  await sleep(500);
+  assert.equal((await canvasPixels(page)).height, 350, 'no colour sliding: the 350-line mode');
+  await page.keyboard.press('Escape');
+  await waitForState(page, 'ended');
+  assert.equal(await page.$eval('#exit-text', (e) => e.textContent), headlessText('spinkeys', ['-i']));
+  await page.close();
+});
+
 test('the help screen waits for a key and stays as the exit text', async () => {
   const page = await openPage(browser, '?program=spinpace&args=%3F');
   await waitForState(page, 'running');
