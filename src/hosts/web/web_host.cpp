@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/capture/capture_settings.h"
 #include "hosts/capture/scripted_keyboard.h"
 #include "hosts/capture/text_screen.h"
 #include "hosts/capture/virtual_clock.h"
@@ -34,12 +35,7 @@ constexpr double kFixedTimeSliceSeconds = 0.02;
 
 std::vector<std::string> wordsOf(const std::string& text) {
   std::vector<std::string> words;
-  std::size_t at = 0;
-  while ((at = text.find_first_not_of(' ', at)) != std::string::npos) {
-    const std::size_t stop = std::min(text.find(' ', at), text.size());
-    words.push_back(text.substr(at, stop - at));
-    at = stop;
-  }
+  for (const std::string_view word : setting_text::blankSeparated(text)) words.emplace_back(word);
   return words;
 }
 
