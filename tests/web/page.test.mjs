@@ -263,6 +263,39 @@ test('the button and Alt+Enter switch to full screen and back', async () => {
   await page.close();
 });
 
+test('a served page starts again offline once it has been loaded', async () => {
+  const { createServer } = await import('node:http');
+  const { pageFolder } = await import('./browser.mjs');
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+  const server = createServer((request, response) => {
+    const name = new URL(request.url, 'http://x').pathname.replace(/^\/$/, '/index.html');
+    try {
+      const body = readFileSync(path.join(pageFolder, path.normalize(name)));
+      response.writeHead(200, { 'content-type': types[path.extname(name)] || 'text/plain' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const page = await browser.newPage();
+  try {
+    await page.goto(`http://127.0.0.1:${server.address().port}/?program=spinsong&args=-i`);
+    await waitForState(page, 'running');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();  // now under the worker's control
+    await waitForState(page, 'running');
+    await page.setOfflineMode(true);
+    await page.reload();
+    await waitForState(page, 'running');
+    await page.waitForFunction(() => window.spinPage.firstFrameMs !== null);
+  } finally {
+    await page.close();
+    server.close();
+  }
+});
+
 // Fixed-time runs: the canvas after the virtual time given equals the
 // headless host's screenshot at that time.
 const fixedRuns = [

@@ -416,4 +416,10 @@
     formFromQuery(location.search);
   }
   start(location.search);
+
+  // Served pages keep their files for offline use (pages opened from disk
+  // have them anyway).
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol) && !bench) {
+    navigator.serviceWorker.register('offline.js').catch(() => {});
+  }
 })();
