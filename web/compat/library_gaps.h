@@ -14,9 +14,8 @@ namespace std {
 
 #if !defined(__cpp_lib_bit_cast)
 template <class To, class From>
-  requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
-           is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+         is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {
   return __builtin_bit_cast(To, from);
 }
 #endif
@@ -25,8 +24,8 @@ constexpr To bit_cast(const From& from) noexcept {
 inline from_chars_result from_chars(const char* first, const char* last, double& value) {
   char buffer[64];
   const auto length = static_cast<size_t>(last - first);
-  if (length == 0 || length >= sizeof buffer || *first == ' ' || *first == '+' ||
-      *first == '\t' || *first == '\n') {
+  if (length == 0 || length >= sizeof buffer || *first == ' ' || *first == '+' || *first == '\t' ||
+      *first == '\n') {
     return {first, errc::invalid_argument};
   }
   memcpy(buffer, first, length);
