@@ -14,6 +14,12 @@ namespace {
 using namespace setting_text;
 
 constexpr double kSecondsPerDay = 86400.0;
+// Virtual time moves only at clock readings: a smaller step would keep a
+// run from ever reaching its end.
+constexpr double kShortestStep = 1e-6;
+// The run's end must stay where the smallest step still moves time on and
+// the sound file's frame count is exact.
+constexpr double kLatestEnd = 1e9;
 
 bool parseClock(std::string_view text, HeadlessSettings& settings, std::string& error) {
   const std::size_t plus = text.find('+');
@@ -23,6 +29,11 @@ bool parseClock(std::string_view text, HeadlessSettings& settings, std::string& 
   if (!start || !step || *start >= kSecondsPerDay) {
     return fail(error, "SPIN_CLOCK",
                 "expected START or START+STEP in seconds (START below 86400), got " + quoted(text));
+  }
+  if (*step < kShortestStep) {
+    return fail(
+        error, "SPIN_CLOCK",
+        "a STEP of at least 0.000001 seconds is needed for time to pass, got " + quoted(text));
   }
   settings.clockStart = *start;
   settings.clockStep = *step;
@@ -62,7 +73,9 @@ bool headlessSettingsFrom(const SettingLookup& lookup, HeadlessSettings& setting
   }
   if (const auto text = value("SPIN_UNTIL")) {
     const auto until = parseSeconds(*text);
-    if (!until) return fail(error, "SPIN_UNTIL", "expected seconds, got " + quoted(*text));
+    if (!until || *until > kLatestEnd) {
+      return fail(error, "SPIN_UNTIL", "expected seconds up to 1000000000, got " + quoted(*text));
+    }
     settings.until = *until;
   }
   if (const auto text = value("SPIN_TRACE")) settings.tracePath = std::string(*text);

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <thread>
 
+#include "hosts/capture/host_messages.h"
+#include "hosts/capture/output_file.h"
 #include "hosts/live/frame_pacer.h"
 #include "hosts/live/key_queue.h"
 #include "hosts/live/live_machine.h"
@@ -38,6 +40,19 @@ bool showsOnAScreen(const char* driver) {
   if (std::getenv("SDL_VIDEODRIVER") != nullptr) return true;
   const std::string_view name = driver == nullptr ? "" : driver;
   return name != "offscreen" && name != "dummy";
+}
+
+std::string unreachableDisplay() {
+  const auto named = [](const char* variable) -> std::string {
+    const char* value = std::getenv(variable);
+    if (value == nullptr) return {};
+    return std::string(variable) + "=" + setting_text::quoted(value);
+  };
+  std::string names = named("DISPLAY");
+  const std::string wayland = named("WAYLAND_DISPLAY");
+  if (!names.empty() && !wayland.empty()) names += " or ";
+  names += wayland;
+  return "the display " + names + " could not be opened";
 }
 
 bool debugTiming() {
@@ -72,7 +87,8 @@ class WindowHost final : public Host, private Presenter {
     }
     videoUp_ = true;
     if (!showsOnAScreen(SDL_GetCurrentVideoDriver())) {
-      error = "no display could be opened (only an off-screen video driver was found)";
+      // SDL falls back to drawing nowhere when the named display is not there.
+      error = unreachableDisplay();
       return false;
     }
     if (!screen_.open(title_, fullscreen, error)) return false;
@@ -124,7 +140,9 @@ class WindowHost final : public Host, private Presenter {
       firstFrameShown_ = true;
       if (debugTiming()) {
         const std::chrono::duration<double, std::milli> took = Steady::now() - started_;
-        std::fprintf(stderr, "first frame shown %.1f ms after start\n", took.count());
+        char line[64];
+        std::snprintf(line, sizeof line, "first frame shown %.1f ms after start", took.count());
+        reportLine(title_, line);
       }
     }
   }
@@ -154,7 +172,7 @@ std::unique_ptr<Host> openWindow(bool fullscreen, int argc, char** argv, std::st
   std::optional<int> framesPerSecond;
   CaptureSettings capture;
   if (!frameRateFromEnvironment(framesPerSecond, error) ||
-      !captureSettingsFromEnvironment(capture, error)) {
+      !captureSettingsFromEnvironment(capture, error) || !checkOutputs(outputsOf(capture), error)) {
     return nullptr;
   }
   auto host = std::make_unique<WindowHost>(argc, argv, std::move(capture), started);

@@ -1,0 +1,29 @@
+// The sound of a run as a 16-bit mono sound file: WAV (RF64 once a WAV
+// would outgrow its 4 GiB sizes), FLAC or Ogg Vorbis, by the extension.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/sound/tone_timeline.h"
+
+namespace spin {
+
+inline constexpr int kWavSampleRate = 48000;
+
+// Whether the sound file writer knows the extension of path.
+bool isSoundFileName(std::string_view path);
+
+// The file format (as the sound file library numbers it) for a file of
+// that many frames, or nullopt for an unknown extension.
+std::optional<int> soundFileFormatFor(std::string_view path, std::int64_t frames);
+
+// Renders the tones (band-limited square waves, rests silent) up to
+// endTime virtual seconds. Returns false when the file cannot be written.
+bool writeSoundFile(const std::string& path, const std::vector<PlayedTone>& tones, double endTime,
+                    int sampleRate = kWavSampleRate);
+
+}  // namespace spin
