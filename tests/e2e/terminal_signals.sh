@@ -7,7 +7,7 @@
 set -u
 build="${1:?usage: terminal_signals.sh BUILD_DIR}"
 exec python3 - "$(cd "$build" && pwd)/spinsong" <<'PYTHON'
-import fcntl, os, pty, select, signal, struct, subprocess, sys, termios, threading, time
+import fcntl, os, re, select, signal, struct, subprocess, sys, termios, threading, time
 
 program = sys.argv[1]
 ENTER, LEAVE = b"\x1b[?1049h", b"\x1b[?1049l"
@@ -45,6 +45,15 @@ class Run:
                 return
             with self.lock:
                 self.output += data
+
+    def settled(self):
+        """What the terminal showed, once nothing more came for a while."""
+        size, quiet_since = -1, time.time()
+        while time.time() - quiet_since < 0.3:
+            if len(self.seen()) != size:
+                size, quiet_since = len(self.seen()), time.time()
+            time.sleep(0.02)
+        return self.seen()
 
     def seen(self):
         with self.lock:
@@ -89,8 +98,9 @@ for number in (signal.SIGQUIT, signal.SIGUSR1, signal.SIGALRM, signal.SIGPIPE, s
         except subprocess.TimeoutExpired:
             status = None
         check(run, status == -number, f"ended with {status}, not by the signal")
-        check(run, run.seen().rstrip().endswith(LEAVE), "the alternate screen was not left")
-        check(run, b"\x1b[?25h" in run.seen().split(ENTER)[-1], "the cursor stayed hidden")
+        shown = run.settled()
+        check(run, shown.rstrip().endswith(LEAVE), "the alternate screen was not left")
+        check(run, b"\x1b[?25h" in shown.split(ENTER)[-1], "the cursor stayed hidden")
         check(run, run.mode_is_the_users(), "echo and line editing were not put back")
     run.finish()
 
@@ -100,10 +110,9 @@ if run.wait_for(lambda: ENTER in run.seen() and len(run.seen()) > 2000, "the fir
     os.kill(run.process.pid, signal.SIGTSTP)
     _, status = os.waitpid(run.process.pid, os.WUNTRACED)
     check(run, os.WIFSTOPPED(status), "was not stopped")
-    stopped_at = len(run.seen())
-    time.sleep(0.2)
-    check(run, run.seen().endswith(LEAVE) or run.seen().rstrip().endswith(LEAVE),
-          "the alternate screen was not left while stopped")
+    shown = run.settled()
+    stopped_at = len(shown)
+    check(run, shown.rstrip().endswith(LEAVE), "the alternate screen was not left while stopped")
     check(run, run.mode_is_the_users(), "the user's terminal mode was not back while stopped")
     os.kill(run.process.pid, signal.SIGCONT)
     if run.wait_for(lambda: ENTER in run.seen()[stopped_at:] and
@@ -127,10 +136,10 @@ if run.wait_for(lambda: len(run.seen()) > 100000, "a drawn frame", seconds=30):
     except subprocess.TimeoutExpired:
         status = None
     check(run, status == 0, f"ended with {status}")
-    check(run, run.seen().rstrip().endswith(LEAVE) or b"bad_alloc" not in run.seen(),
-          "it ran out of memory")
+    shown = run.settled()
+    check(run, shown.rfind(LEAVE) > shown.rfind(ENTER), "the alternate screen was not left")
     # Cursor moves stay within the bounded grid.
-    rows = [int(m) for m in __import__("re").findall(rb"\x1b\[(\d+);\d+H", run.seen())]
+    rows = [int(m) for m in re.findall(rb"\x1b\[(\d+);\d+H", shown)]
     check(run, rows and max(rows) <= 512, f"drew down to row {max(rows) if rows else None}")
 run.finish()
 
