@@ -3,7 +3,8 @@
 # ends it leaves the user's screen and keys as they were and ends with
 # that signal; Ctrl+Z's signal puts the terminal back while stopped and
 # sets it up again on going on; a terminal of 65535 x 65535 cells is drawn
-# in a bounded part, without running out of memory.
+# in a bounded part, without running out of memory; outputs that cannot
+# be written end the run with status 1.
 set -u
 build="${1:?usage: terminal_signals.sh BUILD_DIR}"
 exec python3 - "$(cd "$build" && pwd)/spinsong" <<'PYTHON'
@@ -17,11 +18,11 @@ failures = []
 class Run:
     """spinsong -i on the terminal host, on a pseudo-terminal of given size."""
 
-    def __init__(self, rows=24, columns=80):
+    def __init__(self, rows=24, columns=80, **settings):
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
         self.user_mode = termios.tcgetattr(self.slave)
-        env = dict(os.environ, SPIN_HOST="terminal", SPIN_SOUND="0")
+        env = dict(os.environ, SPIN_HOST="terminal", SPIN_SOUND="0", **settings)
         # A process group of its own whose parent is in this session, so
         # that a stop signal does stop it.
         self.process = subprocess.Popen([program, "-i"], stdin=self.slave, stdout=self.slave,
@@ -142,6 +143,39 @@ if run.wait_for(lambda: len(run.seen()) > 100000, "a drawn frame", seconds=30):
     rows = [int(m) for m in re.findall(rb"\x1b\[(\d+);\d+H", shown)]
     check(run, rows and max(rows) <= 512, f"drew down to row {max(rows) if rows else None}")
 run.finish()
+
+# Outputs that cannot be written: refused before the screen is touched,
+# or said once the terminal is back, with status 1 either way.
+run = Run(SPIN_WAV="/nonexistent/a.wav")
+run.name = "unwritable SPIN_WAV"
+try:
+    status = run.process.wait(timeout=10)
+except subprocess.TimeoutExpired:
+    status = None
+shown = run.settled()
+check(run, status == 1, f"ended with {status}")
+check(run, ENTER not in shown, "the screen was set up all the same")
+check(run, b'spinsong: SPIN_WAV: cannot create "/nonexistent/a.wav"' in shown, "no message")
+run.finish()
+
+folder = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"spin-full-{os.getpid()}")
+os.makedirs(folder, exist_ok=True)
+full = os.path.join(folder, "full.png")
+if not os.path.islink(full):
+    os.symlink("/dev/full", full)
+run = Run(SPIN_SHOTS=f"end={full}")
+run.name = "end shot on a full disk"
+if run.wait_for(lambda: ENTER in run.seen() and len(run.seen()) > 2000, "the first frame"):
+    os.write(run.master, b"x")
+    try:
+        status = run.process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        status = None
+    check(run, status == 1, f"ended with {status}")
+    check(run, b"spinsong: SPIN_SHOTS: cannot write" in run.settled(), "no message")
+run.finish()
+os.remove(full)
+os.rmdir(folder)
 
 for failure in failures:
     print("FAIL:", failure, file=sys.stderr)

@@ -42,6 +42,12 @@ bool showsOnAScreen(const char* driver) {
   return name != "offscreen" && name != "dummy";
 }
 
+const char* namedDrivers() {
+  const bool x11 = std::getenv("DISPLAY") != nullptr;
+  const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+  return x11 && wayland ? "wayland,x11" : wayland ? "wayland" : "x11";
+}
+
 std::string unreachableDisplay() {
   const auto named = [](const char* variable) -> std::string {
     const char* value = std::getenv(variable);
@@ -81,8 +87,12 @@ class WindowHost final : public Host, private Presenter {
       return false;
     }
     installExitSignals(false);  // before SDL starts its threads
+    // Only the drivers of the displays named are tried: the others would
+    // only add their own complaints when the named one is not there.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr)
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, namedDrivers());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      error = std::string("no display could be opened: ") + SDL_GetError();
+      error = unreachableDisplay() + ": " + SDL_GetError();
       return false;
     }
     videoUp_ = true;
