@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "hosts/capture/capture_settings.h"
@@ -51,13 +52,26 @@ bool isFolder(const std::string& path) {
   return stat(path.c_str(), &file) == 0 && S_ISDIR(file.st_mode);
 }
 
-// The permissions a new file gets, or those of the file it replaces.
-mode_t modeFor(const std::string& target) {
+// A replaced file keeps its permissions; a new one gets those of any new
+// file (0666 less the umask, applied when it is created).
+void keepPermissionsOf(const std::string& target, int fd) {
   struct stat file {};
-  if (stat(target.c_str(), &file) == 0) return file.st_mode & 07777;
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+  if (stat(target.c_str(), &file) == 0) fchmod(fd, file.st_mode & 07777);
+}
+
+// Creates a file of a new name beside the target: a dot, its stem, six
+// letters of chance and its extension.
+int createBeside(const PathParts& parts, std::string& created) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device chance;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string letters;
+    for (int i = 0; i < 6; ++i) letters.push_back(kLetters[chance() % (sizeof kLetters - 1)]);
+    created = parts.folder + "." + parts.stem + "-" + letters + parts.extension;
+    const int fd = open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 // One file names the same as another when their folders resolve alike.
@@ -84,18 +98,13 @@ OutputFile::OutputFile(std::string target) : target_(resolvedTarget(target)) {
     open_ = true;
     return;
   }
-  const PathParts parts = partsOf(target_);
-  std::string name = parts.folder + "." + parts.stem + "-XXXXXX" + parts.extension;
-  std::vector<char> buffer(name.begin(), name.end());
-  buffer.push_back('\0');
-  const int fd = mkstemps(buffer.data(), static_cast<int>(parts.extension.size()));
+  const int fd = createBeside(partsOf(target_), writePath_);
   if (fd < 0) {
     error_ = std::strerror(errno);
     return;
   }
-  fchmod(fd, modeFor(target_));
+  keepPermissionsOf(target_, fd);
   close(fd);
-  writePath_ = buffer.data();
   open_ = true;
 }
 

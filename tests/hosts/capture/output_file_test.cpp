@@ -1,6 +1,7 @@
 #include "hosts/capture/output_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -67,6 +68,17 @@ TEST_F(OutputFileTest, AFinishedFileReplacesTheTargetAndAFailedOneLeavesItAlone)
       writeOutputFile(at("a.txt"), [](const std::string& path) { return writeText(path, "new"); }));
   EXPECT_EQ(contents(at("a.txt")), "new");
   EXPECT_EQ(names(), std::vector<std::string>{"a.txt"});
+
+  // A new file gets the permissions of any new file, a replaced one keeps its own.
+  const mode_t mask = umask(022);
+  EXPECT_TRUE(
+      writeOutputFile(at("b.txt"), [](const std::string& path) { return writeText(path, "b"); }));
+  fs::permissions(at("a.txt"), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(writeOutputFile(at("a.txt"),
+                              [](const std::string& path) { return writeText(path, "again"); }));
+  umask(mask);
+  EXPECT_EQ(fs::status(at("b.txt")).permissions(), fs::perms(0644));
+  EXPECT_EQ(fs::status(at("a.txt")).permissions(), fs::perms(0600));
 }
 
 TEST_F(OutputFileTest, ALinkIsFollowedAndADeviceWrittenInPlace) {
