@@ -3,15 +3,18 @@
 # UndefinedBehaviorSanitizer) and fuzzes each for SECONDS (default 20), all
 # at once, starting from a copy of its seed corpus. Prints the executions
 # each reached; exits 1 when one found a crash, a failed check or a slow
-# input (its reproducer is kept in BUILD_DIR/findings/).
+# input (its reproducer is kept in BUILD_DIR/findings/). SPIN_WERROR=1
+# treats warnings as errors, as in tools/test.sh.
 # Usage: tools/fuzz.sh [SECONDS] [BUILD_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 build_dir=${2:-$here/build-fuzz}
 bash "$here/tools/install_deps.sh" clang libclang-rt-14-dev
+werror=-DSPIN_WERROR=OFF
+[ "${SPIN_WERROR:-0}" = 1 ] && werror=-DSPIN_WERROR=ON
 CC=clang CXX=clang++ bash "$here/tools/build.sh" "$build_dir" -DSPIN_FUZZ=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$build_dir/findings"
