@@ -30,10 +30,6 @@ std::int64_t frameAt(double seconds, int sampleRate) {
 
 }  // namespace
 
-bool isSoundFileName(std::string_view path) {
-  return soundFileFormatFor(path, 0).has_value();
-}
-
 std::optional<int> soundFileFormatFor(std::string_view path, std::int64_t frames) {
   using setting_text::endsWith;
   if (endsWith(path, ".wav")) {

@@ -14,8 +14,20 @@ namespace spin {
 
 inline constexpr int kWavSampleRate = 48000;
 
-// Whether the sound file writer knows the extension of path.
-bool isSoundFileName(std::string_view path);
+// The extensions the sound file writer knows.
+inline constexpr std::string_view kSoundFileExtensions[] = {".wav", ".flac", ".ogg"};
+
+// Whether path ends in one of them after a name (kept here in full, so
+// that setting readers need not link the writer).
+inline bool isSoundFileName(std::string_view path) {
+  for (const std::string_view extension : kSoundFileExtensions) {
+    if (path.size() > extension.size() &&
+        path.substr(path.size() - extension.size()) == extension) {
+      return true;
+    }
+  }
+  return false;
+}
 
 // The file format (as the sound file library numbers it) for a file of
 // that many frames, or nullopt for an unknown extension.

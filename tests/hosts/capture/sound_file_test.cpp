@@ -95,6 +95,9 @@ TEST(SoundFile, FormatByExtensionAndRf64OnceAWavOutgrowsItsSizes) {
   EXPECT_EQ(soundFileFormatFor("a.wav", 44800LL * 48000), SF_FORMAT_RF64 | SF_FORMAT_PCM_16);
   EXPECT_EQ(soundFileFormatFor("a.flac", 1), SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
   EXPECT_EQ(soundFileFormatFor("a.ogg", 1), SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+  for (const std::string_view extension : kSoundFileExtensions) {
+    EXPECT_TRUE(soundFileFormatFor("a" + std::string(extension), 1).has_value()) << extension;
+  }
   for (const char* other : {"a.mp3", "a.wav.txt", ".wav", "wav", "a.WAV"}) {
     EXPECT_FALSE(soundFileFormatFor(other, 1).has_value()) << other;
     EXPECT_FALSE(isSoundFileName(other)) << other;
