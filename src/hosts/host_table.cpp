@@ -1,11 +1,11 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "hosts/capture/host_messages.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/host.h"
 #include "hosts/host_arguments.h"
@@ -17,10 +17,6 @@
 
 namespace spin {
 namespace {
-
-// How a default host says that it found no screen here, so the next one
-// is tried.
-constexpr std::string_view kNoDisplayReason = "no display could be opened";
 
 constexpr HostOption kHostOptions[] = {
     {"-root", false}, {"--root", false}, {"-window-id", true}, {"--window-id", true}};
@@ -69,8 +65,13 @@ constexpr std::array kHosts{
 };
 
 int failWith(const std::string& program, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+  reportLine(program, message);
   return 1;
+}
+
+// A malformed setting is wrong whichever host would come next.
+bool namesASetting(const std::string& error) {
+  return error.rfind("SPIN_", 0) == 0;
 }
 
 std::string hostNames() {
@@ -120,13 +121,11 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
     if (auto host = kind.make(hostArguments, argc, argv, error)) return runOnHost(*host, program);
     // A host picked by what it saw (a window named to it, a terminal on
     // standard output) is the last resort: its own reason is the one to give.
-    // So is any reason but a missing display (a setting it cannot use).
-    if (kind.canRunHere != nullptr || !error.starts_with(kNoDisplayReason)) {
-      return failWith(name, error);
-    }
+    if (kind.canRunHere != nullptr || namesASetting(error)) return failWith(name, error);
   }
-  return failWith(name, std::string(kNoDisplayReason) +
-                            "; set SPIN_HOST=headless (or terminal) to run without one");
+  return failWith(name,
+                  "no display could be opened; set SPIN_HOST=headless (or terminal) to run "
+                  "without one");
 }
 
 }  // namespace spin

@@ -1,14 +1,16 @@
 #include "hosts/live/live_machine.h"
 
+#include "hosts/capture/host_messages.h"
 #include "services/text.h"
 
 namespace spin {
 
 LiveMachine::LiveMachine(int argc, char** argv, CaptureSettings capture, Keyboard& keyboard,
                          Presenter& presenter, std::function<void()> whileWaiting)
-    : player_(tones_, std::move(whileWaiting),
+    : programName_(programNameOf(argc, argv)),
+      player_(tones_, std::move(whileWaiting),
               [this] {
-                if (!soundStopped_) audio_.emplace(tones_);
+                if (!soundStopped_) audio_.emplace(tones_, programName_);
               }),
       recording_(display, player_, std::move(capture)),
       music_(recording_),
@@ -22,8 +24,9 @@ void LiveMachine::stopSound() {
 }
 
 int LiveMachine::finishCaptures(int status) {
-  const bool written = recording_.finish();
-  return status == 0 && !written ? 1 : status;
+  const std::vector<std::string> problems = recording_.finish();
+  for (const std::string& problem : problems) reportLine(programName_, problem);
+  return status == 0 && !problems.empty() ? 1 : status;
 }
 
 }  // namespace spin

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "hosts/capture/capture_settings.h"
 #include "hosts/capture/recording.h"
@@ -31,7 +32,7 @@ class LiveMachine {
   // opened when the first tone is queued (without one the run is silent).
   void stopSound();
   // Writes the captures; returns the exit status, 1 instead of 0 when a
-  // file could not be written.
+  // file could not be written (each said on standard error).
   int finishCaptures(int status);
 
   EmulatedDisplay display;
@@ -39,6 +40,7 @@ class LiveMachine {
   Platform& platform() { return platform_; }
 
  private:
+  std::string programName_;
   LiveToneQueue tones_;
   LivePlayer player_;
   LiveRecording recording_;
