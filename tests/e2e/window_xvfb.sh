@@ -8,8 +8,9 @@ build=${1:?usage: window_xvfb.sh BUILD_DIR}
 program="$build/spinsong"
 for tool in Xvfb xdotool import python3; do
   if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed"
-    exit 0
+    # tools/test.sh installs them: a missing tool is a broken set-up.
+    echo "FAIL: $tool is not installed" >&2
+    exit 1
   fi
 done
 [ -x "$program" ] || { echo "FAIL: no $program"; exit 1; }
@@ -37,7 +38,7 @@ for n in $(seq 97 140); do
     break
   fi
 done
-[ -n "$display" ] || { echo "skipped: no free X display number"; exit 0; }
+[ -n "$display" ] || { echo "FAIL: no free X display number" >&2; exit 1; }
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do
