@@ -143,7 +143,9 @@ void EmulatedDisplay::drawArc(Single centreX, Single centreY, Single startAngle,
   }
   const double x = cx + cache.x, y = cy - cache.y;
   if (x >= 0 && x < 640 && y >= 0 && y < pageHeight()) {
-    pages_[activePage_][static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)] = shade;
+    const auto px = static_cast<std::size_t>(x), py = static_cast<std::size_t>(y);
+    pages_[activePage_][py * 640 + px] = shade;
+    stampPixel(activePage_, px, py);
     shown(activePage_);
   }
 }

@@ -18,7 +18,11 @@ bool hasPage(int mode, int page) {
 
 }  // namespace
 
-EmulatedDisplay::EmulatedDisplay() : cells_(kColumns * 30) {
+EmulatedDisplay::EmulatedDisplay()
+    : cells_(kColumns * 30),
+      blockChanged_(kMaxBlocks, 0),
+      pagesDiffer_(kMaxBlocks, 0),
+      blockIndices_(kMaxBlocks, 0) {
   // Both pages at the largest size, so no mode change allocates.
   for (auto& page : pages_) page.assign(640 * kMaxHeight, 0);
   setMode(0, 0, 0);
@@ -57,7 +61,8 @@ void EmulatedDisplay::setMode(int mode, int activePage, int visiblePage) {
   penX_ = mode == 0 ? 0 : 320;
   penY_ = mode == 0 ? 0 : centreY();
   cursorRow_ = cursorColumn_ = 1;
-  ++changes_;
+  std::fill(pagesDiffer_.begin(), pagesDiffer_.end(), std::uint8_t{0});
+  wholeChanged_ = ++changes_;
 }
 
 void EmulatedDisplay::setColour(int foreground) {
@@ -86,6 +91,7 @@ void EmulatedDisplay::clearScreen() {
     blankCells(1, textRows());
   } else {
     std::fill(pages_[activePage_].begin(), pages_[activePage_].end(), std::uint8_t{0});
+    stampWholePage(activePage_);
     blankCells(1, textRows());
     penX_ = 320;
     penY_ = centreY();
@@ -114,6 +120,14 @@ void EmulatedDisplay::copyPage(int fromPage, int toPage) {
   if (mode_ == 0 || fromPage == toPage) return;
   std::memcpy(pages_[toPage].data(), pages_[fromPage].data(),
               static_cast<std::size_t>(640) * pageHeight());
+  // The pages are equal now; on the shown page only blocks that differed
+  // changed.
+  if (toPage == visiblePage_) {
+    for (std::size_t block = 0; block < pagesDiffer_.size(); ++block) {
+      if (pagesDiffer_[block] != 0) blockChanged_[block] = changes_ + 1;
+    }
+  }
+  std::fill(pagesDiffer_.begin(), pagesDiffer_.end(), std::uint8_t{0});
   shown(toPage);
 }
 

@@ -1,0 +1,52 @@
+#include <algorithm>
+
+#include "machine/display/emulated_display.h"
+
+namespace spin {
+
+bool EmulatedDisplay::wholeChangedSince(std::uint64_t since) const {
+  return isTextMode() ? changes_ > since : wholeChanged_ > since;
+}
+
+void EmulatedDisplay::stampWholePage(int page) {
+  std::fill(pagesDiffer_.begin(), pagesDiffer_.end(), std::uint8_t{1});
+  if (page == visiblePage_) wholeChanged_ = changes_ + 1;
+}
+
+void EmulatedDisplay::refreshBlockIndices() const {
+  const bool all = wholeChanged_ > indicesAt_;
+  const int rows = blockRows(), h = height();
+  const std::uint8_t* pixels = shownPixels();
+  for (int by = 0; by < rows; ++by) {
+    const int top = by * kBlockSize, bottom = std::min(top + kBlockSize, h);
+    for (int bx = 0; bx < kBlockColumns; ++bx) {
+      const auto block = static_cast<std::size_t>(by * kBlockColumns + bx);
+      if (!all && blockChanged_[block] <= indicesAt_) continue;
+      unsigned held = 0;
+      for (int y = top; y < bottom; ++y) {
+        const std::uint8_t* line = pixels + static_cast<std::size_t>(y) * 640 + bx * kBlockSize;
+        for (int x = 0; x < kBlockSize; ++x) held |= 1u << (line[x] & 15);
+      }
+      blockIndices_[block] = static_cast<std::uint16_t>(held);
+    }
+  }
+  indicesAt_ = changes_;
+}
+
+void EmulatedDisplay::markChangedBlocks(std::uint64_t since, std::uint16_t changedIndices,
+                                        std::vector<std::uint8_t>& blocks) const {
+  const auto count = static_cast<std::size_t>(kBlockColumns) * blockRows();
+  blocks.resize(count);
+  if (wholeChangedSince(since) || isTextMode()) {
+    std::fill(blocks.begin(), blocks.end(), kPixelsWritten);
+    return;
+  }
+  refreshBlockIndices();
+  for (std::size_t block = 0; block < count; ++block) {
+    blocks[block] = blockChanged_[block] > since                   ? kPixelsWritten
+                    : (blockIndices_[block] & changedIndices) != 0 ? kColoursChanged
+                                                                   : 0;
+  }
+}
+
+}  // namespace spin
