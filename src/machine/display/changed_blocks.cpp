@@ -9,8 +9,22 @@ bool EmulatedDisplay::wholeChangedSince(std::uint64_t since) const {
 }
 
 void EmulatedDisplay::stampWholePage(int page) {
-  std::fill(pagesDiffer_.begin(), pagesDiffer_.end(), std::uint8_t{1});
+  pageWholeWritten_[page] = changes_ + 1;
   if (page == visiblePage_) wholeChanged_ = changes_ + 1;
+}
+
+// On the shown page only blocks where the pages differed change.
+void EmulatedDisplay::stampCopy(int fromPage, int toPage) {
+  if (toPage != visiblePage_) return;
+  if (pageWholeWritten_[fromPage] > pagesEqualAt_ || pageWholeWritten_[toPage] > pagesEqualAt_) {
+    wholeChanged_ = changes_ + 1;
+    return;
+  }
+  const auto& from = blockWritten_[fromPage];
+  auto& to = blockWritten_[toPage];
+  for (std::size_t block = 0; block < to.size(); ++block) {
+    if (from[block] > pagesEqualAt_ || to[block] > pagesEqualAt_) to[block] = changes_ + 1;
+  }
 }
 
 void EmulatedDisplay::refreshBlockIndices() const {
@@ -21,7 +35,7 @@ void EmulatedDisplay::refreshBlockIndices() const {
     const int top = by * kBlockSize, bottom = std::min(top + kBlockSize, h);
     for (int bx = 0; bx < kBlockColumns; ++bx) {
       const auto block = static_cast<std::size_t>(by * kBlockColumns + bx);
-      if (!all && blockChanged_[block] <= indicesAt_) continue;
+      if (!all && blockWritten_[visiblePage_][block] <= indicesAt_) continue;
       unsigned held = 0;
       for (int y = top; y < bottom; ++y) {
         const std::uint8_t* line = pixels + static_cast<std::size_t>(y) * 640 + bx * kBlockSize;
@@ -42,8 +56,9 @@ void EmulatedDisplay::markChangedBlocks(std::uint64_t since, std::uint16_t chang
     return;
   }
   refreshBlockIndices();
+  const auto& written = blockWritten_[visiblePage_];
   for (std::size_t block = 0; block < count; ++block) {
-    blocks[block] = blockChanged_[block] > since                   ? kPixelsWritten
+    blocks[block] = written[block] > since                         ? kPixelsWritten
                     : (blockIndices_[block] & changedIndices) != 0 ? kColoursChanged
                                                                    : 0;
   }

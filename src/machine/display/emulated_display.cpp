@@ -20,8 +20,8 @@ bool hasPage(int mode, int page) {
 
 EmulatedDisplay::EmulatedDisplay()
     : cells_(kColumns * 30),
-      blockChanged_(kMaxBlocks, 0),
-      pagesDiffer_(kMaxBlocks, 0),
+      blockWritten_{std::vector<std::uint64_t>(kMaxBlocks, 0),
+                    std::vector<std::uint64_t>(kMaxBlocks, 0)},
       blockIndices_(kMaxBlocks, 0) {
   // Both pages at the largest size, so no mode change allocates.
   for (auto& page : pages_) page.assign(640 * kMaxHeight, 0);
@@ -61,8 +61,7 @@ void EmulatedDisplay::setMode(int mode, int activePage, int visiblePage) {
   penX_ = mode == 0 ? 0 : 320;
   penY_ = mode == 0 ? 0 : centreY();
   cursorRow_ = cursorColumn_ = 1;
-  std::fill(pagesDiffer_.begin(), pagesDiffer_.end(), std::uint8_t{0});
-  wholeChanged_ = ++changes_;
+  wholeChanged_ = pagesEqualAt_ = ++changes_;
 }
 
 void EmulatedDisplay::setColour(int foreground) {
@@ -120,15 +119,15 @@ void EmulatedDisplay::copyPage(int fromPage, int toPage) {
   if (mode_ == 0 || fromPage == toPage) return;
   std::memcpy(pages_[toPage].data(), pages_[fromPage].data(),
               static_cast<std::size_t>(640) * pageHeight());
-  // The pages are equal now; on the shown page only blocks that differed
-  // changed.
+  stampCopy(fromPage, toPage);
+  // Counted even onto the hidden page, so that no earlier write's stamp
+  // reaches past the count at which the pages became equal.
   if (toPage == visiblePage_) {
-    for (std::size_t block = 0; block < pagesDiffer_.size(); ++block) {
-      if (pagesDiffer_[block] != 0) blockChanged_[block] = changes_ + 1;
-    }
+    shown(toPage);
+  } else {
+    ++changes_;
   }
-  std::fill(pagesDiffer_.begin(), pagesDiffer_.end(), std::uint8_t{0});
-  shown(toPage);
+  pagesEqualAt_ = changes_;
 }
 
 std::array<Rgb, 16> EmulatedDisplay::shownPalette() const {

@@ -137,14 +137,17 @@ class EmulatedDisplay final : public Display {
   double cachedX(Single x);
   double cachedY(Single y);
 
-  // What changed, by change count: every write to the shown page stamps
-  // its block with the count it will have once the write is counted.
+  // What changed, by change count: every write to a page stamps its block
+  // with the count it will have once the write is counted (a write to the
+  // hidden page is not counted, so its stamps only tell the pages apart).
   static constexpr int kMaxBlocks = kBlockColumns * kMaxHeight / kBlockSize;
-  std::vector<std::uint64_t> blockChanged_;
-  std::uint64_t wholeChanged_ = 0;
-  // Blocks where the two pages may differ (written on either since the last
-  // page copy), so that a copy onto the shown page stamps only those.
-  std::vector<std::uint8_t> pagesDiffer_;
+  std::vector<std::uint64_t> blockWritten_[2];
+  std::uint64_t wholeChanged_ = 0;          // of the shown page
+  std::uint64_t pageWholeWritten_[2] = {};  // cleared or scrolled
+  // The count at which the pages were last equal: blocks written on either
+  // after it may differ, and only those change when one is copied over the
+  // other.
+  std::uint64_t pagesEqualAt_ = 0;
   // The indices each block of the shown page holds, exact for the writes up
   // to indicesAt_: a cache of the pixels, brought up to date when asked.
   mutable std::vector<std::uint16_t> blockIndices_;
@@ -155,10 +158,9 @@ class EmulatedDisplay final : public Display {
   }
   // A pixel of page written: counted once the operation ends with shown().
   void stampPixel(int page, std::size_t x, std::size_t y) {
-    const std::size_t block = blockOf(x, y);
-    pagesDiffer_[block] = 1;
-    if (page == visiblePage_) blockChanged_[block] = changes_ + 1;
+    blockWritten_[page][blockOf(x, y)] = changes_ + 1;
   }
+  void stampCopy(int fromPage, int toPage);
   // The whole of page changed: a clear or a scroll.
   void stampWholePage(int page);
 
