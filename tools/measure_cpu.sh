@@ -7,22 +7,27 @@
 # collection (when installed) the same way, as a yardstick.
 #
 # Usage: tools/measure_cpu.sh [-s WIDTHxHEIGHT] [-t SECONDS] [-y "SAVER ARGS"]
-#                             [-T COLUMNSxROWS] PROGRAM [ARGUMENTS...]
+#                             [-k "KEYS"] [-T COLUMNSxROWS] PROGRAM [ARGUMENTS...]
 #   -s  window size (default 1280x960)
 #   -t  seconds measured, after two seconds of start-up (default 20)
 #   -y  the yardstick, a saver of /usr/libexec/xscreensaver with its
 #       arguments (default "qix --hollow"); "" for none
-#   -T  run in a terminal of that size instead (default size 200x60)
+#   -k  keys pressed once the program runs, before measuring: X key names
+#       as xdotool takes them (letters, digits, equal, minus)
+#   -T  run in a terminal of that size instead (200x60 in the README)
 # The program runs with SPIN_SOUND=0; other SPIN_* settings pass through.
-# Example: tools/measure_cpu.sh build/spinsong -i
+# Examples: tools/measure_cpu.sh build/spinsong -i
+#           tools/measure_cpu.sh -k "equal s s s s s s s" build/spinkeys -i
 set -euo pipefail
 
 size=1280x960
 seconds=20
 yardstick="qix --hollow"
 terminal=""
-while getopts "s:t:y:T:" option; do
+keys=""
+while getopts "s:t:y:k:T:" option; do
   case $option in
+    k) keys=$OPTARG ;;
     s) size=$OPTARG ;;
     t) seconds=$OPTARG ;;
     y) yardstick=$OPTARG ;;
@@ -31,7 +36,7 @@ while getopts "s:t:y:T:" option; do
   esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 1 ] || { sed -n '2,18p' "$0"; exit 2; }
+[ $# -ge 1 ] || { sed -n '2,22p' "$0"; exit 2; }
 program=$(realpath "$1")
 shift
 [ -x "$program" ] || { echo "not a program: $program" >&2; exit 2; }
@@ -102,6 +107,12 @@ if [ -n "$terminal" ]; then
     sleep 0.1
   done
   [ -n "$pid" ] || { echo "the program did not start" >&2; exit 1; }
+  sleep 1
+  for key in $keys; do
+    case $key in equal) key="=" ;; minus) key="-" ;; esac
+    tmux -L "$socket" send-keys -l "$key"
+    sleep 0.1
+  done
   measure "$pid"
   kill -TERM "$pid"
   report "$name" "-"
@@ -136,6 +147,14 @@ size_window() {
     sleep 0.1
   done
   [ -n "$window" ] && xdotool windowsize "$window" "$width" "$height"
+  if [ -n "$window" ] && [ -n "$keys" ]; then
+    sleep 1
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+    for key in $keys; do
+      xdotool key "$key"
+      sleep 0.1
+    done
+  fi
 }
 
 SPIN_SOUND=0 SPIN_HOST=window SPIN_DEBUG_TIMING=1 "$program" "$@" 2>"$work/program.err" &
@@ -190,6 +209,8 @@ SYNC_COUNT_FILE=$syncs LD_PRELOAD=${syncs:+$work/count_syncs.so} \
   >/dev/null 2>&1 &
 pid=$!
 pids+=("$pid")
+keys=""
+size_window "$pid"
 sleep "$startup"
 c0=$(sync_count)
 startup=0 measure "$pid" "$server"

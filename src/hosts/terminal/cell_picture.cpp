@@ -60,7 +60,8 @@ void PictureSpans::prepare(int sourceWidth, int sourceHeight, int width, int hei
 
 std::uint8_t brightestOfBlock(const std::uint8_t* source, int sourceWidth,
                               const PictureSpans& spans, const std::array<std::uint8_t, 16>& ranks,
-                              const std::array<std::uint8_t, 16>& indexOfRank, int x, int y) {
+                              const std::array<std::uint8_t, 16>& indexOfRank, int x, int y,
+                              bool* several) {
   const auto column = static_cast<std::size_t>(x), row = static_cast<std::size_t>(y);
   const int left = spans.left[column], right = spans.right[column];
   // Most blocks are background alone: looked through once without ranks.
@@ -69,12 +70,19 @@ std::uint8_t brightestOfBlock(const std::uint8_t* source, int sourceWidth,
     const std::uint8_t* in = source + static_cast<std::size_t>(sy) * sourceWidth;
     for (int sx = left; sx < right; ++sx) any |= in[sx];
   }
+  if (several != nullptr) *several = false;
   if (any == 0) return indexOfRank[ranks[0]];
   std::uint8_t best = 0;
+  unsigned held = 0;
   for (int sy = spans.top[row]; sy < spans.bottom[row]; ++sy) {
     const std::uint8_t* in = source + static_cast<std::size_t>(sy) * sourceWidth;
-    for (int sx = left; sx < right; ++sx) best = std::max(best, ranks[in[sx] & 15]);
+    for (int sx = left; sx < right; ++sx) {
+      best = std::max(best, ranks[in[sx] & 15]);
+      held |= 1u << (in[sx] & 15);
+    }
   }
+  held &= ~1u;
+  if (several != nullptr) *several = (held & (held - 1)) != 0;
   return indexOfRank[best];
 }
 

@@ -33,10 +33,13 @@ struct PictureSpans {
 };
 
 // The index of highest rank among the source pixels of the block of
-// destination pixel (x, y).
+// destination pixel (x, y); several (when given) tells whether the block
+// holds more than one index besides 0, so that another order could give
+// another winner.
 std::uint8_t brightestOfBlock(const std::uint8_t* source, int sourceWidth,
                               const PictureSpans& spans, const std::array<std::uint8_t, 16>& ranks,
-                              const std::array<std::uint8_t, 16>& indexOfRank, int x, int y);
+                              const std::array<std::uint8_t, 16>& indexOfRank, int x, int y,
+                              bool* several = nullptr);
 
 // Which index has each rank (the inverse of ranks).
 std::array<std::uint8_t, 16> indicesByRank(const std::array<std::uint8_t, 16>& ranks);

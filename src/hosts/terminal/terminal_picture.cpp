@@ -41,6 +41,7 @@ void TerminalPicture::prepareSize(const EmulatedDisplay& display, int columns, i
   spans_.prepare(display.width(), sourceHeight_, width, height);
   pixels_.assign(static_cast<std::size_t>(width) * height, 0);
   pixelDirty_.assign(pixels_.size(), 0);
+  several_.assign(pixels_.size(), 0);
   rowDirty_.assign(static_cast<std::size_t>(rows), 0);
   cellDirty_.assign(static_cast<std::size_t>(columns) * rows, 0);
   // The picture's pixels over each block of the display: those whose span
@@ -87,6 +88,15 @@ void TerminalPicture::composeText(const EmulatedDisplay& display,
   }
 }
 
+void TerminalPicture::workOutPixel(const std::uint8_t* source, int sourceWidth,
+                                   const std::array<std::uint8_t, 16>& ranks,
+                                   const std::array<std::uint8_t, 16>& indexOfRank, int x, int y) {
+  const auto at = static_cast<std::size_t>(y) * fit_.width + x;
+  bool several = false;
+  pixels_[at] = brightestOfBlock(source, sourceWidth, spans_, ranks, indexOfRank, x, y, &several);
+  several_[at] = several ? 1 : 0;
+}
+
 // Pixel (x, y) of the whole terminal, each cell two pixels tall; black
 // around the picture.
 void TerminalPicture::composeCell(int row, int column, const std::array<Rgb, 16>& palette) {
@@ -119,8 +129,7 @@ void TerminalPicture::composePixels(const EmulatedDisplay& display,
     composed_.fill(TermCell{});
     for (int y = 0; y < fit_.height; ++y) {
       for (int x = 0; x < fit_.width; ++x) {
-        pixels_[static_cast<std::size_t>(y) * fit_.width + x] =
-            brightestOfBlock(source, display.width(), spans_, ranks, indexOfRank, x, y);
+        workOutPixel(source, display.width(), ranks, indexOfRank, x, y);
       }
     }
     for (int row = firstRow; row <= lastRow; ++row) {
@@ -150,13 +159,15 @@ void TerminalPicture::composePixels(const EmulatedDisplay& display,
       const std::uint8_t change =
           blocks_[row * EmulatedDisplay::kBlockColumns + static_cast<std::size_t>(bx)];
       if (change == 0) continue;
-      const bool pixelsAgain = change == EmulatedDisplay::kPixelsWritten || !sameOrder;
+      const bool written = change == EmulatedDisplay::kPixelsWritten;
       const auto column = static_cast<std::size_t>(bx);
       for (int y = blockRowFirst_[row]; y < blockRowEnd_[row]; ++y) {
         const int cellRow = (fit_.y + y) / 2;
         rowDirty_[static_cast<std::size_t>(cellRow)] = 1;
         for (int x = blockColumnFirst_[column]; x < blockColumnEnd_[column]; ++x) {
-          if (pixelsAgain) pixelDirty_[static_cast<std::size_t>(y) * fit_.width + x] = 1;
+          // New colours in another order change only pixels of several.
+          const auto at = static_cast<std::size_t>(y) * fit_.width + x;
+          if (written || (!sameOrder && several_[at] != 0)) pixelDirty_[at] = 1;
           cellDirty_[static_cast<std::size_t>(cellRow) * composed_.columns() + fit_.x + x] = 1;
         }
       }
@@ -169,8 +180,7 @@ void TerminalPicture::composePixels(const EmulatedDisplay& display,
     for (int x = 0; x < fit_.width; ++x) {
       if (dirty[x] == 0) continue;
       dirty[x] = 0;
-      pixels_[static_cast<std::size_t>(y) * fit_.width + x] =
-          brightestOfBlock(source, display.width(), spans_, ranks, indexOfRank, x, y);
+      workOutPixel(source, display.width(), ranks, indexOfRank, x, y);
     }
   }
   for (int row = firstRow; row <= lastRow; ++row) {

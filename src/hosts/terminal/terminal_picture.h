@@ -27,6 +27,9 @@ class TerminalPicture {
                      bool whole);
   void prepareSize(const EmulatedDisplay& display, int columns, int rows);
   void composeCell(int row, int column, const std::array<Rgb, 16>& palette);
+  void workOutPixel(const std::uint8_t* source, int sourceWidth,
+                    const std::array<std::uint8_t, 16>& ranks,
+                    const std::array<std::uint8_t, 16>& indexOfRank, int x, int y);
 
   // The picture as composed last, and what it was composed from.
   CellGrid composed_;
@@ -43,8 +46,9 @@ class TerminalPicture {
   std::vector<int> blockColumnFirst_, blockColumnEnd_, blockRowFirst_, blockRowEnd_;
   // Kept from frame to frame so that drawing allocates nothing.
   std::vector<std::uint8_t> indices_;
-  std::vector<std::uint8_t> pixels_;  // the picture's pixels, fit_.width x fit_.height
-  std::vector<std::uint8_t> blocks_;  // changed blocks of the display
+  std::vector<std::uint8_t> pixels_;   // the picture's pixels, fit_.width x fit_.height
+  std::vector<std::uint8_t> several_;  // per pixel: its block holds several indices
+  std::vector<std::uint8_t> blocks_;   // changed blocks of the display
   // Pixels, rows of cells and cells to work out again.
   std::vector<std::uint8_t> pixelDirty_, rowDirty_, cellDirty_;
 };

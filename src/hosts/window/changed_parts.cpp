@@ -13,6 +13,9 @@ namespace {
 constexpr int kLongestGap = 2;
 
 constexpr int kMostColumns = 128;
+
+// More than one block in this many changed: the whole picture is drawn.
+constexpr std::size_t kWholeBeyond = 3;
 constexpr std::size_t kMostBlocks =
     static_cast<std::size_t>(EmulatedDisplay::kBlockColumns) * 480 / EmulatedDisplay::kBlockSize;
 
@@ -81,6 +84,14 @@ bool ChangedParts::collect(const EmulatedDisplay& display,
   if (whole_) return true;
   if (display.changeCount() == since && changedIndices == 0) return false;
   display.markChangedBlocks(since, changedIndices, blocks_);
+  // Past a share of the picture, writing it all in one sweep is cheaper
+  // than looking for what changed.
+  const auto marked = static_cast<std::size_t>(
+      std::count_if(blocks_.begin(), blocks_.end(), [](std::uint8_t b) { return b != 0; }));
+  if (marked * kWholeBeyond > blocks_.size()) {
+    whole_ = true;
+    return true;
+  }
   rectsOfBlocks(blocks_, EmulatedDisplay::kBlockColumns, display.blockRows(),
                 EmulatedDisplay::kBlockSize, display.height(), rects_);
   return !rects_.empty();

@@ -87,26 +87,31 @@ void PictureWriter::startPicture(const std::array<std::uint32_t, 16>& colours, b
 
 void PictureWriter::writeScaledRow(const std::uint8_t* in, std::uint8_t* shown, int width,
                                    int scaleX, int scaleY, std::uint8_t* out, int pitch) const {
+  constexpr int kGroup = 8;
   const bool backgroundKept = (changedIndices_ & 1u) == 0;
-  for (int x = 0; x < width; ++x) {
-    // Runs of background as it was go by eight at a time.
-    if (backgroundKept && x + 8 <= width) {
+  for (int x = 0; x < width; x += kGroup) {
+    const int count = std::min(kGroup, width - x);
+    // Background as it was, eight pixels at a time.
+    if (backgroundKept && count == kGroup) {
       std::uint64_t now = 0, before = 0;
-      std::memcpy(&now, in + x, 8);
-      std::memcpy(&before, shown + x, 8);
-      if ((now | before) == 0) {
-        x += 7;
-        continue;
-      }
+      std::memcpy(&now, in + x, kGroup);
+      std::memcpy(&before, shown + x, kGroup);
+      if ((now | before) == 0) continue;
     }
-    const std::uint8_t index = in[x];
-    if (index == shown[x] && (changedIndices_ >> (index & 15) & 1u) == 0) continue;
-    shown[x] = index;
-    const std::uint32_t pixel = colours_[index & 15];
-    std::uint8_t* block = out + static_cast<std::ptrdiff_t>(x) * scaleX * 4;
-    for (int row = 0; row < scaleY; ++row, block += pitch) {
-      auto* pixels = reinterpret_cast<std::uint32_t*>(block);
-      for (int copy = 0; copy < scaleX; ++copy) pixels[copy] = pixel;
+    bool changed = false;
+    for (int i = 0; i < count; ++i) {
+      const unsigned index = in[x + i] & 15u;
+      changed |= index != shown[x + i] || (changedIndices_ >> index & 1u) != 0;
+    }
+    if (!changed) continue;
+    // A group is written whole: its pixels share the same few cache lines.
+    std::memcpy(shown + x, in + x, static_cast<std::size_t>(count));
+    std::uint8_t* first = out + static_cast<std::ptrdiff_t>(x) * scaleX * 4;
+    spreadRow(
+        count, scaleX, [&](int i) { return colours_[in[x + i] & 15]; }, first);
+    const auto bytes = static_cast<std::size_t>(count) * static_cast<std::size_t>(scaleX) * 4;
+    for (int row = 1; row < scaleY; ++row) {
+      std::memcpy(first + static_cast<std::ptrdiff_t>(row) * pitch, first, bytes);
     }
   }
 }

@@ -91,8 +91,8 @@ void SdlScreen::show(const EmulatedDisplay& display) {
   // A texture's pixels are not kept from one lock to the next.
   writer_.startPicture(colours, path == Path::kSurface && !parts_.whole());
   const IndexPicture picture = pictureOf(display);
-  const bool shown =
-      path == Path::kSurface ? showOnSurface(picture, *surface, fit) : showRendered(picture, fit);
+  const bool shown = path == Path::kSurface ? showOnSurface(picture, *surface, fit, all)
+                                            : showRendered(picture, fit);
   if (!shown) {
     parts_.forget();
     return;
@@ -124,12 +124,12 @@ FitRect SdlScreen::writePart(const IndexPicture& picture, const FitRect& part, c
 }
 
 bool SdlScreen::showOnSurface(const IndexPicture& picture, SDL_Surface& surface,
-                              const ScreenFit& fit) {
+                              const ScreenFit& fit, bool margins) {
   if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
-  // Margins are drawn only with the whole window; a frame touches only the
+  // Margins are drawn only with a new window; a frame touches only the
   // parts of the area that changed, the rest is still there from before.
   const bool whole = parts_.whole();
-  if (whole) SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+  if (margins) SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
   auto* area = static_cast<std::uint8_t*>(surface.pixels) +
                static_cast<std::ptrdiff_t>(fit.area.y) * surface.pitch +
                static_cast<std::ptrdiff_t>(fit.area.x) * 4;

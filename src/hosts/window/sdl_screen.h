@@ -48,7 +48,9 @@ class SdlScreen {
  private:
   enum class Path { kNone, kSurface, kRenderer };
 
-  bool showOnSurface(const IndexPicture& picture, SDL_Surface& surface, const ScreenFit& fit);
+  // margins: the window is new or was lost, its margins are drawn too.
+  bool showOnSurface(const IndexPicture& picture, SDL_Surface& surface, const ScreenFit& fit,
+                     bool margins);
   bool showRendered(const IndexPicture& picture, const ScreenFit& fit);
   bool prepareTexture(const ScreenFit& fit, int sourceWidth, int sourceHeight);
   // One source rectangle of the picture, scaled as fit says, into the

@@ -27,24 +27,23 @@ void EmulatedDisplay::stampCopy(int fromPage, int toPage) {
   }
 }
 
-void EmulatedDisplay::refreshBlockIndices() const {
-  const bool all = wholeChanged_ > indicesAt_;
-  const int rows = blockRows(), h = height();
-  const std::uint8_t* pixels = shownPixels();
-  for (int by = 0; by < rows; ++by) {
-    const int top = by * kBlockSize, bottom = std::min(top + kBlockSize, h);
-    for (int bx = 0; bx < kBlockColumns; ++bx) {
-      const auto block = static_cast<std::size_t>(by * kBlockColumns + bx);
-      if (!all && blockWritten_[visiblePage_][block] <= indicesAt_) continue;
-      unsigned held = 0;
-      for (int y = top; y < bottom; ++y) {
-        const std::uint8_t* line = pixels + static_cast<std::size_t>(y) * 640 + bx * kBlockSize;
-        for (int x = 0; x < kBlockSize; ++x) held |= 1u << (line[x] & 15);
-      }
-      blockIndices_[block] = static_cast<std::uint16_t>(held);
-    }
+std::uint16_t EmulatedDisplay::indicesOfBlock(std::size_t block) const {
+  const std::uint64_t known = indicesAt_[block];
+  if (blockWritten_[visiblePage_][block] <= known && wholeChanged_ <= known) {
+    return blockIndices_[block];
   }
-  indicesAt_ = changes_;
+  const auto row = static_cast<int>(block / kBlockColumns);
+  const auto column = static_cast<int>(block % kBlockColumns);
+  const int top = row * kBlockSize, bottom = std::min(top + kBlockSize, height());
+  const std::uint8_t* pixels = shownPixels() + column * kBlockSize;
+  unsigned held = 0;
+  for (int y = top; y < bottom; ++y) {
+    const std::uint8_t* line = pixels + static_cast<std::size_t>(y) * 640;
+    for (int x = 0; x < kBlockSize; ++x) held |= 1u << (line[x] & 15);
+  }
+  blockIndices_[block] = static_cast<std::uint16_t>(held);
+  indicesAt_[block] = changes_;
+  return blockIndices_[block];
 }
 
 void EmulatedDisplay::markChangedBlocks(std::uint64_t since, std::uint16_t changedIndices,
@@ -55,12 +54,14 @@ void EmulatedDisplay::markChangedBlocks(std::uint64_t since, std::uint16_t chang
     std::fill(blocks.begin(), blocks.end(), kPixelsWritten);
     return;
   }
-  refreshBlockIndices();
   const auto& written = blockWritten_[visiblePage_];
   for (std::size_t block = 0; block < count; ++block) {
-    blocks[block] = written[block] > since                         ? kPixelsWritten
-                    : (blockIndices_[block] & changedIndices) != 0 ? kColoursChanged
-                                                                   : 0;
+    if (written[block] > since) {
+      blocks[block] = kPixelsWritten;
+    } else {
+      const bool held = changedIndices != 0 && (indicesOfBlock(block) & changedIndices) != 0;
+      blocks[block] = held ? kColoursChanged : 0;
+    }
   }
 }
 

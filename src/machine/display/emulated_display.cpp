@@ -22,7 +22,8 @@ EmulatedDisplay::EmulatedDisplay()
     : cells_(kColumns * 30),
       blockWritten_{std::vector<std::uint64_t>(kMaxBlocks, 0),
                     std::vector<std::uint64_t>(kMaxBlocks, 0)},
-      blockIndices_(kMaxBlocks, 0) {
+      blockIndices_(kMaxBlocks, 0),
+      indicesAt_(kMaxBlocks, 0) {
   // Both pages at the largest size, so no mode change allocates.
   for (auto& page : pages_) page.assign(640 * kMaxHeight, 0);
   setMode(0, 0, 0);

@@ -149,10 +149,12 @@ class EmulatedDisplay final : public Display {
   // other.
   std::uint64_t pagesEqualAt_ = 0;
   // The indices each block of the shown page holds, exact for the writes up
-  // to indicesAt_: a cache of the pixels, brought up to date when asked.
+  // to its indicesAt_: a cache of the pixels, brought up to date when asked
+  // about a block not written since (a block written anew is redrawn
+  // whatever it holds).
   mutable std::vector<std::uint16_t> blockIndices_;
-  mutable std::uint64_t indicesAt_ = 0;
-  void refreshBlockIndices() const;
+  mutable std::vector<std::uint64_t> indicesAt_;
+  std::uint16_t indicesOfBlock(std::size_t block) const;
   static std::size_t blockOf(std::size_t x, std::size_t y) {
     return (y >> kBlockShift) * kBlockColumns + (x >> kBlockShift);
   }
