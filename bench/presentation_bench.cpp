@@ -90,7 +90,7 @@ void windowFrame(benchmark::State& state, Show show, bool wholeEveryTime) {
     const EmulatedDisplay& display = running.display();
     const auto colours = colourPixels(display);
     if (!parts.collect(display, colours, wholeEveryTime)) continue;
-    writer.startPicture(colours, !parts.whole());
+    writer.startPicture(colours, !parts.whole() && parts.sparse());
     const IndexPicture picture{display.shownPixels(), display.width(), display.height()};
     const auto write = [&](const FitRect& part) {
       return fit.blendRows ? writer.writeBlended(picture, part, fit.scaleX, 960, out, 1280 * 4)

@@ -11,18 +11,19 @@ namespace {
 // than split into two rectangles: each rectangle costs the window system
 // a request of its own.
 constexpr int kLongestGap = 2;
+// More than one block in this many changed: each row of blocks is drawn
+// from its first changed block to its last.
+constexpr std::size_t kDenseBeyond = 3;
 
 constexpr int kMostColumns = 128;
 
-// More than one block in this many changed: the whole picture is drawn.
-constexpr std::size_t kWholeBeyond = 3;
 constexpr std::size_t kMostBlocks =
     static_cast<std::size_t>(EmulatedDisplay::kBlockColumns) * 480 / EmulatedDisplay::kBlockSize;
 
 }  // namespace
 
 void rectsOfBlocks(const std::vector<std::uint8_t>& blocks, int columns, int rows, int blockSize,
-                   int height, std::vector<FitRect>& rects) {
+                   int height, int longestGap, std::vector<FitRect>& rects) {
   rects.clear();
   // The rectangles that reach down to the row above and to this row, by
   // their place in rects, left to right: a run with the same columns as one
@@ -42,7 +43,7 @@ void rectsOfBlocks(const std::vector<std::uint8_t>& blocks, int columns, int row
         continue;
       }
       int end = bx + 1;
-      for (int look = end; look < columns && look <= end + kLongestGap; ++look) {
+      for (int look = end; look < columns && look <= end + longestGap; ++look) {
         if (row[look] != 0) end = look + 1;
       }
       const FitRect run{bx * blockSize, top, (end - bx) * blockSize, h};
@@ -84,16 +85,14 @@ bool ChangedParts::collect(const EmulatedDisplay& display,
   if (whole_) return true;
   if (display.changeCount() == since && changedIndices == 0) return false;
   display.markChangedBlocks(since, changedIndices, blocks_);
-  // Past a share of the picture, writing it all in one sweep is cheaper
-  // than looking for what changed.
+  // Past a share of the picture, writing rows in one sweep is cheaper than
+  // looking for what changed.
   const auto marked = static_cast<std::size_t>(
       std::count_if(blocks_.begin(), blocks_.end(), [](std::uint8_t b) { return b != 0; }));
-  if (marked * kWholeBeyond > blocks_.size()) {
-    whole_ = true;
-    return true;
-  }
+  sparse_ = marked * kDenseBeyond <= blocks_.size();
   rectsOfBlocks(blocks_, EmulatedDisplay::kBlockColumns, display.blockRows(),
-                EmulatedDisplay::kBlockSize, display.height(), rects_);
+                EmulatedDisplay::kBlockSize, display.height(),
+                sparse_ ? kLongestGap : EmulatedDisplay::kBlockColumns, rects_);
   return !rects_.empty();
 }
 

@@ -14,11 +14,11 @@
 namespace spin {
 
 // Rectangles, in source pixels, over the marked blocks (columns x rows
-// blocks of blockSize, the picture width x height): a row's marked blocks
-// with short gaps between them make one rectangle, and rectangles of equal
-// columns in consecutive rows make one.
+// blocks of blockSize, the picture height tall): a row's marked blocks with
+// at most longestGap unmarked ones between them make one rectangle, and
+// rectangles of equal columns in consecutive rows make one.
 void rectsOfBlocks(const std::vector<std::uint8_t>& blocks, int columns, int rows, int blockSize,
-                   int height, std::vector<FitRect>& rects);
+                   int height, int longestGap, std::vector<FitRect>& rects);
 
 class ChangedParts {
  public:
@@ -31,6 +31,9 @@ class ChangedParts {
   bool collect(const EmulatedDisplay& display, const std::array<std::uint32_t, 16>& colours,
                bool all);
   bool whole() const { return whole_; }
+  // Whether the pixels of the rectangles that are as they were are best
+  // left alone (few changed), or all written in one sweep (most changed).
+  bool sparse() const { return sparse_; }
   // In source pixels; meaningful when not whole().
   const std::vector<FitRect>& rects() const { return rects_; }
   // The picture collected last was not drawn: the next is drawn whole.
@@ -39,6 +42,7 @@ class ChangedParts {
  private:
   bool known_ = false;
   bool whole_ = true;
+  bool sparse_ = false;
   std::uint64_t drawnChange_ = 0;
   int drawnHeight_ = 0;
   std::array<std::uint32_t, 16> drawnColours_{};

@@ -89,7 +89,7 @@ void SdlScreen::show(const EmulatedDisplay& display) {
   const bool all = dirty_ || path != shownPath_ || !(fit == shownFit_) || surface != shownSurface_;
   if (!parts_.collect(display, colours, all)) return;
   // A texture's pixels are not kept from one lock to the next.
-  writer_.startPicture(colours, path == Path::kSurface && !parts_.whole());
+  writer_.startPicture(colours, path == Path::kSurface && !parts_.whole() && parts_.sparse());
   const IndexPicture picture = pictureOf(display);
   const bool shown = path == Path::kSurface ? showOnSurface(picture, *surface, fit, all)
                                             : showRendered(picture, fit);

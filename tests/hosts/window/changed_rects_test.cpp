@@ -10,13 +10,13 @@ namespace {
 
 // Blocks of 8 pixels on a picture 80 wide and 20 tall: rows of blocks 8, 8
 // and 4 pixels tall; '#' marks a changed block.
-std::vector<FitRect> rectsOf(const std::vector<std::string>& rows) {
+std::vector<FitRect> rectsOf(const std::vector<std::string>& rows, int longestGap = 2) {
   std::vector<std::uint8_t> blocks;
   for (const std::string& row : rows) {
     for (const char c : row) blocks.push_back(c == '#' ? 1 : 0);
   }
   std::vector<FitRect> rects;
-  rectsOfBlocks(blocks, 10, 3, 8, 20, rects);
+  rectsOfBlocks(blocks, 10, 3, 8, 20, longestGap, rects);
   return rects;
 }
 
@@ -43,6 +43,9 @@ TEST(ChangedRects, RunsWithShortGapsJoinAndEqualRunsGrowDownwards) {
        {{24, 0, 16, 8}, {24, 8, 24, 12}, {72, 16, 8, 4}}},
   };
   for (const auto& c : cases) EXPECT_EQ(rectsOf(c.rows), c.rects) << c.name;
+  // Any gap joins: one rectangle a row, from its first block to its last.
+  EXPECT_EQ(rectsOf({"#........#", "..#..#....", ".........."}, 10),
+            (std::vector<FitRect>{{0, 0, 80, 8}, {16, 8, 32, 8}}));
 }
 
 }  // namespace

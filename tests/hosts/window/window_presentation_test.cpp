@@ -41,7 +41,7 @@ class ShownWindow {
       ++unchanged;
       return;
     }
-    writer_.startPicture(colours, !parts_.whole());
+    writer_.startPicture(colours, !parts_.whole() && parts_.sparse());
     if (display.isTextMode()) display.renderIndices(indices_);
     const IndexPicture picture{display.isTextMode() ? indices_.data() : display.shownPixels(),
                                display.width(), display.height()};
