@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "machine/display/emulated_display.h"
 
@@ -13,17 +14,31 @@ void EmulatedDisplay::stampWholePage(int page) {
   if (page == visiblePage_) wholeChanged_ = changes_ + 1;
 }
 
-// On the shown page only blocks where the pages differed change.
-void EmulatedDisplay::stampCopy(int fromPage, int toPage) {
-  if (toPage != visiblePage_) return;
+void EmulatedDisplay::copyChangedBlocks(int fromPage, int toPage) {
+  const bool shownPage = toPage == visiblePage_;
   if (pageWholeWritten_[fromPage] > pagesEqualAt_ || pageWholeWritten_[toPage] > pagesEqualAt_) {
-    wholeChanged_ = changes_ + 1;
+    std::memcpy(pages_[toPage].data(), pages_[fromPage].data(),
+                static_cast<std::size_t>(640) * pageHeight());
+    if (shownPage) wholeChanged_ = changes_ + 1;
     return;
   }
-  const auto& from = blockWritten_[fromPage];
-  auto& to = blockWritten_[toPage];
-  for (std::size_t block = 0; block < to.size(); ++block) {
-    if (from[block] > pagesEqualAt_ || to[block] > pagesEqualAt_) to[block] = changes_ + 1;
+  const auto& fromStamps = blockWritten_[fromPage];
+  auto& toStamps = blockWritten_[toPage];
+  const std::uint8_t* from = pages_[fromPage].data();
+  std::uint8_t* to = pages_[toPage].data();
+  const int rows = blockRows(), h = pageHeight();
+  for (int by = 0; by < rows; ++by) {
+    const int top = by * kBlockSize, bottom = std::min(top + kBlockSize, h);
+    for (int bx = 0; bx < kBlockColumns; ++bx) {
+      const auto block = static_cast<std::size_t>(by * kBlockColumns + bx);
+      if (fromStamps[block] <= pagesEqualAt_ && toStamps[block] <= pagesEqualAt_) continue;
+      for (int y = top; y < bottom; ++y) {
+        const auto at =
+            static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(bx) * kBlockSize;
+        std::memcpy(to + at, from + at, kBlockSize);
+      }
+      if (shownPage) toStamps[block] = changes_ + 1;
+    }
   }
 }
 

@@ -118,9 +118,7 @@ void EmulatedDisplay::copyPage(int fromPage, int toPage) {
   checkPage(fromPage);
   checkPage(toPage);
   if (mode_ == 0 || fromPage == toPage) return;
-  std::memcpy(pages_[toPage].data(), pages_[fromPage].data(),
-              static_cast<std::size_t>(640) * pageHeight());
-  stampCopy(fromPage, toPage);
+  copyChangedBlocks(fromPage, toPage);
   // Counted even onto the hidden page, so that no earlier write's stamp
   // reaches past the count at which the pages became equal.
   if (toPage == visiblePage_) {

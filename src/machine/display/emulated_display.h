@@ -162,7 +162,9 @@ class EmulatedDisplay final : public Display {
   void stampPixel(int page, std::size_t x, std::size_t y) {
     blockWritten_[page][blockOf(x, y)] = changes_ + 1;
   }
-  void stampCopy(int fromPage, int toPage);
+  // Copies the blocks where the pages may differ (all of the page after a
+  // clear or a scroll), stamped as changed on the shown page.
+  void copyChangedBlocks(int fromPage, int toPage);
   // The whole of page changed: a clear or a scroll.
   void stampWholePage(int page);
 

@@ -61,6 +61,15 @@ TEST(DisplayChanges, WrittenBlocksAndBlocksHoldingChangedColours) {
   EXPECT_TRUE(marked(d, erased, 0).empty());
 }
 
+// The shown page, pixel for pixel, is the drawn (active) one.
+void expectPagesEqual(const EmulatedDisplay& d, const char* when) {
+  for (int y = 0; y < d.height(); ++y) {
+    for (int x = 0; x < 640; ++x) {
+      ASSERT_EQ(d.shownPixels()[y * 640 + x], d.pixel(x, y)) << when << " at " << x << "," << y;
+    }
+  }
+}
+
 TEST(DisplayChanges, PageCopiesMarkOnlyTheBlocksThatDiffered) {
   EmulatedDisplay d;
   d.setMode(9, 1, 0);
@@ -69,6 +78,7 @@ TEST(DisplayChanges, PageCopiesMarkOnlyTheBlocksThatDiffered) {
   EXPECT_EQ(d.blockRows(), 44);
   EXPECT_TRUE(marked(d, start, 0).empty()) << "the hidden page is not shown";
   d.copyPage(1, 0);
+  expectPagesEqual(d, "first copy");
   const std::uint64_t copied = d.changeCount();
   EXPECT_EQ(marked(d, start, 0), (Marks{{{40, 43}, kWritten}}));
   d.copyPage(1, 0);
@@ -78,7 +88,12 @@ TEST(DisplayChanges, PageCopiesMarkOnlyTheBlocksThatDiffered) {
   point(d, 8, 0, 2);
   d.copyPage(0, 1);
   d.copyPage(1, 0);
+  expectPagesEqual(d, "copied back");
   EXPECT_TRUE(marked(d, copied, 0).empty());
+  // Printed and scrolled on the hidden page: copied whole.
+  for (int row = 0; row < 26; ++row) d.printLine("x");
+  d.copyPage(1, 0);
+  expectPagesEqual(d, "after a scroll");
 }
 
 TEST(DisplayChanges, ClearsScrollsModesAndTextChangeEverything) {
