@@ -51,9 +51,17 @@ std::uint16_t EmulatedDisplay::indicesOfBlock(std::size_t block) const {
   const auto column = static_cast<int>(block % kBlockColumns);
   const int top = row * kBlockSize, bottom = std::min(top + kBlockSize, height());
   const std::uint8_t* pixels = shownPixels() + column * kBlockSize;
+  static_assert(kBlockSize == 8, "a row of a block is read as one word");
   unsigned held = 0;
   for (int y = top; y < bottom; ++y) {
     const std::uint8_t* line = pixels + static_cast<std::size_t>(y) * 640;
+    // Rows of background alone are common: eight pixels at once.
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, line, sizeof eight);
+    if (eight == 0) {
+      held |= 1u;
+      continue;
+    }
     for (int x = 0; x < kBlockSize; ++x) held |= 1u << (line[x] & 15);
   }
   blockIndices_[block] = static_cast<std::uint16_t>(held);

@@ -2,6 +2,7 @@
 // the emulated screen gives, though only the changed parts are written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -64,21 +65,25 @@ class ShownWindow {
   void expectExact(const EmulatedDisplay& display, const char* name, int frame) {
     display.renderRgb(rgb_);
     const int height = display.height();
+    expected_.resize(static_cast<std::size_t>(fit_.area.w));
     for (int y = 0; y < fit_.area.h; ++y) {
       const RowMix mix = fit_.blendRows ? rowMix(y, fit_.area.h, height) : RowMix{y / fit_.scaleY};
       const bool mixed = mix.weight < 256 && mix.first + 1 < height;
-      for (int x = 0; x < fit_.area.w; ++x) {
+      for (int x = 0; x < 640; ++x) {
         const auto at = [&](int row) {
-          return 0xFF000000u | rgb_[static_cast<std::size_t>(row * 640 + x / fit_.scaleX)];
+          return 0xFF000000u | rgb_[static_cast<std::size_t>(row * 640 + x)];
         };
-        const std::uint32_t expected =
+        const std::uint32_t pixel =
             mixed ? expectedMix(at(mix.first), at(mix.first + 1), mix.weight) : at(mix.first);
-        const std::uint32_t shown = pixels_[static_cast<std::size_t>(y * pitch_ + x)];
-        if (shown != expected) {
-          FAIL() << name << ", frame " << frame << ": pixel " << x << "," << y << " shows "
-                 << std::hex << shown << ", expected " << expected;
+        for (int copy = 0; copy < fit_.scaleX; ++copy) {
+          expected_[static_cast<std::size_t>(x * fit_.scaleX + copy)] = pixel;
         }
       }
+      const std::uint32_t* shown = pixels_.data() + static_cast<std::size_t>(y * pitch_);
+      if (std::equal(expected_.begin(), expected_.end(), shown)) continue;
+      const auto wrong = std::mismatch(expected_.begin(), expected_.end(), shown);
+      FAIL() << name << ", frame " << frame << ": pixel " << (wrong.first - expected_.begin())
+             << "," << y << " shows " << std::hex << *wrong.second << ", expected " << *wrong.first;
     }
   }
 
@@ -87,7 +92,7 @@ class ShownWindow {
  private:
   ScreenFit fit_{{-1, -1, -1, -1}};
   int pitch_ = 0;
-  std::vector<std::uint32_t> pixels_, rgb_;
+  std::vector<std::uint32_t> pixels_, rgb_, expected_;
   std::vector<std::uint8_t> indices_;
   ChangedParts parts_;
   PictureWriter writer_;
