@@ -12,8 +12,9 @@ namespace {
 // a request of its own.
 constexpr int kLongestGap = 2;
 // More than one block in this many changed: each row of blocks is drawn
-// from its first changed block to its last.
-constexpr std::size_t kDenseBeyond = 3;
+// from its first changed block to its last (sliding colours change about
+// a quarter of the blocks of a full trail, a grid of rings nearly all).
+constexpr std::size_t kDenseBeyond = 2;
 
 constexpr int kMostColumns = 128;
 
