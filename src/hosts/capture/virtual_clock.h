@@ -4,14 +4,10 @@
 
 #include <cstdint>
 
-#include "hosts/headless/virtual_time.h"
+#include "hosts/capture/virtual_time.h"
 #include "services/clock.h"
 
 namespace spin {
-
-// Timer ticks since midnight at a number of seconds since midnight,
-// wrapped into one day.
-std::int32_t clockTicksAt(double secondsSinceMidnight);
 
 class VirtualClock final : public Clock {
  public:

@@ -1,6 +1,8 @@
-#include "hosts/headless/virtual_clock.h"
+#include "machine/timer_ticks.h"
 
 #include <cmath>
+
+#include "services/clock.h"
 
 namespace spin {
 
@@ -10,11 +12,6 @@ std::int32_t clockTicksAt(double secondsSinceMidnight) {
   const auto ticks = static_cast<std::int64_t>(std::floor(secondsSinceMidnight * kTicksPerSecond));
   const std::int64_t wrapped = ticks % kClockTicksPerDay;
   return static_cast<std::int32_t>(wrapped < 0 ? wrapped + kClockTicksPerDay : wrapped);
-}
-
-Single VirtualClock::clock() {
-  time_.pass(step_);
-  return clockReading(clockTicksAt(start_ + time_.now()));
 }
 
 }  // namespace spin
