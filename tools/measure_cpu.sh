@@ -71,6 +71,11 @@ percent() { awk -v t="$1" -v s="$seconds" -v k="$ticks" 'BEGIN { printf "%.2f", 
 measure() {
   local pid=$1 server=${2:-} p0 s0=0
   sleep "$startup"
+  if [ ! -e "/proc/$pid/stat" ]; then
+    echo "the program ended before it was measured:" >&2
+    cat "$work/program.err" >&2 2>/dev/null
+    exit 1
+  fi
   p0=$(cpu_ticks "$pid")
   [ -n "$server" ] && s0=$(cpu_ticks "$server")
   sleep "$seconds"
