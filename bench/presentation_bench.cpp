@@ -15,6 +15,8 @@
 #include "hosts/window/window_fit.h"
 #include "programs/programs.h"
 #include "saver/feature.h"
+#include "saver/features/key_control.h"
+#include "saver/features/melody.h"
 #include "saver/frame_loop.h"
 #include "saver/frame_step.h"
 #include "saver/saver_run.h"
@@ -30,10 +32,12 @@ enum class Show { kSliding, kPages, kGrid };
 struct RunningShow {
   explicit RunningShow(Show show)
       : host(settings()),
-        run(host.platform(), show == Show::kGrid ? spinkeysTraits() : spinsongTraits(), feature),
-        grid(show == Show::kGrid) {
+        grid(show == Show::kGrid),
+        run(host.platform(), grid ? spinkeysTraits() : spinsongTraits(),
+            grid ? static_cast<Feature&>(keys) : melody) {
     run.options.colourSliding = show == Show::kPages ? 0 : 1;
     setUpDisplay(run);
+    run.feature.afterIntro(run);
     initTrail(run);
     if (run.options.colourSliding == 1) resetSlideTable(run);
     if (grid) {
@@ -57,9 +61,10 @@ struct RunningShow {
   const EmulatedDisplay& display() { return host.display(); }
 
   HeadlessHost host;
-  FrameVariant feature;
-  SaverRun run;
+  Melody melody;
+  KeyControl keys;
   bool grid;
+  SaverRun run;
 };
 
 std::array<std::uint32_t, 16> colourPixels(const EmulatedDisplay& display) {

@@ -85,12 +85,21 @@ bool ChangedParts::collect(const EmulatedDisplay& display,
   whole_ = !comparable;
   if (whole_) return true;
   if (display.changeCount() == since && changedIndices == 0) return false;
-  display.markChangedBlocks(since, changedIndices, blocks_);
+  const auto markedBlocks = [this] {
+    return static_cast<std::size_t>(
+        std::count_if(blocks_.begin(), blocks_.end(), [](std::uint8_t b) { return b != 0; }));
+  };
+  // Written over most of the picture (a full grid of rings): all of it in
+  // one sweep, without asking which colours the other blocks hold.
+  display.markChangedBlocks(since, 0, blocks_);
+  if (markedBlocks() * kDenseBeyond > blocks_.size()) {
+    whole_ = true;
+    return true;
+  }
+  if (changedIndices != 0) display.markChangedBlocks(since, changedIndices, blocks_);
   // Past a share of the picture, writing rows in one sweep is cheaper than
   // looking for what changed.
-  const auto marked = static_cast<std::size_t>(
-      std::count_if(blocks_.begin(), blocks_.end(), [](std::uint8_t b) { return b != 0; }));
-  sparse_ = marked * kDenseBeyond <= blocks_.size();
+  sparse_ = markedBlocks() * kDenseBeyond <= blocks_.size();
   rectsOfBlocks(blocks_, EmulatedDisplay::kBlockColumns, display.blockRows(),
                 EmulatedDisplay::kBlockSize, display.height(),
                 sparse_ ? kLongestGap : EmulatedDisplay::kBlockColumns, rects_);
