@@ -15,6 +15,8 @@ constexpr int kLongestGap = 2;
 // from its first changed block to its last (sliding colours change about
 // a quarter of the blocks of a full trail, a grid of rings nearly all).
 constexpr std::size_t kDenseBeyond = 2;
+// More than one block in this many written: the whole picture is drawn.
+constexpr std::size_t kWrittenBeyond = 4;
 
 constexpr int kMostColumns = 128;
 
@@ -89,10 +91,10 @@ bool ChangedParts::collect(const EmulatedDisplay& display,
     return static_cast<std::size_t>(
         std::count_if(blocks_.begin(), blocks_.end(), [](std::uint8_t b) { return b != 0; }));
   };
-  // Written over most of the picture (a full grid of rings): all of it in
-  // one sweep, without asking which colours the other blocks hold.
+  // Written all over the picture (a full grid of rings): all of it in one
+  // sweep, without asking which colours the other blocks hold.
   display.markChangedBlocks(since, 0, blocks_);
-  if (markedBlocks() * kDenseBeyond > blocks_.size()) {
+  if (markedBlocks() * kWrittenBeyond > blocks_.size()) {
     whole_ = true;
     return true;
   }
