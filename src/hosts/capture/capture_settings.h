@@ -21,6 +21,10 @@ struct CaptureSettings {
   std::string wavPath;               // SPIN_WAV
 };
 
+struct NamedOutput;
+// The files the captures will write, named by their settings.
+std::vector<NamedOutput> outputsOf(const CaptureSettings& settings);
+
 // The value of a setting, or nullptr when it is not set.
 using SettingLookup = std::function<const char*(const char* name)>;
 

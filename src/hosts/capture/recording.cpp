@@ -1,9 +1,9 @@
 #include "hosts/capture/recording.h"
 
-#include <cstdio>
 #include <utility>
 
-#include "hosts/capture/wav_file.h"
+#include "hosts/capture/output_file.h"
+#include "hosts/capture/sound_file.h"
 
 namespace spin {
 
@@ -36,16 +36,17 @@ void LiveRecording::poll() {
   if (anyTimedShots_) shots_.timeReached(elapsed());
 }
 
-bool LiveRecording::finish() {
+std::vector<std::string> LiveRecording::finish() {
   const double end = elapsed();
   shots_.timeReached(end);
-  shots_.takeEndShots();
-  bool written = shots_.allWritten();
-  if (!wavPath_.empty() && !writeWav(wavPath_, timeline_.played(), end)) {
-    std::fprintf(stderr, "SPIN_WAV: cannot write \"%s\"\n", wavPath_.c_str());
-    written = false;
+  shots_.takeEndShots(end);
+  std::vector<std::string> problems = shots_.problems();
+  if (!wavPath_.empty() && !writeOutputFile(wavPath_, [&](const std::string& path) {
+        return writeSoundFile(path, timeline_.played(), end);
+      })) {
+    problems.push_back("SPIN_WAV: cannot write " + setting_text::quoted(wavPath_));
   }
-  return written;
+  return problems;
 }
 
 }  // namespace spin

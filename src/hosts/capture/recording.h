@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hosts/capture/shot_schedule.h"
 #include "machine/display/emulated_display.h"
@@ -28,9 +29,9 @@ class LiveRecording final : public ToneSink {
   double elapsed() const;
   // Takes the screenshots that are due; cheap when none is.
   void poll();
-  // The end shots and the sound file; false when a file could not be
-  // written (reported on standard error).
-  bool finish();
+  // The end shots and the sound file; one line for each file that could
+  // not be written or taken.
+  std::vector<std::string> finish();
 
  private:
   ToneSink& player_;
