@@ -211,78 +211,96 @@ void XWindowScreen::show(const EmulatedDisplay& display) {
     if (!makeImage(width_, height_) || x_->image == nullptr) return;
   }
   const ScreenFit fit = fitScreen(width_, height_, display.width(), display.height());
-  const bool changed = !shownOnce_ || display.changeCount() != shownChange_;
-  const bool wholeWindow = dirty_ || !(fit == shownFit_);
-  if (!changed && !wholeWindow) return;
-  RowSpan rows;
-  if (!writePicture(display, fit, wholeWindow, rows)) return;
-  const bool shown =
-      wholeWindow    ? put(0, 0, width_, height_)
-      : rows.empty() ? true
-                     : put(fit.area.x, fit.area.y + rows.top, fit.area.w, rows.bottom - rows.top);
-  if (!shown) return;
-  shownOnce_ = true;
-  shownFit_ = fit;
-  shownChange_ = display.changeCount();
-  dirty_ = false;
-}
-
-bool XWindowScreen::writePicture(const EmulatedDisplay& display, const ScreenFit& fit,
-                                 bool wholeWindow, RowSpan& changed) {
-  const auto shift = [](unsigned long mask) { return std::countr_zero(mask); };
+  const bool wholeWindow = dirty_ || !shownOnce_ || !(fit == shownFit_);
   const auto palette = display.shownPalette();
   std::array<std::uint32_t, 16> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = static_cast<std::uint32_t>(
-        (static_cast<unsigned long>(palette[i].r) << shift(x_->visual->red_mask)) |
-        (static_cast<unsigned long>(palette[i].g) << shift(x_->visual->green_mask)) |
-        (static_cast<unsigned long>(palette[i].b) << shift(x_->visual->blue_mask)));
-  }
-  writer_.setColours(colours);
-  display.renderIndices(indices_);
-  const int width = display.width();
-  const int height = display.height();
-  if (indices_.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    return false;
-  }
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = colourOf(palette[i]);
+  const bool smooth = fit.smooth && !fit.blendRows;
+  // A stretch is worked out whole whenever anything changed.
+  if (!parts_.collect(display, colours, wholeWindow)) return;
+  writer_.startPicture(colours, !parts_.whole() && parts_.sparse());
+  const IndexPicture picture = pictureOf(display);
   auto* pixels = reinterpret_cast<std::uint8_t*>(x_->image->data);
   const int pitch = x_->image->bytes_per_line;
   if (wholeWindow) std::memset(pixels, 0, static_cast<std::size_t>(pitch) * height_);
   auto* area = pixels + static_cast<std::ptrdiff_t>(fit.area.y) * pitch +
                static_cast<std::ptrdiff_t>(fit.area.x) * 4;
-  if (!fit.smooth) {
-    changed = writer_.writeScaled(indices_.data(), width, height, fit.scaleX, fit.scaleY, area,
-                                  pitch, !wholeWindow);
-  } else if (fit.blendRows) {
-    changed = writer_.writeBlended(indices_.data(), width, height, fit.scaleX, fit.area.h, area,
-                                   pitch, !wholeWindow);
+  // What to hand over: the whole window the first time (its margins), the
+  // whole area after a stretch or a change of everything, else the parts.
+  const FitRect whole = wholeWindow ? FitRect{0, 0, width_, height_} : fit.area;
+  if (smooth) {
+    stretchSmoothly(picture, fit, colours, area, pitch, !wholeWindow);
+    put(whole);
+  } else if (parts_.whole()) {
+    writePart(picture, picture.whole(), fit, area, pitch);
+    put(whole);
   } else {
-    // Whole factors first, then the smooth rest of the way, worked out
-    // only near the rows' ink.
-    spans_.resize(static_cast<std::size_t>(height));
-    for (int row = 0; row < height; ++row) {
-      const std::uint8_t* line = indices_.data() + static_cast<std::ptrdiff_t>(row) * width;
-      int first = 0, last = width - 1;
-      while (first < width && line[first] == 0) ++first;
-      while (last > first && line[last] == 0) --last;
-      spans_[row] = first == width ? SmoothStretch::Span{} : SmoothStretch::Span{first, last};
+    for (const FitRect& part : parts_.rects()) {
+      const FitRect out = writePart(picture, part, fit, area, pitch);
+      put({fit.area.x + out.x, fit.area.y + out.y, out.w, out.h});
     }
-    stretch_.prepare(width, height, fit.scaleX, fit.scaleY, fit.area.w, fit.area.h);
-    stretch_.run(indices_.data(), spans_.data(), colours, area, pitch, !wholeWindow);
-    changed = {0, fit.area.h};
   }
-  return true;
+  if (!finishPuts()) {
+    parts_.forget();
+    dirty_ = true;
+    return;
+  }
+  shownOnce_ = true;
+  shownFit_ = fit;
+  dirty_ = false;
 }
 
-bool XWindowScreen::put(int x, int y, int width, int height) {
-  if (width <= 0 || height <= 0) return true;
-  if (x_->shared) {
-    XShmPutImage(x_->display, x_->window, x_->gc, x_->image, x, y, x, y,
-                 static_cast<unsigned>(width), static_cast<unsigned>(height), False);
-  } else {
-    XPutImage(x_->display, x_->window, x_->gc, x_->image, x, y, x, y, static_cast<unsigned>(width),
-              static_cast<unsigned>(height));
+IndexPicture XWindowScreen::pictureOf(const EmulatedDisplay& display) {
+  if (!display.isTextMode()) return {display.shownPixels(), display.width(), display.height()};
+  display.renderIndices(indices_);
+  return {indices_.data(), display.width(), display.height()};
+}
+
+FitRect XWindowScreen::writePart(const IndexPicture& picture, const FitRect& part,
+                                 const ScreenFit& fit, std::uint8_t* out, int pitch) {
+  return fit.blendRows ? writer_.writeBlended(picture, part, fit.scaleX, fit.area.h, out, pitch)
+                       : writer_.writeScaled(picture, part, fit.scaleX, fit.scaleY, out, pitch);
+}
+
+std::uint32_t XWindowScreen::colourOf(const Rgb& rgb) const {
+  const auto shift = [](unsigned long mask) { return std::countr_zero(mask); };
+  return static_cast<std::uint32_t>(
+      (static_cast<unsigned long>(rgb.r) << shift(x_->visual->red_mask)) |
+      (static_cast<unsigned long>(rgb.g) << shift(x_->visual->green_mask)) |
+      (static_cast<unsigned long>(rgb.b) << shift(x_->visual->blue_mask)));
+}
+
+void XWindowScreen::stretchSmoothly(const IndexPicture& picture, const ScreenFit& fit,
+                                    const std::array<std::uint32_t, 16>& colours,
+                                    std::uint8_t* area, int pitch, bool keep) {
+  // Whole factors first, then the smooth rest of the way, worked out only
+  // near the rows' ink.
+  const int width = picture.width, height = picture.height;
+  spans_.resize(static_cast<std::size_t>(height));
+  for (int row = 0; row < height; ++row) {
+    const std::uint8_t* line = picture.indices + static_cast<std::ptrdiff_t>(row) * width;
+    int first = 0, last = width - 1;
+    while (first < width && line[first] == 0) ++first;
+    while (last > first && line[last] == 0) --last;
+    spans_[row] = first == width ? SmoothStretch::Span{} : SmoothStretch::Span{first, last};
   }
+  stretch_.prepare(width, height, fit.scaleX, fit.scaleY, fit.area.w, fit.area.h);
+  stretch_.run(picture.indices, spans_.data(), colours, area, pitch, keep);
+}
+
+void XWindowScreen::put(const FitRect& rect) {
+  if (rect.w <= 0 || rect.h <= 0) return;
+  const auto w = static_cast<unsigned>(rect.w);
+  const auto h = static_cast<unsigned>(rect.h);
+  if (x_->shared) {
+    XShmPutImage(x_->display, x_->window, x_->gc, x_->image, rect.x, rect.y, rect.x, rect.y, w, h,
+                 False);
+  } else {
+    XPutImage(x_->display, x_->window, x_->gc, x_->image, rect.x, rect.y, rect.x, rect.y, w, h);
+  }
+}
+
+bool XWindowScreen::finishPuts() {
   // The server has read the image before it is written again.
   const int error = syncAndTakeError(x_->display);
   if (error == BadWindow || error == BadDrawable) gone_ = true;

@@ -6,11 +6,13 @@
 // stretched smoothly. No keys are read: the window's owner holds them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "hosts/window/changed_parts.h"
 #include "hosts/window/foreign_window.h"
 #include "hosts/window/picture_writer.h"
 #include "hosts/window/smooth_stretch.h"
@@ -40,10 +42,17 @@ class XWindowScreen {
  private:
   bool makeImage(int width, int height);
   void freeImage();
-  // Puts rows [top, bottom) of the image; false when the window is gone.
-  bool put(int x, int y, int width, int height);
-  bool writePicture(const EmulatedDisplay& display, const ScreenFit& fit, bool wholeWindow,
-                    RowSpan& changed);
+  IndexPicture pictureOf(const EmulatedDisplay& display);
+  FitRect writePart(const IndexPicture& picture, const FitRect& part, const ScreenFit& fit,
+                    std::uint8_t* out, int pitch);
+  void stretchSmoothly(const IndexPicture& picture, const ScreenFit& fit,
+                       const std::array<std::uint32_t, 16>& colours, std::uint8_t* area, int pitch,
+                       bool keep);
+  std::uint32_t colourOf(const Rgb& rgb) const;
+  // Hands a rectangle of the image to the window; finishPuts waits until
+  // the server has read them all, false on an error (the window gone).
+  void put(const FitRect& rect);
+  bool finishPuts();
 
   // The connection, the window and the image: Xlib's names stay in the
   // source file (its Display and macros clash with ours).
@@ -53,10 +62,10 @@ class XWindowScreen {
   bool gone_ = false;
   bool dirty_ = true;
   ScreenFit shownFit_;
-  std::uint64_t shownChange_ = 0;
   bool shownOnce_ = false;
   std::vector<std::uint8_t> indices_;
   std::vector<SmoothStretch::Span> spans_;  // the ink of each source row
+  ChangedParts parts_;
   PictureWriter writer_;
   SmoothStretch stretch_;
 };
