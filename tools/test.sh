@@ -5,7 +5,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 # What the end-to-end tests drive the programs with.
-bash "$here/tools/install_deps.sh" xvfb xdotool tmux sox imagemagick x11-apps
+bash "$here/tools/install_deps.sh" xvfb xdotool tmux sox imagemagick x11-apps ffmpeg
 if [ "${SPIN_SANITIZE:-0}" = 1 ]; then
   build_dir="$here/build-sanitize"
   export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"

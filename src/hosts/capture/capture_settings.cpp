@@ -98,7 +98,7 @@ bool captureSettingsFrom(const SettingLookup& lookup, CaptureSettings& settings,
     }
     settings.wavPath = std::string(*text);
   }
-  return true;
+  return videoSettingsFrom(lookup, settings.video, error);
 }
 
 bool captureSettingsFromEnvironment(CaptureSettings& settings, std::string& error) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "hosts/capture/live_video_recorder.h"
 #include "hosts/capture/shot_schedule.h"
 #include "machine/display/emulated_display.h"
 #include "machine/sound/tone_sink.h"
@@ -19,6 +20,9 @@ namespace spin {
 class LiveRecording final : public ToneSink {
  public:
   LiveRecording(const EmulatedDisplay& display, ToneSink& player, CaptureSettings settings);
+
+  // Creates the video file, when one is wanted; false with a message.
+  bool open(std::string& error);
 
   void enqueue(const Tone& tone) override;
   void waitUntilNearlyDone() override { player_.waitUntilNearlyDone(); }
@@ -39,6 +43,8 @@ class LiveRecording final : public ToneSink {
   ToneTimeline timeline_;
   std::chrono::steady_clock::time_point start_;
   bool anyTimedShots_ = false;
+  std::optional<LiveVideoRecorder> video_;
+  bool videoSound_ = false;
 };
 
 }  // namespace spin

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "machine/sound/square_wave.h"
+#include "hosts/capture/tone_samples.h"
 
 namespace spin {
 
@@ -81,27 +81,14 @@ bool writeWav(const std::string& path, const std::vector<PlayedTone>& tones, dou
   LittleEndianWriter out(file.get());
   writeHeader(out, static_cast<std::uint32_t>(total), sampleRate);
 
-  // Tones sit at their own start frames, so a long run cannot drift; one
-  // generator keeps the phase from tone to tone.
-  SquareWave wave(sampleRate);
+  ToneSamples samples(sampleRate);
   std::array<std::int16_t, kChunk> buffer{};
-  std::int64_t written = 0;
-  const auto emit = [&](std::int64_t upTo, int frequency) {
-    wave.setFrequency(frequency);
-    while (written < upTo && out.ok()) {
-      const int count = static_cast<int>(std::min<std::int64_t>(upTo - written, buffer.size()));
-      wave.render(buffer.data(), count);
-      out.samples(buffer.data(), count);
-      written += count;
-    }
-  };
-  for (const PlayedTone& played : tones) {
-    const std::int64_t start = std::min(frameAt(played.start, sampleRate), total);
-    const std::int64_t end = std::min(frameAt(played.end, sampleRate), total);
-    if (start > written) emit(start, 0);
-    if (end > written) emit(end, played.tone.frequency);
+  for (std::int64_t written = 0; written < total && out.ok();) {
+    const int count = static_cast<int>(std::min<std::int64_t>(total - written, buffer.size()));
+    samples.read(tones, buffer.data(), count);
+    out.samples(buffer.data(), count);
+    written += count;
   }
-  emit(total, 0);
   return out.ok() && std::fflush(file.get()) == 0 && std::fclose(file.release()) == 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "hosts/capture/shot_schedule.h"
 #include "hosts/capture/text_screen.h"
+#include "hosts/capture/video_recorder.h"
 #include "hosts/capture/wav_file.h"
 #include "hosts/headless/headless_presenter.h"
 #include "hosts/headless/headless_settings.h"
@@ -22,12 +23,23 @@
 namespace spin {
 namespace {
 
-// Screenshots follow virtual time.
-struct ShotsOnTime final : TimeObserver {
-  explicit ShotsOnTime(ShotSchedule& schedule) : shots(schedule) {}
-  void timeReached(double now) override { shots.timeReached(now); }
+// Screenshots and the video follow virtual time.
+struct CapturesOnTime final : TimeObserver {
+  CapturesOnTime(ShotSchedule& schedule, std::optional<VideoRecorder>& recorder,
+                 const VirtualToneSink& sound)
+      : shots(schedule), video(recorder), tones(sound) {}
+  void timeReached(double now) override {
+    shots.timeReached(now);
+    if (video) video->timeReached(now, tones.timeline().played());
+  }
   ShotSchedule& shots;
+  std::optional<VideoRecorder>& video;
+  const VirtualToneSink& tones;
 };
+
+bool videoWantsTones(const VideoSettings& video) {
+  return !video.path.empty() && videoHasSound(video.format);
+}
 
 }  // namespace
 
@@ -35,15 +47,19 @@ struct HeadlessHost::Impl {
   explicit Impl(HeadlessSettings fromSettings)
       : settings(std::move(fromSettings)),
         shots(display, settings.shots),
-        shotsOnTime(shots),
-        time(settings.until, &shotsOnTime),
+        capturesOnTime(shots, video, toneSink),
+        time(settings.until, &capturesOnTime),
         clock(time, settings.clockStart, settings.clockStep),
         keyboard(time, settings.keys),
-        toneSink(time, !settings.wavPath.empty()),
+        toneSink(time, !settings.wavPath.empty() || videoWantsTones(settings.video)),
         music(toneSink),
         system(commandTailOf(settings.arguments), toneSink),
         presenter(time),
         services{display, keyboard, clock, random, music, system, presenter} {
+    if (!settings.video.path.empty()) {
+      std::string error;
+      if (!video.emplace(display, settings.video).open(error)) throw std::runtime_error(error);
+    }
     if (!settings.tracePath.empty()) {
       traceFile.emplace(settings.tracePath);
       if (!traceFile->isOpen()) {
@@ -69,7 +85,8 @@ struct HeadlessHost::Impl {
   HeadlessSettings settings;
   EmulatedDisplay display;
   ShotSchedule shots;
-  ShotsOnTime shotsOnTime;
+  std::optional<VideoRecorder> video;
+  CapturesOnTime capturesOnTime;
   VirtualTime time;
   VirtualClock clock;
   ScriptedKeyboard keyboard;
@@ -108,6 +125,11 @@ int HeadlessHost::finish(int status) {
   if (!host.shots.allWritten()) host.outputFailed = true;
   host.toneSink.silence();
   const HeadlessSettings& settings = host.settings;
+  if (std::string error;
+      host.video &&
+      !host.video->finish(host.time.now(), host.toneSink.timeline().played(), error)) {
+    host.reportFailure(error);
+  }
   if (!settings.wavPath.empty() &&
       !writeWav(settings.wavPath, host.toneSink.timeline().played(), host.time.now())) {
     host.reportFailure("SPIN_WAV: cannot write \"" + settings.wavPath + "\"");

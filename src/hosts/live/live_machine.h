@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "hosts/capture/capture_settings.h"
 #include "hosts/capture/recording.h"
@@ -27,6 +28,9 @@ class LiveMachine {
   LiveMachine(int argc, char** argv, CaptureSettings capture, Keyboard& keyboard,
               Presenter& presenter, std::function<void()> whileWaiting);
 
+  // Creates the capture files that must exist before the show (the video);
+  // false with a one-line message.
+  bool openCaptures(std::string& error) { return recording_.open(error); }
   // Starts the sound device (without one the run is silent).
   void startSound() { audio_.emplace(tones_); }
   // Silences and closes the sound.

@@ -25,6 +25,7 @@ class TerminalHost final : public Host {
         screen_(machine_.display, terminal_, keys_, machine_.recording(), framesPerSecond) {}
 
   bool start(std::string& error) {
+    if (!machine_.openCaptures(error)) return false;
     if (!terminal_.enter(error)) return false;
     // Sound needs no display; without a device the run is silent.
     machine_.startSound();

@@ -1,0 +1,117 @@
+#include "hosts/capture/live_video_recorder.h"
+
+#include <cstdio>
+
+namespace spin {
+
+LiveVideoRecorder::LiveVideoRecorder(const EmulatedDisplay& display, VideoSettings settings)
+    : display_(display), encoder_(std::move(settings)), sound_(encoder_) {
+  for (Slot& slot : slots_) slot.picture.indices.reserve(640 * 480);
+}
+
+LiveVideoRecorder::~LiveVideoRecorder() {
+  if (!worker_.joinable()) return;
+  {
+    const std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  changed_.notify_all();
+  worker_.join();
+}
+
+bool LiveVideoRecorder::open(std::string& error) {
+  if (!encoder_.open(error)) return false;
+  worker_ = std::thread([this] { work(); });
+  return true;
+}
+
+void LiveVideoRecorder::noteTone(const Tone& tone, double now) {
+  const std::lock_guard lock(tonesMutex_);
+  tones_.enqueue(tone, now);
+}
+
+void LiveVideoRecorder::noteSilence(double now) {
+  const std::lock_guard lock(tonesMutex_);
+  tones_.silence(now);
+}
+
+void LiveVideoRecorder::poll(double now) {
+  const std::int64_t frame = videoFrameAt(now, encoder_.settings().framesPerSecond);
+  if (frame >= nextFrame_) queue(frame, now, false);
+}
+
+void LiveVideoRecorder::queue(std::int64_t frame, double now, bool waitForRoom) {
+  std::unique_lock lock(mutex_);
+  if (waitForRoom) changed_.wait(lock, [this] { return waiting_ < kSlots; });
+  nextFrame_ = frame + 1;
+  if (waiting_ == kSlots) {
+    ++dropped_;
+    return;
+  }
+  // Only this thread writes a free slot; the worker reads it once counted.
+  Slot& slot = slots_[static_cast<std::size_t>((first_ + waiting_) % kSlots)];
+  lock.unlock();
+  slot.picture.takeFrom(display_);
+  slot.frame = frame;
+  slot.time = now;
+  lastChange_ = slot.picture.changeCount;
+  lock.lock();
+  ++waiting_;
+  lock.unlock();
+  changed_.notify_all();
+}
+
+void LiveVideoRecorder::work() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    changed_.wait(lock, [this] { return waiting_ > 0 || closing_; });
+    if (waiting_ == 0) return;
+    Slot& slot = slots_[static_cast<std::size_t>(first_)];
+    lock.unlock();
+    if (!failed_) {
+      bool ok = encoder_.addPicture(slot.picture, slot.frame);
+      {
+        const std::lock_guard tones(tonesMutex_);
+        ok = ok && sound_.feedUntil(slot.time, tones_.played());
+      }
+      if (ok) ++written_;
+      failed_ = !ok;
+    }
+    lock.lock();
+    first_ = (first_ + 1) % kSlots;
+    --waiting_;
+    changed_.notify_all();
+  }
+}
+
+bool LiveVideoRecorder::finish(double end) {
+  if (!worker_.joinable()) return false;
+  if (nextFrame_ == 0 || display_.changeCount() != lastChange_) {
+    const std::int64_t frame = videoFrameAt(end, encoder_.settings().framesPerSecond);
+    queue(std::max(frame, nextFrame_), end, true);
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  changed_.notify_all();
+  worker_.join();
+  const double videoEnd = static_cast<double>(nextFrame_) / encoder_.settings().framesPerSecond;
+  bool ok = !failed_;
+  {
+    const std::lock_guard tones(tonesMutex_);
+    ok = ok && sound_.feedUntil(videoEnd, tones_.played());
+  }
+  std::string error;
+  ok = encoder_.finish(error) && ok;
+  if (!ok) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  std::fprintf(stderr, "SPIN_VIDEO: %lld frames written to \"%s\", %lld dropped\n",
+               static_cast<long long>(written_), encoder_.settings().path.c_str(),
+               static_cast<long long>(dropped_));
+  return true;
+}
+
+}  // namespace spin

@@ -1,0 +1,61 @@
+// A recording of the screen on the host's own time line, made as the time
+// passes: each frame shows the screen as it stands when the frame's moment
+// has come, its sound the tones of the run up to then. The headless host
+// calls it whenever virtual time moves on, so the same run gives the same
+// file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hosts/capture/tone_samples.h"
+#include "hosts/capture/video_encoder.h"
+#include "hosts/capture/video_picture.h"
+#include "hosts/capture/video_settings.h"
+#include "machine/display/emulated_display.h"
+#include "machine/sound/tone_timeline.h"
+
+namespace spin {
+
+// The number of the frame whose moment is the last one at or before t.
+std::int64_t videoFrameAt(double seconds, int framesPerSecond);
+
+// The sound of a recording, fed to the encoder from the tones up to a
+// moment: the same samples as the run's sound file.
+class VideoSoundFeed {
+ public:
+  explicit VideoSoundFeed(VideoEncoder& encoder) : encoder_(encoder) {}
+  // Appends the sound up to t seconds; false once the encoder failed.
+  bool feedUntil(double seconds, const std::vector<PlayedTone>& tones);
+
+ private:
+  VideoEncoder& encoder_;
+  ToneSamples samples_{kVideoSoundRate};
+  std::vector<std::int16_t> buffer_ = std::vector<std::int16_t>(4096);
+};
+
+class VideoRecorder {
+ public:
+  VideoRecorder(const EmulatedDisplay& display, VideoSettings settings);
+
+  // Creates the file; false with a one-line message.
+  bool open(std::string& error) { return encoder_.open(error); }
+  bool hasSound() const { return encoder_.hasSound(); }
+  // Records the frames whose moment has come by now.
+  void timeReached(double now, const std::vector<PlayedTone>& tones);
+  // The frames up to end, the screen as the program left it as one frame
+  // more when it changed since, then the file; false with a message.
+  bool finish(double end, const std::vector<PlayedTone>& tones, std::string& error);
+  std::int64_t frames() const { return nextFrame_; }
+
+ private:
+  const EmulatedDisplay& display_;
+  VideoEncoder encoder_;
+  VideoSoundFeed sound_;
+  ScreenPicture picture_;
+  std::int64_t nextFrame_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace spin
