@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -15,7 +16,6 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 namespace spin {
@@ -54,6 +54,52 @@ std::string describe(int code) {
   return text;
 }
 
+// The 16 colours in the limited-range BT.601 YUV of ordinary video: luma
+// for each colour, and chroma weights for each pair of neighbouring
+// colours, summed over the 2 x 2 pixels that share one chroma sample.
+struct YuvPalette {
+  std::array<std::uint8_t, 16> y{};
+  std::array<int, 256> pairU{}, pairV{};  // by (left << 4) | right
+  explicit YuvPalette(const std::array<Rgb, 16>& palette) {
+    std::array<int, 16> u{}, v{};
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+      const int r = palette[i].r, g = palette[i].g, b = palette[i].b;
+      y[i] = static_cast<std::uint8_t>(16 + ((66 * r + 129 * g + 25 * b + 128) >> 8));
+      u[i] = -38 * r - 74 * g + 112 * b;
+      v[i] = 112 * r - 94 * g - 18 * b;
+    }
+    for (std::size_t pair = 0; pair < pairU.size(); ++pair) {
+      pairU[pair] = u[pair >> 4] + u[pair & 15];
+      pairV[pair] = v[pair >> 4] + v[pair & 15];
+    }
+  }
+  static std::uint8_t chroma(int sumOfFour) {
+    return static_cast<std::uint8_t>(std::clamp(128 + ((sumOfFour + 512) >> 10), 16, 240));
+  }
+};
+
+void indicesToYuv(const AVFrame& indices, const std::array<Rgb, 16>& palette, AVFrame& yuv) {
+  const YuvPalette table(palette);
+  const int width = yuv.width;
+  for (int row = 0; row < yuv.height; ++row) {
+    const std::uint8_t* from = indices.data[0] + row * indices.linesize[0];
+    std::uint8_t* luma = yuv.data[0] + row * yuv.linesize[0];
+    for (int x = 0; x < width; ++x) luma[x] = table.y[from[x] & 15];
+  }
+  for (int row = 0; row < yuv.height / 2; ++row) {
+    const std::uint8_t* top = indices.data[0] + 2 * row * indices.linesize[0];
+    const std::uint8_t* bottom = top + indices.linesize[0];
+    std::uint8_t* u = yuv.data[1] + row * yuv.linesize[1];
+    std::uint8_t* v = yuv.data[2] + row * yuv.linesize[2];
+    for (int x = 0; x < width / 2; ++x) {
+      const int upper = (top[2 * x] & 15) << 4 | (top[2 * x + 1] & 15);
+      const int lower = (bottom[2 * x] & 15) << 4 | (bottom[2 * x + 1] & 15);
+      u[x] = YuvPalette::chroma(table.pairU[upper] + table.pairU[lower]);
+      v[x] = YuvPalette::chroma(table.pairV[upper] + table.pairV[lower]);
+    }
+  }
+}
+
 std::uint32_t argb(const Rgb& colour) {
   return 0xFF000000u | std::uint32_t{colour.r} << 16 | std::uint32_t{colour.g} << 8 | colour.b;
 }
@@ -68,7 +114,6 @@ struct VideoEncoder::Impl {
     av_frame_free(&indexFrame);
     av_frame_free(&soundFrame);
     av_packet_free(&packet);
-    sws_freeContext(toYuv);
     swr_free(&toAudio);
     if (format != nullptr) {
       if (format->pb != nullptr) avio_closep(&format->pb);
@@ -95,10 +140,14 @@ struct VideoEncoder::Impl {
     audio->bit_rate = codecs.audioBitRate;
     audio->time_base = {1, kVideoSoundRate};
     audio->flags |= AV_CODEC_FLAG_BITEXACT;
+    AVDictionary* options = nullptr;
+    // The default search of the built-in AAC encoder costs more than the
+    // whole picture; a melody of square waves needs none of it.
+    if (std::string_view(codecs.audio) == "aac") av_dict_set(&options, "aac_coder", "fast", 0);
     if (format->oformat->flags & AVFMT_GLOBALHEADER) audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (const int code = avcodec_open2(audio, codec, nullptr); code < 0) {
-      return fail("cannot start the sound encoder", code);
-    }
+    const int opened = avcodec_open2(audio, codec, &options);
+    av_dict_free(&options);
+    if (opened < 0) return fail("cannot start the sound encoder", opened);
 
     soundFrame = av_frame_alloc();
     soundFrame->format = audio->sample_fmt;
@@ -147,6 +196,9 @@ struct VideoEncoder::Impl {
     if (settings.format == VideoFormat::kMp4) {
       av_dict_set(&options, "preset", "veryfast", 0);
       av_dict_set(&options, "crf", "20", 0);
+      // Half the time of the preset alone for a quarter more bytes: dots
+      // that move gain little from a closer search.
+      av_dict_set(&options, "x264-params", "subme=1:me=dia:trellis=0", 0);
     } else if (codecs.pixels == AV_PIX_FMT_YUV420P) {
       av_dict_set(&options, "deadline", "realtime", 0);
       av_dict_set(&options, "cpu-used", "8", 0);
@@ -168,15 +220,8 @@ struct VideoEncoder::Impl {
     }
 
     pictureFrame = frameOf(codecs.pixels, width, height);
-    if (codecs.pixels == AV_PIX_FMT_YUV420P) {
-      indexFrame = frameOf(AV_PIX_FMT_PAL8, width, height);
-      toYuv =
-          sws_getContext(width, height, AV_PIX_FMT_PAL8, width, height, AV_PIX_FMT_YUV420P,
-                         SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
-      if (toYuv == nullptr) return fail("cannot convert the picture", 0);
-    } else if (codecs.pixels == AV_PIX_FMT_RGB24) {
-      indexFrame = frameOf(AV_PIX_FMT_PAL8, width, height);
-    }
+    // GIF takes the indices themselves; the others are converted from them.
+    if (codecs.pixels != AV_PIX_FMT_PAL8) indexFrame = frameOf(AV_PIX_FMT_PAL8, width, height);
     if (pictureFrame == nullptr || (codecs.pixels != AV_PIX_FMT_PAL8 && indexFrame == nullptr)) {
       return fail("out of memory", 0);
     }
@@ -211,8 +256,7 @@ struct VideoEncoder::Impl {
     std::fill_n(palette, 256, 0xFF000000u);
     for (std::size_t i = 0; i < picture.palette.size(); ++i) palette[i] = argb(picture.palette[i]);
     if (video->pix_fmt == AV_PIX_FMT_YUV420P) {
-      sws_scale(toYuv, indices->data, indices->linesize, 0, video->height, pictureFrame->data,
-                pictureFrame->linesize);
+      indicesToYuv(*indices, picture.palette, *pictureFrame);
     } else if (video->pix_fmt == AV_PIX_FMT_RGB24) {
       for (int y = 0; y < video->height; ++y) {
         const std::uint8_t* from = indices->data[0] + y * indices->linesize[0];
@@ -271,7 +315,6 @@ struct VideoEncoder::Impl {
   AVFrame* indexFrame = nullptr;    // the laid-out indices, when converted
   AVFrame* soundFrame = nullptr;
   AVPacket* packet = nullptr;
-  SwsContext* toYuv = nullptr;
   SwrContext* toAudio = nullptr;
   std::optional<PictureLayout> layout;
   std::vector<std::int16_t> pending;  // one sound frame's samples
@@ -373,6 +416,10 @@ bool VideoEncoder::finish(std::string& error) {
     out.placed = !renamed;
   }
   out.failed = !ok;
+  if (!ok) {
+    std::error_code ignored;
+    std::filesystem::remove(out.partialPath, ignored);
+  }
   if (!ok) error = "SPIN_VIDEO: cannot write \"" + out.target + "\": " + out.problem;
   return ok;
 }
