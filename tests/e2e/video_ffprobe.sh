@@ -96,6 +96,14 @@ if [ "$sanitized" != 1 ]; then
   frame_is_shot moments.apng 132 show.png || fail "APNG frame 132 is not the shot at 4.4 s"
 fi
 
+# With a later start the first frame is the moment it names.
+headless SPIN_UNTIL=3 SPIN_VIDEO_START=2 SPIN_SHOTS="2.4=later.png" SPIN_VIDEO=later.gif \
+  "$build/spinsong" -i
+frame_is_shot later.gif 10 later.png || fail "frame 10 from 2 s on is not the shot at 2.4 s"
+frames="$(ffprobe -v error -count_frames -show_entries stream=nb_read_frames \
+  -of default=noprint_wrappers=1:nokey=1 later.gif)"
+[ "$frames" = 26 ] || fail "from 2 s to 3 s at 25 fps: $frames frames, expected 26"
+
 # The same settings twice: the same GIF, byte for byte.
 headless SPIN_KEYS="2=x" SPIN_VIDEO=again.gif "$build/spinsong" -i -m
 headless SPIN_KEYS="2=x" SPIN_VIDEO=again2.gif "$build/spinsong" -i -m

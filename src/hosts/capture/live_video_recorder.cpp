@@ -5,7 +5,10 @@
 namespace spin {
 
 LiveVideoRecorder::LiveVideoRecorder(const EmulatedDisplay& display, VideoSettings settings)
-    : display_(display), encoder_(std::move(settings)), sound_(encoder_) {
+    : display_(display),
+      encoder_(std::move(settings)),
+      moments_(encoder_.settings()),
+      sound_(encoder_, moments_.start()) {
   for (Slot& slot : slots_) slot.picture.indices.reserve(640 * 480);
 }
 
@@ -36,7 +39,7 @@ void LiveVideoRecorder::noteSilence(double now) {
 }
 
 void LiveVideoRecorder::poll(double now) {
-  const std::int64_t frame = videoFrameAt(now, encoder_.settings().framesPerSecond);
+  const std::int64_t frame = moments_.lastBy(now);
   if (frame >= nextFrame_) queue(frame, now, false);
 }
 
@@ -87,8 +90,7 @@ void LiveVideoRecorder::work() {
 bool LiveVideoRecorder::finish(double end) {
   if (!worker_.joinable()) return false;
   if (nextFrame_ == 0 || display_.changeCount() != lastChange_) {
-    const std::int64_t frame = videoFrameAt(end, encoder_.settings().framesPerSecond);
-    queue(std::max(frame, nextFrame_), end, true);
+    queue(std::max(moments_.lastBy(end), nextFrame_), end, true);
   }
   {
     const std::lock_guard lock(mutex_);
@@ -96,11 +98,10 @@ bool LiveVideoRecorder::finish(double end) {
   }
   changed_.notify_all();
   worker_.join();
-  const double videoEnd = static_cast<double>(nextFrame_) / encoder_.settings().framesPerSecond;
   bool ok = !failed_;
   {
     const std::lock_guard tones(tonesMutex_);
-    ok = ok && sound_.feedUntil(videoEnd, tones_.played());
+    ok = ok && sound_.feedUntil(moments_.of(nextFrame_), tones_.played());
   }
   std::string error;
   ok = encoder_.finish(error) && ok;

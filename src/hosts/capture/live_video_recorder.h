@@ -53,6 +53,7 @@ class LiveVideoRecorder {
 
   const EmulatedDisplay& display_;
   VideoEncoder encoder_;
+  VideoMoments moments_;
   VideoSoundFeed sound_;
   std::array<Slot, kSlots> slots_;
   std::mutex mutex_;

@@ -5,14 +5,16 @@
 
 namespace spin {
 
-std::int64_t videoFrameAt(double seconds, int framesPerSecond) {
-  // The moment of frame k is k / fps, computed as that quotient, so that a
-  // screenshot at the same number of seconds sees the same screen.
-  auto frame = static_cast<std::int64_t>(std::floor(seconds * framesPerSecond));
-  while (static_cast<double>(frame + 1) / framesPerSecond <= seconds) ++frame;
-  while (frame > 0 && static_cast<double>(frame) / framesPerSecond > seconds) --frame;
+std::int64_t VideoMoments::lastBy(double seconds) const {
+  if (seconds < start_) return -1;
+  auto frame = static_cast<std::int64_t>(std::floor((seconds - start_) * fps_));
+  while (of(frame + 1) <= seconds) ++frame;
+  while (frame >= 0 && of(frame) > seconds) --frame;
   return frame;
 }
+
+VideoSoundFeed::VideoSoundFeed(VideoEncoder& encoder, double startSeconds)
+    : encoder_(encoder), first_(samples_.sampleAt(startSeconds)) {}
 
 bool VideoSoundFeed::feedUntil(double seconds, const std::vector<PlayedTone>& tones) {
   if (!encoder_.hasSound()) return true;
@@ -27,13 +29,16 @@ bool VideoSoundFeed::feedUntil(double seconds, const std::vector<PlayedTone>& to
 }
 
 VideoRecorder::VideoRecorder(const EmulatedDisplay& display, VideoSettings settings)
-    : display_(display), encoder_(std::move(settings)), sound_(encoder_) {}
+    : display_(display),
+      encoder_(std::move(settings)),
+      moments_(encoder_.settings()),
+      sound_(encoder_, moments_.start()) {}
 
 void VideoRecorder::timeReached(double now, const std::vector<PlayedTone>& tones) {
-  const int fps = encoder_.settings().framesPerSecond;
-  if (failed_ || videoFrameAt(now, fps) < nextFrame_) return;
+  const std::int64_t last = moments_.lastBy(now);
+  if (failed_ || last < nextFrame_) return;
   picture_.takeFrom(display_);
-  for (const std::int64_t last = videoFrameAt(now, fps); nextFrame_ <= last; ++nextFrame_) {
+  for (; nextFrame_ <= last; ++nextFrame_) {
     failed_ = failed_ || !encoder_.addPicture(picture_, nextFrame_);
   }
   // Tones queued from now on start at now or later.
@@ -46,8 +51,7 @@ bool VideoRecorder::finish(double end, const std::vector<PlayedTone>& tones, std
     picture_.takeFrom(display_);
     failed_ = failed_ || !encoder_.addPicture(picture_, nextFrame_++);
   }
-  const double videoEnd = static_cast<double>(nextFrame_) / encoder_.settings().framesPerSecond;
-  failed_ = failed_ || !sound_.feedUntil(videoEnd, tones);
+  failed_ = failed_ || !sound_.feedUntil(moments_.of(nextFrame_), tones);
   return encoder_.finish(error) && !failed_;
 }
 

@@ -18,20 +18,37 @@
 
 namespace spin {
 
-// The number of the frame whose moment is the last one at or before t.
-std::int64_t videoFrameAt(double seconds, int framesPerSecond);
+// The moments of a recording's frames: frame k at start + k / fps seconds
+// of the run, computed as that sum, so that a screenshot at the same number
+// of seconds sees the same screen.
+class VideoMoments {
+ public:
+  explicit VideoMoments(const VideoSettings& settings)
+      : start_(settings.startSeconds), fps_(settings.framesPerSecond) {}
+  double of(std::int64_t frame) const { return start_ + static_cast<double>(frame) / fps_; }
+  // The last frame whose moment is at or before t; -1 before the first.
+  std::int64_t lastBy(double seconds) const;
+  double start() const { return start_; }
+
+ private:
+  double start_;
+  int fps_;
+};
 
 // The sound of a recording, fed to the encoder from the tones up to a
-// moment: the same samples as the run's sound file.
+// moment: the same samples as the run's sound file, from the moment of the
+// first frame on.
 class VideoSoundFeed {
  public:
-  explicit VideoSoundFeed(VideoEncoder& encoder) : encoder_(encoder) {}
-  // Appends the sound up to t seconds; false once the encoder failed.
+  VideoSoundFeed(VideoEncoder& encoder, double startSeconds);
+  // Appends the sound up to t seconds of the run; false once the encoder
+  // failed.
   bool feedUntil(double seconds, const std::vector<PlayedTone>& tones);
 
  private:
   VideoEncoder& encoder_;
   ToneSamples samples_{kVideoSoundRate};
+  std::int64_t first_;  // the sample of the first frame's moment
   std::vector<std::int16_t> buffer_ = std::vector<std::int16_t>(4096);
 };
 
@@ -52,6 +69,7 @@ class VideoRecorder {
  private:
   const EmulatedDisplay& display_;
   VideoEncoder encoder_;
+  VideoMoments moments_;
   VideoSoundFeed sound_;
   ScreenPicture picture_;
   std::int64_t nextFrame_ = 0;

@@ -95,7 +95,14 @@ bool videoSettingsFrom(const SettingLookup& lookup, VideoSettings& settings, std
     }
     scale = *value;
   }
+  double start = 0;
+  if (const auto text = valueOf(lookup, "SPIN_VIDEO_START")) {
+    const auto value = parseSeconds(*text);
+    if (!value) return fail(error, "SPIN_VIDEO_START", "expected seconds, got " + quoted(*text));
+    start = *value;
+  }
   settings.path = std::string(*path);
+  settings.startSeconds = start;
   settings.format = *format;
   settings.framesPerSecond = fps;
   settings.scale = scale;

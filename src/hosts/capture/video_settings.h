@@ -1,5 +1,5 @@
-// SPIN_VIDEO, SPIN_VIDEO_FPS and SPIN_VIDEO_SCALE: a recording of the screen
-// and how it is written.
+// SPIN_VIDEO, SPIN_VIDEO_FPS, SPIN_VIDEO_SCALE and SPIN_VIDEO_START: a
+// recording of the screen and how it is written.
 #pragma once
 
 #include <functional>
@@ -13,7 +13,8 @@ struct VideoSettings {
   std::string path;  // empty: no recording
   VideoFormat format = VideoFormat::kMp4;
   int framesPerSecond = 30;
-  int scale = 1;  // each pixel of the 640-wide screen becomes scale x scale
+  int scale = 1;            // each pixel of the 640-wide screen becomes scale x scale
+  double startSeconds = 0;  // the moment of the first frame
 };
 
 inline constexpr int kDefaultVideoFps = 30;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -68,6 +70,26 @@ TEST_F(VideoFile, IsWrittenUnderItsNameWithNothingLeftBeside) {
   EXPECT_GT(fs::file_size(path("show.gif")), 0u);
   // Frames at 0, 0.1, ..., 0.5 s and one more for the text screen.
   EXPECT_EQ(recorder.frames(), 7);
+}
+
+TEST(VideoMoments, FrameKIsAtStartPlusKOverTheRate) {
+  VideoSettings settings;
+  settings.framesPerSecond = 30;
+  settings.startSeconds = 2;
+  const VideoMoments moments(settings);
+  EXPECT_EQ(moments.lastBy(1.99), -1);
+  EXPECT_EQ(moments.lastBy(2), 0);
+  EXPECT_EQ(moments.lastBy(2 + 1.0 / 30), 1);
+  EXPECT_EQ(moments.lastBy(std::nextafter(2 + 1.0 / 30, 0.0)), 0);
+  // 0.1 is no sum of thirtieths in binary: the moments are the sums as
+  // computed, whichever side of the decimal value they fall.
+  settings.startSeconds = 0;
+  const VideoMoments fromZero(settings);
+  for (int frame = 0; frame < 3000; ++frame) {
+    const double moment = static_cast<double>(frame) / 30;
+    ASSERT_EQ(fromZero.lastBy(moment), frame);
+    ASSERT_EQ(fromZero.lastBy(std::nextafter(moment, -1.0)), frame - 1);
+  }
 }
 
 TEST_F(VideoFile, ThatCannotBeCreatedIsRefusedBeforeAnythingIsRecorded) {

@@ -52,6 +52,9 @@ TEST(VideoSettings, RateAndScaleWithinTheirBounds) {
   EXPECT_EQ(settings.framesPerSecond, 50);
   ASSERT_TRUE(read({{"SPIN_VIDEO", "a.webm"}, {"SPIN_VIDEO_FPS", "1"}}, settings, error));
   EXPECT_EQ(settings.framesPerSecond, 1);
+  EXPECT_EQ(settings.startSeconds, 0);
+  ASSERT_TRUE(read({{"SPIN_VIDEO", "a.gif"}, {"SPIN_VIDEO_START", "120.5"}}, settings, error));
+  EXPECT_EQ(settings.startSeconds, 120.5);
 }
 
 TEST(VideoSettings, WithoutAFileTheOtherSettingsAreNotRead) {
@@ -81,6 +84,8 @@ TEST(VideoSettings, MalformedValuesAreOneLineNamingTheSetting) {
       {{{"SPIN_VIDEO", "a.gif"}, {"SPIN_VIDEO_FPS", "30"}}, "SPIN_VIDEO_FPS: ", "25, 50"},
       {{{"SPIN_VIDEO", "a.mp4"}, {"SPIN_VIDEO_SCALE", "0"}}, "SPIN_VIDEO_SCALE: ", "1 to 4"},
       {{{"SPIN_VIDEO", "a.mp4"}, {"SPIN_VIDEO_SCALE", "5"}}, "SPIN_VIDEO_SCALE: ", "\"5\""},
+      {{{"SPIN_VIDEO", "a.mp4"}, {"SPIN_VIDEO_START", "-1"}}, "SPIN_VIDEO_START: ", "\"-1\""},
+      {{{"SPIN_VIDEO", "a.mp4"}, {"SPIN_VIDEO_START", "1m"}}, "SPIN_VIDEO_START: ", "seconds"},
   };
   for (const Case& c : cases) {
     VideoSettings settings;
