@@ -1,5 +1,8 @@
 #include "hosts/capture/live_video_recorder.h"
 
+#include <pthread.h>
+
+#include <csignal>
 #include <cstdio>
 
 namespace spin {
@@ -24,7 +27,13 @@ LiveVideoRecorder::~LiveVideoRecorder() {
 
 bool LiveVideoRecorder::open(std::string& error) {
   if (!encoder_.open(error)) return false;
+  // The encoding thread takes no signal: the host's own thread for them
+  // must see every one, whenever the recording was opened.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
   worker_ = std::thread([this] { work(); });
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return true;
 }
 
