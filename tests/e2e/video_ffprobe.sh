@@ -25,7 +25,7 @@ fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
-headless() { env SPIN_HOST=headless "$@" >/dev/null 2>>err || fail "status $? of $*: $(cat err)"; }
+headless() { env SPIN_HOST=headless "$@" >/dev/null 2>err || fail "status $? of $*: $(cat err)"; }
 probe() {  # FILE ENTRIES: one value per line, streams in order
   ffprobe -v error -show_entries "$2" -of default=noprint_wrappers=1:nokey=1 "$1"
 }
@@ -113,7 +113,7 @@ cmp -s again.gif again2.gif || fail "the same settings gave two different GIF fi
 # of the same run: rising zero crossings of its first tone, which sounds
 # for two frames of 12 ms.
 pitch() {  # WAV: Hz of the first tone after the leading silence
-  sox "$1" first.wav silence 1 0.0005 1% trim 0 0.022 2>>err &&
+  sox "$1" first.wav silence 1 0.0005 1% trim 0 0.022 &&
     sox first.wav -t dat - | awk 'NR > 2 {
       if (seen && last < 0 && $2 >= 0) { if (!n) t0 = $1; t1 = $1; n++ }
       last = $2; seen = 1 }

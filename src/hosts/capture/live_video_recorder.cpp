@@ -1,17 +1,16 @@
 #include "hosts/capture/live_video_recorder.h"
 
+#ifndef _WIN32
 #include <pthread.h>
 
 #include <csignal>
+#endif
 #include <cstdio>
 
 namespace spin {
 
 LiveVideoRecorder::LiveVideoRecorder(const EmulatedDisplay& display, VideoSettings settings)
-    : display_(display),
-      encoder_(std::move(settings)),
-      moments_(encoder_.settings()),
-      sound_(encoder_, moments_.start()) {
+    : display_(display), settings_(std::move(settings)), moments_(settings_), sound_(settings_) {
   for (Slot& slot : slots_) slot.picture.indices.reserve(640 * 480);
 }
 
@@ -26,7 +25,11 @@ LiveVideoRecorder::~LiveVideoRecorder() {
 }
 
 bool LiveVideoRecorder::open(std::string& error) {
-  if (!encoder_.open(error)) return false;
+  encoder_ = openVideoEncoder(settings_, error);
+  if (!encoder_) return false;
+#ifdef _WIN32
+  worker_ = std::thread([this] { work(); });
+#else
   // The encoding thread takes no signal: the host's own thread for them
   // must see every one, whenever the recording was opened.
   sigset_t all, before;
@@ -34,6 +37,7 @@ bool LiveVideoRecorder::open(std::string& error) {
   pthread_sigmask(SIG_BLOCK, &all, &before);
   worker_ = std::thread([this] { work(); });
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
+#endif
   return true;
 }
 
@@ -63,7 +67,7 @@ void LiveVideoRecorder::queue(std::int64_t frame, double now, bool waitForRoom) 
   // Only this thread writes a free slot; the worker reads it once counted.
   Slot& slot = slots_[static_cast<std::size_t>((first_ + waiting_) % kSlots)];
   lock.unlock();
-  slot.picture.takeFrom(display_);
+  takePicture(display_, slot.picture);
   slot.frame = frame;
   slot.time = now;
   lastChange_ = slot.picture.changeCount;
@@ -81,10 +85,10 @@ void LiveVideoRecorder::work() {
     Slot& slot = slots_[static_cast<std::size_t>(first_)];
     lock.unlock();
     if (!failed_) {
-      bool ok = encoder_.addPicture(slot.picture, slot.frame);
+      bool ok = encoder_->addPicture(slot.picture, slot.frame);
       {
         const std::lock_guard tones(tonesMutex_);
-        ok = ok && sound_.feedUntil(slot.time, tones_.played());
+        ok = ok && sound_.feedUntil(slot.time, tones_.played(), *encoder_);
       }
       if (ok) ++written_;
       failed_ = !ok;
@@ -110,16 +114,16 @@ bool LiveVideoRecorder::finish(double end) {
   bool ok = !failed_;
   {
     const std::lock_guard tones(tonesMutex_);
-    ok = ok && sound_.feedUntil(moments_.of(nextFrame_), tones_.played());
+    ok = ok && sound_.feedUntil(moments_.of(nextFrame_), tones_.played(), *encoder_);
   }
   std::string error;
-  ok = encoder_.finish(error) && ok;
+  ok = encoder_->finish(error) && ok;
   if (!ok) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return false;
   }
   std::fprintf(stderr, "SPIN_VIDEO: %lld frames written to \"%s\", %lld dropped\n",
-               static_cast<long long>(written_), encoder_.settings().path.c_str(),
+               static_cast<long long>(written_), settings_.path.c_str(),
                static_cast<long long>(dropped_));
   return true;
 }

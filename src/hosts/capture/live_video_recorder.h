@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -52,7 +53,8 @@ class LiveVideoRecorder {
   void work();
 
   const EmulatedDisplay& display_;
-  VideoEncoder encoder_;
+  VideoSettings settings_;
+  std::unique_ptr<VideoEncoder> encoder_;
   VideoMoments moments_;
   VideoSoundFeed sound_;
   std::array<Slot, kSlots> slots_;

@@ -1,427 +1,64 @@
 #include "hosts/capture/video_encoder.h"
 
-#include <unistd.h>
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 #include <vector>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-}
 
 namespace spin {
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kSquareRows = 480;  // rows of a 4:3 picture 640 wide
+constexpr const char* kModuleName = "libspin_video.so";
+constexpr const char* kEntryName = "spinOpenVideoEncoder";
 
-struct Codecs {
-  const char* muxer;
-  const char* video;
-  AVPixelFormat pixels;
-  const char* audio;  // nullptr: no sound
-  std::int64_t audioBitRate;
-};
+using OpenEncoder = VideoEncoder* (*)(const VideoSettings& settings, std::string& error);
 
-Codecs codecsOf(VideoFormat format) {
-  switch (format) {
-    case VideoFormat::kGif:
-      return {"gif", "gif", AV_PIX_FMT_PAL8, nullptr, 0};
-    case VideoFormat::kApng:
-      return {"apng", "apng", AV_PIX_FMT_RGB24, nullptr, 0};
-    case VideoFormat::kMp4:
-      return {"mp4", "libx264", AV_PIX_FMT_YUV420P, "aac", 96000};
-    case VideoFormat::kWebm:
-      return {"webm", "libvpx-vp9", AV_PIX_FMT_YUV420P, "libopus", 64000};
-    case VideoFormat::kMkv:
-      return {"matroska", "libvpx-vp9", AV_PIX_FMT_YUV420P, "libopus", 64000};
-  }
-  return {"gif", "gif", AV_PIX_FMT_PAL8, nullptr, 0};
+#ifndef _WIN32
+// Beside the program, else in the build folder it was built in (the tests).
+std::vector<std::filesystem::path> moduleCandidates() {
+  std::vector<std::filesystem::path> candidates;
+  std::error_code failed;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", failed);
+  if (!failed) candidates.push_back(program.parent_path() / kModuleName);
+#ifdef SPIN_VIDEO_MODULE_DIR
+  candidates.push_back(std::filesystem::path(SPIN_VIDEO_MODULE_DIR) / kModuleName);
+#endif
+  return candidates;
 }
 
-std::string describe(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
-// The 16 colours in the limited-range BT.601 YUV of ordinary video: luma
-// for each colour, and chroma weights for each pair of neighbouring
-// colours, summed over the 2 x 2 pixels that share one chroma sample.
-struct YuvPalette {
-  std::array<std::uint8_t, 16> y{};
-  std::array<int, 256> pairU{}, pairV{};  // by (left << 4) | right
-  explicit YuvPalette(const std::array<Rgb, 16>& palette) {
-    std::array<int, 16> u{}, v{};
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-      const int r = palette[i].r, g = palette[i].g, b = palette[i].b;
-      y[i] = static_cast<std::uint8_t>(16 + ((66 * r + 129 * g + 25 * b + 128) >> 8));
-      u[i] = -38 * r - 74 * g + 112 * b;
-      v[i] = 112 * r - 94 * g - 18 * b;
+OpenEncoder loadEncoder(std::string& problem) {
+  for (const auto& candidate : moduleCandidates()) {
+    std::error_code failed;
+    if (!std::filesystem::exists(candidate, failed)) continue;
+    // Loaded once for the rest of the run: the encoder's code must stay.
+    void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+      problem = dlerror();
+      return nullptr;
     }
-    for (std::size_t pair = 0; pair < pairU.size(); ++pair) {
-      pairU[pair] = u[pair >> 4] + u[pair & 15];
-      pairV[pair] = v[pair >> 4] + v[pair & 15];
-    }
+    if (void* entry = dlsym(module, kEntryName)) return reinterpret_cast<OpenEncoder>(entry);
+    problem = candidate.string() + " has no encoder";
+    return nullptr;
   }
-  static std::uint8_t chroma(int sumOfFour) {
-    return static_cast<std::uint8_t>(std::clamp(128 + ((sumOfFour + 512) >> 10), 16, 240));
-  }
-};
-
-void indicesToYuv(const AVFrame& indices, const std::array<Rgb, 16>& palette, AVFrame& yuv) {
-  const YuvPalette table(palette);
-  const int width = yuv.width;
-  for (int row = 0; row < yuv.height; ++row) {
-    const std::uint8_t* from = indices.data[0] + row * indices.linesize[0];
-    std::uint8_t* luma = yuv.data[0] + row * yuv.linesize[0];
-    for (int x = 0; x < width; ++x) luma[x] = table.y[from[x] & 15];
-  }
-  for (int row = 0; row < yuv.height / 2; ++row) {
-    const std::uint8_t* top = indices.data[0] + 2 * row * indices.linesize[0];
-    const std::uint8_t* bottom = top + indices.linesize[0];
-    std::uint8_t* u = yuv.data[1] + row * yuv.linesize[1];
-    std::uint8_t* v = yuv.data[2] + row * yuv.linesize[2];
-    for (int x = 0; x < width / 2; ++x) {
-      const int upper = (top[2 * x] & 15) << 4 | (top[2 * x + 1] & 15);
-      const int lower = (bottom[2 * x] & 15) << 4 | (bottom[2 * x + 1] & 15);
-      u[x] = YuvPalette::chroma(table.pairU[upper] + table.pairU[lower]);
-      v[x] = YuvPalette::chroma(table.pairV[upper] + table.pairV[lower]);
-    }
-  }
+  problem = std::string(kModuleName) + " is not beside the program";
+  return nullptr;
 }
-
-std::uint32_t argb(const Rgb& colour) {
-  return 0xFF000000u | std::uint32_t{colour.r} << 16 | std::uint32_t{colour.g} << 8 | colour.b;
-}
+#endif
 
 }  // namespace
 
-struct VideoEncoder::Impl {
-  ~Impl() {
-    avcodec_free_context(&video);
-    avcodec_free_context(&audio);
-    av_frame_free(&pictureFrame);
-    av_frame_free(&indexFrame);
-    av_frame_free(&soundFrame);
-    av_packet_free(&packet);
-    swr_free(&toAudio);
-    if (format != nullptr) {
-      if (format->pb != nullptr) avio_closep(&format->pb);
-      avformat_free_context(format);
-    }
-    if (!placed && !partialPath.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove(partialPath, ignored);
-    }
+std::unique_ptr<VideoEncoder> openVideoEncoder(const VideoSettings& settings, std::string& error) {
+  std::string problem = "this build records no video";
+#ifndef _WIN32
+  if (const OpenEncoder open = loadEncoder(problem)) {
+    return std::unique_ptr<VideoEncoder>(open(settings, error));
   }
-
-  bool fail(std::string_view what, int code) {
-    if (problem.empty()) problem = std::string(what) + (code < 0 ? ": " + describe(code) : "");
-    return false;
-  }
-
-  bool openSound(const Codecs& codecs) {
-    const AVCodec* codec = avcodec_find_encoder_by_name(codecs.audio);
-    if (codec == nullptr) return fail(std::string("no ") + codecs.audio + " encoder", 0);
-    audio = avcodec_alloc_context3(codec);
-    audio->sample_rate = kVideoSoundRate;
-    av_channel_layout_default(&audio->ch_layout, 1);
-    audio->sample_fmt = codec->sample_fmts != nullptr ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
-    audio->bit_rate = codecs.audioBitRate;
-    audio->time_base = {1, kVideoSoundRate};
-    audio->flags |= AV_CODEC_FLAG_BITEXACT;
-    AVDictionary* options = nullptr;
-    // The default search of the built-in AAC encoder costs more than the
-    // whole picture; a melody of square waves needs none of it.
-    if (std::string_view(codecs.audio) == "aac") av_dict_set(&options, "aac_coder", "fast", 0);
-    if (format->oformat->flags & AVFMT_GLOBALHEADER) audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    const int opened = avcodec_open2(audio, codec, &options);
-    av_dict_free(&options);
-    if (opened < 0) return fail("cannot start the sound encoder", opened);
-
-    soundFrame = av_frame_alloc();
-    soundFrame->format = audio->sample_fmt;
-    soundFrame->nb_samples = audio->frame_size > 0 ? audio->frame_size : 1024;
-    av_channel_layout_copy(&soundFrame->ch_layout, &audio->ch_layout);
-    soundFrame->sample_rate = kVideoSoundRate;
-    if (av_frame_get_buffer(soundFrame, 0) < 0) return fail("out of memory", 0);
-    pending.assign(static_cast<std::size_t>(soundFrame->nb_samples), 0);
-
-    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-    if (swr_alloc_set_opts2(&toAudio, &audio->ch_layout, audio->sample_fmt, kVideoSoundRate, &mono,
-                            AV_SAMPLE_FMT_S16, kVideoSoundRate, 0, nullptr) < 0 ||
-        swr_init(toAudio) < 0) {
-      return fail("cannot convert the sound", 0);
-    }
-    return true;
-  }
-
-  // The video stream once the first picture has fixed its size; then the
-  // header.
-  bool start(const VideoSettings& settings, int firstRows) {
-    const Codecs codecs = codecsOf(settings.format);
-    const int rows = videoHasPixelAspect(settings.format) ? firstRows : kSquareRows;
-    const int width = kScreenWidth * settings.scale;
-    const int height = rows * settings.scale;
-    const AVCodec* codec = avcodec_find_encoder_by_name(codecs.video);
-    if (codec == nullptr) return fail(std::string("no ") + codecs.video + " encoder", 0);
-    video = avcodec_alloc_context3(codec);
-    video->width = width;
-    video->height = height;
-    video->pix_fmt = codecs.pixels;
-    video->time_base = {1, settings.framesPerSecond};
-    video->framerate = {settings.framesPerSecond, 1};
-    // Every mode is shown at 4:3.
-    av_reduce(&video->sample_aspect_ratio.num, &video->sample_aspect_ratio.den, rows, kSquareRows,
-              kSquareRows);
-    video->flags |= AV_CODEC_FLAG_BITEXACT;
-    // One thread: the same bytes every time, and the show keeps the rest.
-    video->thread_count = 1;
-    if (codecs.pixels == AV_PIX_FMT_YUV420P) {
-      video->colorspace = AVCOL_SPC_SMPTE170M;
-      video->color_range = AVCOL_RANGE_MPEG;
-    }
-    if (format->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    AVDictionary* options = nullptr;
-    if (settings.format == VideoFormat::kMp4) {
-      av_dict_set(&options, "preset", "veryfast", 0);
-      av_dict_set(&options, "crf", "20", 0);
-      // Half the time of the preset alone for a quarter more bytes: dots
-      // that move gain little from a closer search.
-      av_dict_set(&options, "x264-params", "subme=1:me=dia:trellis=0", 0);
-    } else if (codecs.pixels == AV_PIX_FMT_YUV420P) {
-      av_dict_set(&options, "deadline", "realtime", 0);
-      av_dict_set(&options, "cpu-used", "8", 0);
-      av_dict_set(&options, "crf", "30", 0);
-      av_dict_set(&options, "b", "0", 0);
-    }
-    const int opened = avcodec_open2(video, codec, &options);
-    av_dict_free(&options);
-    if (opened < 0) return fail("cannot start the video encoder", opened);
-    videoStream = avformat_new_stream(format, nullptr);
-    avcodec_parameters_from_context(videoStream->codecpar, video);
-    videoStream->time_base = video->time_base;
-    videoStream->sample_aspect_ratio = video->sample_aspect_ratio;
-    videoStream->avg_frame_rate = video->framerate;
-    if (audio != nullptr) {
-      audioStream = avformat_new_stream(format, nullptr);
-      avcodec_parameters_from_context(audioStream->codecpar, audio);
-      audioStream->time_base = audio->time_base;
-    }
-
-    pictureFrame = frameOf(codecs.pixels, width, height);
-    // GIF takes the indices themselves; the others are converted from them.
-    if (codecs.pixels != AV_PIX_FMT_PAL8) indexFrame = frameOf(AV_PIX_FMT_PAL8, width, height);
-    if (pictureFrame == nullptr || (codecs.pixels != AV_PIX_FMT_PAL8 && indexFrame == nullptr)) {
-      return fail("out of memory", 0);
-    }
-    layout.emplace(width, height);
-
-    AVDictionary* muxing = nullptr;
-    if (settings.format == VideoFormat::kGif) av_dict_set(&muxing, "loop", "0", 0);
-    if (settings.format == VideoFormat::kApng) av_dict_set(&muxing, "plays", "0", 0);
-    if (settings.format == VideoFormat::kMp4) av_dict_set(&muxing, "movflags", "+faststart", 0);
-    const int written = avformat_write_header(format, &muxing);
-    av_dict_free(&muxing);
-    if (written < 0) return fail("cannot write", written);
-    started = true;
-    return true;
-  }
-
-  static AVFrame* frameOf(AVPixelFormat pixels, int width, int height) {
-    AVFrame* frame = av_frame_alloc();
-    if (frame == nullptr) return nullptr;
-    frame->format = pixels;
-    frame->width = width;
-    frame->height = height;
-    if (av_frame_get_buffer(frame, 0) < 0) av_frame_free(&frame);
-    return frame;
-  }
-
-  bool fillPicture(const ScreenPicture& picture) {
-    if (av_frame_make_writable(pictureFrame) < 0) return fail("out of memory", 0);
-    AVFrame* indices = indexFrame != nullptr ? indexFrame : pictureFrame;
-    layout->lay(picture, indices->data[0], indices->linesize[0]);
-    auto* palette = reinterpret_cast<std::uint32_t*>(indices->data[1]);
-    std::fill_n(palette, 256, 0xFF000000u);
-    for (std::size_t i = 0; i < picture.palette.size(); ++i) palette[i] = argb(picture.palette[i]);
-    if (video->pix_fmt == AV_PIX_FMT_YUV420P) {
-      indicesToYuv(*indices, picture.palette, *pictureFrame);
-    } else if (video->pix_fmt == AV_PIX_FMT_RGB24) {
-      for (int y = 0; y < video->height; ++y) {
-        const std::uint8_t* from = indices->data[0] + y * indices->linesize[0];
-        std::uint8_t* to = pictureFrame->data[0] + y * pictureFrame->linesize[0];
-        for (int x = 0; x < video->width; ++x) {
-          const Rgb& colour = picture.palette[from[x] & 15];
-          to[3 * x] = colour.r;
-          to[3 * x + 1] = colour.g;
-          to[3 * x + 2] = colour.b;
-        }
-      }
-    }
-    return true;
-  }
-
-  // Hands the frame (nullptr: the end) to the encoder and writes what
-  // comes out.
-  bool encode(AVCodecContext* context, AVStream* stream, AVFrame* frame) {
-    if (const int code = avcodec_send_frame(context, frame); code < 0) {
-      return fail("cannot encode", code);
-    }
-    while (true) {
-      const int code = avcodec_receive_packet(context, packet);
-      if (code == AVERROR(EAGAIN) || code == AVERROR_EOF) return true;
-      if (code < 0) return fail("cannot encode", code);
-      av_packet_rescale_ts(packet, context->time_base, stream->time_base);
-      packet->stream_index = stream->index;
-      if (const int written = av_interleaved_write_frame(format, packet); written < 0) {
-        return fail("cannot write", written);
-      }
-    }
-  }
-
-  bool sendPendingSound() {
-    if (av_frame_make_writable(soundFrame) < 0) return fail("out of memory", 0);
-    const auto* in = reinterpret_cast<const std::uint8_t*>(pending.data());
-    if (swr_convert(toAudio, soundFrame->data, soundFrame->nb_samples, &in,
-                    soundFrame->nb_samples) < 0) {
-      return fail("cannot convert the sound", 0);
-    }
-    soundFrame->pts = soundPts;
-    soundPts += soundFrame->nb_samples;
-    pendingCount = 0;
-    return encode(audio, audioStream, soundFrame);
-  }
-
-  std::string target;
-  std::string partialPath;
-  std::string problem;
-  AVFormatContext* format = nullptr;
-  AVCodecContext* video = nullptr;
-  AVCodecContext* audio = nullptr;
-  AVStream* videoStream = nullptr;
-  AVStream* audioStream = nullptr;
-  AVFrame* pictureFrame = nullptr;  // what the video encoder takes
-  AVFrame* indexFrame = nullptr;    // the laid-out indices, when converted
-  AVFrame* soundFrame = nullptr;
-  AVPacket* packet = nullptr;
-  SwrContext* toAudio = nullptr;
-  std::optional<PictureLayout> layout;
-  std::vector<std::int16_t> pending;  // one sound frame's samples
-  int pendingCount = 0;
-  std::int64_t soundPts = 0;
-  std::int64_t lastFrame = -1;
-  bool started = false;
-  bool failed = false;
-  bool placed = false;
-};
-
-VideoEncoder::VideoEncoder(VideoSettings settings)
-    : settings_(std::move(settings)), impl_(std::make_unique<Impl>()) {}
-
-VideoEncoder::~VideoEncoder() = default;
-
-bool VideoEncoder::open(std::string& error) {
-  Impl& out = *impl_;
-  const auto cannot = [&](const std::string& why) {
-    error = "SPIN_VIDEO: cannot write \"" + settings_.path + "\"" + (why.empty() ? "" : ": " + why);
-    return false;
-  };
-  av_log_set_level(AV_LOG_ERROR);
-  std::error_code ignored;
-  if (std::filesystem::is_directory(settings_.path, ignored)) return cannot("it is a folder");
-  out.target = settings_.path;
-  out.partialPath = settings_.path + ".partial-" + std::to_string(getpid());
-  const Codecs codecs = codecsOf(settings_.format);
-  if (avformat_alloc_output_context2(&out.format, nullptr, codecs.muxer, out.partialPath.c_str()) <
-      0) {
-    return cannot("no " + std::string(codecs.muxer) + " writer");
-  }
-  out.format->flags |= AVFMT_FLAG_BITEXACT;
-  if (const int code = avio_open(&out.format->pb, out.partialPath.c_str(), AVIO_FLAG_WRITE);
-      code < 0) {
-    out.partialPath.clear();
-    return cannot(describe(code));
-  }
-  out.packet = av_packet_alloc();
-  if (avcodec_find_encoder_by_name(codecs.video) == nullptr) {
-    return cannot("no " + std::string(codecs.video) + " encoder");
-  }
-  if (codecs.audio != nullptr && !out.openSound(codecs)) return cannot(out.problem);
-  return true;
-}
-
-bool VideoEncoder::addPicture(const ScreenPicture& picture, std::int64_t frame) {
-  Impl& out = *impl_;
-  if (out.failed || frame <= out.lastFrame) return !out.failed;
-  if (!out.started && !out.start(settings_, picture.height)) return out.failed = true, false;
-  if (!out.fillPicture(picture)) return out.failed = true, false;
-  out.pictureFrame->pts = frame;
-  out.lastFrame = frame;
-  if (!out.encode(out.video, out.videoStream, out.pictureFrame)) return out.failed = true, false;
-  return true;
-}
-
-bool VideoEncoder::addSound(const std::int16_t* samples, int count) {
-  Impl& out = *impl_;
-  if (out.audio == nullptr || out.failed) return !out.failed;
-  if (!out.started) return out.fail("sound before the first picture", 0), out.failed = true, false;
-  while (count > 0) {
-    const int room = static_cast<int>(out.pending.size()) - out.pendingCount;
-    const int take = std::min(room, count);
-    std::copy_n(samples, take, out.pending.begin() + out.pendingCount);
-    out.pendingCount += take;
-    samples += take;
-    count -= take;
-    if (out.pendingCount == static_cast<int>(out.pending.size()) && !out.sendPendingSound()) {
-      return out.failed = true, false;
-    }
-  }
-  return true;
-}
-
-bool VideoEncoder::finish(std::string& error) {
-  Impl& out = *impl_;
-  bool ok = !out.failed && out.started;
-  if (!out.started) out.fail("no picture was recorded", 0);
-  if (ok && out.audio != nullptr) {
-    if (out.pendingCount > 0) {
-      std::fill(out.pending.begin() + out.pendingCount, out.pending.end(), 0);
-      ok = out.sendPendingSound();
-    }
-    ok = ok && out.encode(out.audio, out.audioStream, nullptr);
-  }
-  ok = ok && out.encode(out.video, out.videoStream, nullptr);
-  if (ok) {
-    if (const int code = av_write_trailer(out.format); code < 0)
-      ok = out.fail("cannot write", code);
-  }
-  if (out.format->pb != nullptr && avio_closep(&out.format->pb) < 0) {
-    ok = ok && out.fail("cannot write", 0);
-  }
-  if (ok) {
-    std::error_code renamed;
-    std::filesystem::rename(out.partialPath, out.target, renamed);
-    if (renamed) ok = out.fail(renamed.message(), 0);
-    out.placed = !renamed;
-  }
-  out.failed = !ok;
-  if (!ok) {
-    std::error_code ignored;
-    std::filesystem::remove(out.partialPath, ignored);
-  }
-  if (!ok) error = "SPIN_VIDEO: cannot write \"" + out.target + "\": " + out.problem;
-  return ok;
+#endif
+  error = "SPIN_VIDEO: cannot record \"" + settings.path + "\": " + problem;
+  return nullptr;
 }
 
 }  // namespace spin

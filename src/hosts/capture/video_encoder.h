@@ -1,6 +1,8 @@
-// The recording written through FFmpeg's libraries: the pictures as one
-// video stream and, where the format has one, the sound as another. The
-// file is written beside the target and takes its name only when complete.
+// The encoder of a recording: the pictures as one video stream and, where
+// the format has one, the sound as another, written beside the target and
+// given its name only when complete. FFmpeg's libraries sit in a module of
+// their own (libspin_video.so beside the programs), loaded only when a run
+// records video, so that every other run starts without them.
 #pragma once
 
 #include <cstdint>
@@ -16,31 +18,23 @@ inline constexpr int kVideoSoundRate = 48000;
 
 class VideoEncoder {
  public:
-  explicit VideoEncoder(VideoSettings settings);
-  ~VideoEncoder();  // an unfinished file is removed
-  VideoEncoder(const VideoEncoder&) = delete;
-  VideoEncoder& operator=(const VideoEncoder&) = delete;
+  virtual ~VideoEncoder() = default;  // an unfinished file is removed
 
-  // Creates the file beside the target and finds the codecs; false with a
-  // one-line message. Nothing is encoded yet.
-  bool open(std::string& error);
-  // Appends a picture as frame number frame (counted from 0 at the start,
-  // rising; a gap lets the frame before last longer). The first picture
-  // fixes the frame's rows where the format keeps the mode's own rows.
-  bool addPicture(const ScreenPicture& picture, std::int64_t frame);
-  // Appends mono samples at kVideoSoundRate (ignored without sound).
-  bool addSound(const std::int16_t* samples, int count);
-  // Ends the streams and puts the file in place; false with a message, the
-  // partial file removed.
-  bool finish(std::string& error);
-
-  bool hasSound() const { return videoHasSound(settings_.format); }
-  const VideoSettings& settings() const { return settings_; }
-
- private:
-  struct Impl;
-  VideoSettings settings_;
-  std::unique_ptr<Impl> impl_;
+  // Appends a picture as frame number frame (counted from 0, rising; a gap
+  // lets the frame before last longer). The first picture fixes the frame's
+  // rows where the format keeps the mode's own rows.
+  virtual bool addPicture(const ScreenPicture& picture, std::int64_t frame) = 0;
+  // Appends mono samples at kVideoSoundRate (ignored without sound), after
+  // the first picture.
+  virtual bool addSound(const std::int16_t* samples, int count) = 0;
+  // Ends the streams and puts the file in place; false with a one-line
+  // message, the partial file removed.
+  virtual bool finish(std::string& error) = 0;
 };
+
+// Loads the encoder and creates the file beside the target; nullptr with a
+// one-line message when the file cannot be created or this build cannot
+// record video.
+std::unique_ptr<VideoEncoder> openVideoEncoder(const VideoSettings& settings, std::string& error);
 
 }  // namespace spin

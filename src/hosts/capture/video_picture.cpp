@@ -8,13 +8,6 @@ namespace {
 constexpr int kScreenWidth = 640;
 }  // namespace
 
-void ScreenPicture::takeFrom(const EmulatedDisplay& display) {
-  display.renderIndices(indices);
-  height = display.height();
-  palette = display.shownPalette();
-  changeCount = display.changeCount();
-}
-
 PictureLayout::PictureLayout(int width, int height)
     : width_(width),
       height_(height),

@@ -16,9 +16,6 @@ struct ScreenPicture {
   std::vector<std::uint8_t> indices;  // 640 * height
   std::array<Rgb, 16> palette{};
   std::uint64_t changeCount = 0;  // the display's, when it was taken
-
-  // Reuses the picture's own storage once it has grown to the largest mode.
-  void takeFrom(const EmulatedDisplay& display);
 };
 
 // Where each pixel of a frame of width x height comes from on a screen of

@@ -13,46 +13,59 @@ std::int64_t VideoMoments::lastBy(double seconds) const {
   return frame;
 }
 
-VideoSoundFeed::VideoSoundFeed(VideoEncoder& encoder, double startSeconds)
-    : encoder_(encoder), first_(samples_.sampleAt(startSeconds)) {}
+void takePicture(const EmulatedDisplay& display, ScreenPicture& picture) {
+  display.renderIndices(picture.indices);
+  picture.height = display.height();
+  picture.palette = display.shownPalette();
+  picture.changeCount = display.changeCount();
+}
 
-bool VideoSoundFeed::feedUntil(double seconds, const std::vector<PlayedTone>& tones) {
-  if (!encoder_.hasSound()) return true;
+VideoSoundFeed::VideoSoundFeed(const VideoSettings& settings)
+    : wanted_(videoHasSound(settings.format)), first_(samples_.sampleAt(settings.startSeconds)) {}
+
+bool VideoSoundFeed::feedUntil(double seconds, const std::vector<PlayedTone>& tones,
+                               VideoEncoder& encoder) {
+  if (!wanted_) return true;
   const std::int64_t target = samples_.sampleAt(seconds);
   while (samples_.position() < target) {
+    // The samples before the first frame are read and left out.
+    const bool kept = samples_.position() >= first_;
+    const std::int64_t stop = kept ? target : std::min(first_, target);
     const auto count = static_cast<int>(std::min<std::int64_t>(
-        target - samples_.position(), static_cast<std::int64_t>(buffer_.size())));
+        stop - samples_.position(), static_cast<std::int64_t>(buffer_.size())));
     samples_.read(tones, buffer_.data(), count);
-    if (!encoder_.addSound(buffer_.data(), count)) return false;
+    if (kept && !encoder.addSound(buffer_.data(), count)) return false;
   }
   return true;
 }
 
 VideoRecorder::VideoRecorder(const EmulatedDisplay& display, VideoSettings settings)
-    : display_(display),
-      encoder_(std::move(settings)),
-      moments_(encoder_.settings()),
-      sound_(encoder_, moments_.start()) {}
+    : display_(display), settings_(std::move(settings)), moments_(settings_), sound_(settings_) {}
+
+bool VideoRecorder::open(std::string& error) {
+  encoder_ = openVideoEncoder(settings_, error);
+  return encoder_ != nullptr;
+}
 
 void VideoRecorder::timeReached(double now, const std::vector<PlayedTone>& tones) {
   const std::int64_t last = moments_.lastBy(now);
   if (failed_ || last < nextFrame_) return;
-  picture_.takeFrom(display_);
+  takePicture(display_, picture_);
   for (; nextFrame_ <= last; ++nextFrame_) {
-    failed_ = failed_ || !encoder_.addPicture(picture_, nextFrame_);
+    failed_ = failed_ || !encoder_->addPicture(picture_, nextFrame_);
   }
   // Tones queued from now on start at now or later.
-  failed_ = failed_ || !sound_.feedUntil(now, tones);
+  failed_ = failed_ || !sound_.feedUntil(now, tones, *encoder_);
 }
 
 bool VideoRecorder::finish(double end, const std::vector<PlayedTone>& tones, std::string& error) {
   timeReached(end, tones);
   if (nextFrame_ == 0 || display_.changeCount() != picture_.changeCount) {
-    picture_.takeFrom(display_);
-    failed_ = failed_ || !encoder_.addPicture(picture_, nextFrame_++);
+    takePicture(display_, picture_);
+    failed_ = failed_ || !encoder_->addPicture(picture_, nextFrame_++);
   }
-  failed_ = failed_ || !sound_.feedUntil(moments_.of(nextFrame_), tones);
-  return encoder_.finish(error) && !failed_;
+  failed_ = failed_ || !sound_.feedUntil(moments_.of(nextFrame_), tones, *encoder_);
+  return encoder_->finish(error) && !failed_;
 }
 
 }  // namespace spin

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@
 #include "machine/sound/tone_timeline.h"
 
 namespace spin {
+
+// Takes what the screen shows into picture, reusing its storage.
+void takePicture(const EmulatedDisplay& display, ScreenPicture& picture);
 
 // The moments of a recording's frames: frame k at start + k / fps seconds
 // of the run, computed as that sum, so that a screenshot at the same number
@@ -40,13 +44,13 @@ class VideoMoments {
 // first frame on.
 class VideoSoundFeed {
  public:
-  VideoSoundFeed(VideoEncoder& encoder, double startSeconds);
+  explicit VideoSoundFeed(const VideoSettings& settings);
   // Appends the sound up to t seconds of the run; false once the encoder
   // failed.
-  bool feedUntil(double seconds, const std::vector<PlayedTone>& tones);
+  bool feedUntil(double seconds, const std::vector<PlayedTone>& tones, VideoEncoder& encoder);
 
  private:
-  VideoEncoder& encoder_;
+  bool wanted_;  // GIF and APNG have no sound
   ToneSamples samples_{kVideoSoundRate};
   std::int64_t first_;  // the sample of the first frame's moment
   std::vector<std::int16_t> buffer_ = std::vector<std::int16_t>(4096);
@@ -57,8 +61,7 @@ class VideoRecorder {
   VideoRecorder(const EmulatedDisplay& display, VideoSettings settings);
 
   // Creates the file; false with a one-line message.
-  bool open(std::string& error) { return encoder_.open(error); }
-  bool hasSound() const { return encoder_.hasSound(); }
+  bool open(std::string& error);
   // Records the frames whose moment has come by now.
   void timeReached(double now, const std::vector<PlayedTone>& tones);
   // The frames up to end, the screen as the program left it as one frame
@@ -68,7 +71,8 @@ class VideoRecorder {
 
  private:
   const EmulatedDisplay& display_;
-  VideoEncoder encoder_;
+  VideoSettings settings_;
+  std::unique_ptr<VideoEncoder> encoder_;
   VideoMoments moments_;
   VideoSoundFeed sound_;
   ScreenPicture picture_;

@@ -51,14 +51,6 @@ std::optional<int> wholeNumber(std::string_view text, int low, int high) {
 
 }  // namespace
 
-bool videoHasSound(VideoFormat format) {
-  return format != VideoFormat::kGif && format != VideoFormat::kApng;
-}
-
-bool videoHasPixelAspect(VideoFormat format) {
-  return videoHasSound(format);
-}
-
 bool videoSettingsFrom(const SettingLookup& lookup, VideoSettings& settings, std::string& error) {
   const auto path = valueOf(lookup, "SPIN_VIDEO");
   if (!path) return true;

@@ -24,8 +24,12 @@ inline constexpr int kMaxVideoFps = 120;
 inline constexpr int kMaxVideoScale = 4;
 
 // GIF and APNG have neither sound nor a sample aspect ratio.
-bool videoHasSound(VideoFormat format);
-bool videoHasPixelAspect(VideoFormat format);
+inline bool videoHasSound(VideoFormat format) {
+  return format != VideoFormat::kGif && format != VideoFormat::kApng;
+}
+inline bool videoHasPixelAspect(VideoFormat format) {
+  return videoHasSound(format);
+}
 
 // Fills settings from the lookup of setting values (nullptr: not set); on a
 // malformed value returns false with a one-line message naming the setting.

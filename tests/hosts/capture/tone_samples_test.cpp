@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "hosts/capture/video_recorder.h"
+
 namespace spin {
 namespace {
 
@@ -77,6 +79,42 @@ TEST(ToneSamples, ATimeLineThatGrowsAndIsCutWhileReadGivesTheFinalSamples) {
   readTo(8160);
   readTo(14400);
   EXPECT_EQ(out, readInPieces(final, 14400, {14400}));
+}
+
+}  // namespace
+}  // namespace spin
+
+namespace spin {
+namespace {
+
+// Keeps what it is handed.
+struct SoundKeeper final : VideoEncoder {
+  bool addPicture(const ScreenPicture&, std::int64_t) override { return true; }
+  bool addSound(const std::int16_t* samples, int count) override {
+    kept.insert(kept.end(), samples, samples + count);
+    return true;
+  }
+  bool finish(std::string&) override { return true; }
+  std::vector<std::int16_t> kept;
+};
+
+TEST(VideoSoundFeed, GivesTheRunsSamplesFromTheFirstFramesMomentOn) {
+  VideoSettings settings;
+  settings.format = VideoFormat::kMp4;
+  settings.startSeconds = 0.15;
+  VideoSoundFeed feed(settings);
+  SoundKeeper encoder;
+  for (const double until : {0.1, 0.1, 0.2, 0.33, 0.5}) {
+    ASSERT_TRUE(feed.feedUntil(until, kTones, encoder));
+  }
+  const auto whole = readInPieces(kTones, 24000, {24000});
+  EXPECT_EQ(encoder.kept, std::vector<std::int16_t>(whole.begin() + 7200, whole.end()));
+
+  settings.format = VideoFormat::kGif;  // no sound at all
+  VideoSoundFeed silent(settings);
+  SoundKeeper none;
+  ASSERT_TRUE(silent.feedUntil(0.5, kTones, none));
+  EXPECT_TRUE(none.kept.empty());
 }
 
 }  // namespace
