@@ -9,8 +9,13 @@
 
 namespace spin {
 
-LiveVideoRecorder::LiveVideoRecorder(const EmulatedDisplay& display, VideoSettings settings)
-    : display_(display), settings_(std::move(settings)), moments_(settings_), sound_(settings_) {
+LiveVideoRecorder::LiveVideoRecorder(const EmulatedDisplay& display, VideoSettings settings,
+                                     VideoEncoderOpener openEncoder)
+    : display_(display),
+      settings_(std::move(settings)),
+      openEncoder_(openEncoder),
+      moments_(settings_),
+      sound_(settings_) {
   for (Slot& slot : slots_) slot.picture.indices.reserve(640 * 480);
 }
 
@@ -25,7 +30,7 @@ LiveVideoRecorder::~LiveVideoRecorder() {
 }
 
 bool LiveVideoRecorder::open(std::string& error) {
-  encoder_ = openVideoEncoder(settings_, error);
+  encoder_ = openEncoder_(settings_, error);
   if (!encoder_) return false;
 #ifdef _WIN32
   worker_ = std::thread([this] { work(); });

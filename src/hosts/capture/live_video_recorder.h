@@ -26,7 +26,8 @@ class LiveVideoRecorder {
  public:
   static constexpr int kSlots = 8;
 
-  LiveVideoRecorder(const EmulatedDisplay& display, VideoSettings settings);
+  LiveVideoRecorder(const EmulatedDisplay& display, VideoSettings settings,
+                    VideoEncoderOpener openEncoder = openVideoEncoder);
   ~LiveVideoRecorder();  // an unfinished recording is abandoned
 
   // Creates the file and starts the encoding thread; false with a message.
@@ -42,6 +43,7 @@ class LiveVideoRecorder {
   bool finish(double end);
 
   std::int64_t dropped() const { return dropped_; }
+  std::int64_t written() const { return written_; }  // once finished
 
  private:
   struct Slot {
@@ -54,6 +56,7 @@ class LiveVideoRecorder {
 
   const EmulatedDisplay& display_;
   VideoSettings settings_;
+  VideoEncoderOpener openEncoder_;
   std::unique_ptr<VideoEncoder> encoder_;
   VideoMoments moments_;
   VideoSoundFeed sound_;

@@ -36,5 +36,7 @@ class VideoEncoder {
 // one-line message when the file cannot be created or this build cannot
 // record video.
 std::unique_ptr<VideoEncoder> openVideoEncoder(const VideoSettings& settings, std::string& error);
+using VideoEncoderOpener = std::unique_ptr<VideoEncoder> (*)(const VideoSettings& settings,
+                                                             std::string& error);
 
 }  // namespace spin
