@@ -197,7 +197,7 @@ struct FfmpegState {
       av_dict_set(&options, "crf", "20", 0);
       // Half the time of the preset alone for a quarter more bytes: dots
       // that move gain little from a closer search.
-      av_dict_set(&options, "x264-params", "subme=1:me=dia:trellis=0", 0);
+      av_dict_set(&options, "x264-params", "subme=1:me=dia:trellis=0:partitions=none", 0);
     } else if (codecs.pixels == AV_PIX_FMT_YUV420P) {
       av_dict_set(&options, "deadline", "realtime", 0);
       av_dict_set(&options, "cpu-used", "8", 0);
