@@ -167,5 +167,29 @@ else
   fail "tmux is not installed"
 fi
 
+# In a window, a recording ended by SIGTERM is written all the same: the
+# encoding thread leaves the signal to the host.
+command -v Xvfb >/dev/null 2>&1 || fail "Xvfb is not installed"
+for n in $(seq 141 170); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  DISPLAY=":$n" SPIN_SOUND=0 SPIN_VIDEO=window.mp4 "$build/spinsong" -i -m >/dev/null 2>window.err &
+  run=$!
+  sleep 2
+  kill -TERM "$run"
+  wait "$run"
+  status=$?
+  kill "$xvfb"
+  [ "$status" = 143 ] || fail "window recording: status $status: $(cat window.err)"
+  grep -qE '^SPIN_VIDEO: [0-9]+ frames written to "window.mp4", [0-9]+ dropped$' window.err ||
+    fail "window recording said: $(cat window.err)"
+  frames="$(ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames \
+    -of default=noprint_wrappers=1:nokey=1 window.mp4)"
+  [ "${frames:-0}" -ge 20 ] || fail "window recording has ${frames:-no} frames"
+  break
+done
+
 [ "$failures" -eq 0 ] && echo "video: all checks passed"
 [ "$failures" -eq 0 ]
