@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -79,24 +80,46 @@ struct YuvPalette {
   }
 };
 
+// Eight indices at a time; most of the screen is colour 0.
+std::uint64_t eightAt(const std::uint8_t* from) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, from, sizeof word);
+  return word;
+}
+
 void indicesToYuv(const AVFrame& indices, const std::array<Rgb, 16>& palette, AVFrame& yuv) {
   const YuvPalette table(palette);
-  const int width = yuv.width;
+  const int width = yuv.width;  // a multiple of 8
   for (int row = 0; row < yuv.height; ++row) {
     const std::uint8_t* from = indices.data[0] + row * indices.linesize[0];
     std::uint8_t* luma = yuv.data[0] + row * yuv.linesize[0];
-    for (int x = 0; x < width; ++x) luma[x] = table.y[from[x] & 15];
+    for (int x = 0; x < width; x += 8) {
+      if (eightAt(from + x) == 0) {
+        std::memset(luma + x, table.y[0], 8);
+        continue;
+      }
+      for (int i = x; i < x + 8; ++i) luma[i] = table.y[from[i] & 15];
+    }
   }
+  const std::uint8_t blankU = YuvPalette::chroma(2 * table.pairU[0]);
+  const std::uint8_t blankV = YuvPalette::chroma(2 * table.pairV[0]);
   for (int row = 0; row < yuv.height / 2; ++row) {
     const std::uint8_t* top = indices.data[0] + 2 * row * indices.linesize[0];
     const std::uint8_t* bottom = top + indices.linesize[0];
     std::uint8_t* u = yuv.data[1] + row * yuv.linesize[1];
     std::uint8_t* v = yuv.data[2] + row * yuv.linesize[2];
-    for (int x = 0; x < width / 2; ++x) {
-      const int upper = (top[2 * x] & 15) << 4 | (top[2 * x + 1] & 15);
-      const int lower = (bottom[2 * x] & 15) << 4 | (bottom[2 * x + 1] & 15);
-      u[x] = YuvPalette::chroma(table.pairU[upper] + table.pairU[lower]);
-      v[x] = YuvPalette::chroma(table.pairV[upper] + table.pairV[lower]);
+    for (int x = 0; x < width / 2; x += 4) {
+      if ((eightAt(top + 2 * x) | eightAt(bottom + 2 * x)) == 0) {
+        std::memset(u + x, blankU, 4);
+        std::memset(v + x, blankV, 4);
+        continue;
+      }
+      for (int i = x; i < x + 4; ++i) {
+        const int upper = (top[2 * i] & 15) << 4 | (top[2 * i + 1] & 15);
+        const int lower = (bottom[2 * i] & 15) << 4 | (bottom[2 * i + 1] & 15);
+        u[i] = YuvPalette::chroma(table.pairU[upper] + table.pairU[lower]);
+        v[i] = YuvPalette::chroma(table.pairV[upper] + table.pairV[lower]);
+      }
     }
   }
 }
