@@ -11,12 +11,12 @@
 namespace spin {
 namespace {
 
+#ifndef _WIN32
 constexpr const char* kModuleName = "libspin_video.so";
 constexpr const char* kEntryName = "spinOpenVideoEncoder";
 
 using OpenEncoder = VideoEncoder* (*)(const VideoSettings& settings, std::string& error);
 
-#ifndef _WIN32
 // Beside the program, else in the build folder it was built in (the tests).
 std::vector<std::filesystem::path> moduleCandidates() {
   std::vector<std::filesystem::path> candidates;
