@@ -94,6 +94,11 @@ void LiveVideoRecorder::work() {
       {
         const std::lock_guard tones(tonesMutex_);
         ok = ok && sound_.feedUntil(slot.time, tones_.played(), *encoder_);
+        // A long run keeps only the tones not yet wholly in the video.
+        if (const std::size_t done = sound_.finishedTones(); done > kToneQueueCapacity) {
+          tones_.forget(done);
+          sound_.forgetTones(done);
+        }
       }
       if (ok) ++written_;
       failed_ = !ok;

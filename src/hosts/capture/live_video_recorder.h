@@ -67,7 +67,7 @@ class LiveVideoRecorder {
   int waiting_ = 0;
   bool closing_ = false;
   std::mutex tonesMutex_;
-  ToneTimeline tones_;
+  ToneTimeline tones_;  // from the first tone not yet wholly in the video
   std::int64_t nextFrame_ = 0;
   std::uint64_t lastChange_ = 0;
   std::int64_t written_ = 0;

@@ -11,6 +11,13 @@ std::int64_t ToneSamples::sampleAt(double seconds) const {
   return std::llround(std::max(0.0, seconds) * wave_.sampleRate());
 }
 
+void ToneSamples::forgetTones(std::size_t count) {
+  nextTone_ -= count;
+  // A piece of a finished tone has been read whole: nothing can cut it.
+  if (pieceTone_ < count) pieceIsTone_ = false;
+  pieceTone_ = pieceIsTone_ ? pieceTone_ - count : 0;
+}
+
 void ToneSamples::read(const std::vector<PlayedTone>& tones, std::int16_t* out, int count) {
   const std::int64_t end = position_ + count;
   while (position_ < end) {

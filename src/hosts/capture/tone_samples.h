@@ -25,6 +25,10 @@ class ToneSamples {
   void read(const std::vector<PlayedTone>& tones, std::int16_t* out, int count);
   // Samples read so far.
   std::int64_t position() const { return position_; }
+  // Tones at the front of the time line that are wholly read; the owner of
+  // the time line may drop them and then says so with forgetTones.
+  std::size_t finishedTones() const { return nextTone_; }
+  void forgetTones(std::size_t count);
   // The sample at a time in seconds.
   std::int64_t sampleAt(double seconds) const;
 

@@ -48,6 +48,8 @@ class VideoSoundFeed {
   // Appends the sound up to t seconds of the run; false once the encoder
   // failed.
   bool feedUntil(double seconds, const std::vector<PlayedTone>& tones, VideoEncoder& encoder);
+  std::size_t finishedTones() const { return samples_.finishedTones(); }
+  void forgetTones(std::size_t count) { samples_.forgetTones(count); }
 
  private:
   bool wanted_;  // GIF and APNG have no sound

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -115,6 +116,35 @@ TEST(VideoSoundFeed, GivesTheRunsSamplesFromTheFirstFramesMomentOn) {
   SoundKeeper none;
   ASSERT_TRUE(silent.feedUntil(0.5, kTones, none));
   EXPECT_TRUE(none.kept.empty());
+}
+
+}  // namespace
+}  // namespace spin
+
+namespace spin {
+namespace {
+
+TEST(ToneSamples, TonesDroppedOnceReadLeaveTheSamplesAsTheyWere) {
+  // Tones of 103 ms (60 ticks) queued now and then, back to back or apart.
+  ToneTimeline timeline;
+  for (const auto& [frequency, at] : {std::pair{440, 0.01}, {660, 0.02}, {0, 0.1}, {175, 0.12},
+                                      {175, 0.3}, {880, 0.31}}) {
+    timeline.enqueue({frequency, 60}, at);
+  }
+  const std::vector<PlayedTone> queued = timeline.played();
+  const auto whole = readInPieces(queued, 36000, {36000});
+  EXPECT_NE(std::count(whole.begin(), whole.end(), 0), 36000);
+  ToneSamples samples(kRate);
+  std::vector<std::int16_t> out(36000);  // 0.75 s: all of them and silence
+  for (int at = 0; at < 36000; at += 700) {
+    const int count = std::min(700, 36000 - at);
+    samples.read(timeline.played(), out.data() + at, count);
+    const std::size_t done = samples.finishedTones();
+    timeline.forget(done);
+    samples.forgetTones(done);
+  }
+  EXPECT_EQ(out, whole);
+  EXPECT_TRUE(timeline.played().empty());
 }
 
 }  // namespace
