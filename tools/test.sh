@@ -18,3 +18,7 @@ else
   bash "$here/tools/build.sh" "$build_dir" -DSPIN_TESTS=ON -DSPIN_BENCH=ON "$werror"
 fi
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+# Fuzzing, about 20 s for every target at once, in the plain pass only.
+if [ "${SPIN_SANITIZE:-0}" != 1 ]; then
+  bash "$here/tools/fuzz.sh" 20 "$here/build-fuzz"
+fi

@@ -140,8 +140,8 @@ while IFS='|' read -r host settings words; do
 done <<'CASES'
 headless|SPIN_VIDEO=show.avi|use a file ending in .gif, .apng, .mp4, .webm or .mkv
 terminal|SPIN_VIDEO=show.avi|use a file ending in .gif, .apng, .mp4, .webm or .mkv
-headless|SPIN_VIDEO=missing/show.mp4|SPIN_VIDEO: cannot write "missing/show.mp4"
-terminal|SPIN_VIDEO=missing/show.gif|SPIN_VIDEO: cannot write "missing/show.gif"
+headless|SPIN_VIDEO=missing/show.mp4|SPIN_VIDEO: cannot create "missing/show.mp4"
+terminal|SPIN_VIDEO=missing/show.gif|SPIN_VIDEO: cannot create "missing/show.gif"
 headless|SPIN_VIDEO=show.mp4 SPIN_VIDEO_FPS=0|SPIN_VIDEO_FPS: expected a whole number
 headless|SPIN_VIDEO=show.mp4 SPIN_VIDEO_FPS=121|from 1 to 120
 headless|SPIN_VIDEO=show.gif SPIN_VIDEO_FPS=30|whole hundredths
@@ -158,7 +158,7 @@ if command -v tmux >/dev/null 2>&1; then
   tmx send-keys -t run Escape
   for _ in $(seq 100); do [ -s live.status ] && break; sleep 0.1; done
   [ "$(cat live.status 2>/dev/null)" = 0 ] || fail "terminal recording: status $(cat live.status)"
-  grep -qE '^SPIN_VIDEO: [0-9]+ frames written to ".*live.gif", [0-9]+ dropped$' live.err ||
+  grep -qE '^spinkeys: SPIN_VIDEO: [0-9]+ frames written to ".*live.gif", [0-9]+ dropped$' live.err ||
     fail "terminal recording said: $(cat live.err)"
   frames="$(ffprobe -v error -count_frames -show_entries stream=nb_read_frames \
     -of default=noprint_wrappers=1:nokey=1 live.gif)"
@@ -183,7 +183,7 @@ for n in $(seq 141 170); do
   status=$?
   kill "$xvfb"
   [ "$status" = 143 ] || fail "window recording: status $status: $(cat window.err)"
-  grep -qE '^SPIN_VIDEO: [0-9]+ frames written to "window.mp4", [0-9]+ dropped$' window.err ||
+  grep -qE '^spinsong: SPIN_VIDEO: [0-9]+ frames written to "window.mp4", [0-9]+ dropped$' window.err ||
     fail "window recording said: $(cat window.err)"
   frames="$(ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames \
     -of default=noprint_wrappers=1:nokey=1 window.mp4)"

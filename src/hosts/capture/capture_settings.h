@@ -24,6 +24,10 @@ struct CaptureSettings {
   VideoSettings video;               // SPIN_VIDEO, SPIN_VIDEO_FPS, SPIN_VIDEO_SCALE
 };
 
+struct NamedOutput;
+// The files the captures will write, named by their settings.
+std::vector<NamedOutput> outputsOf(const CaptureSettings& settings);
+
 // The value of a setting, or nullptr when it is not set.
 using SettingLookup = std::function<const char*(const char* name)>;
 

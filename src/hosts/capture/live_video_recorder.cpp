@@ -7,6 +7,8 @@
 #endif
 #include <cstdio>
 
+#include "hosts/capture/capture_settings.h"
+
 namespace spin {
 
 LiveVideoRecorder::LiveVideoRecorder(const EmulatedDisplay& display, VideoSettings settings,
@@ -110,8 +112,11 @@ void LiveVideoRecorder::work() {
   }
 }
 
-bool LiveVideoRecorder::finish(double end) {
-  if (!worker_.joinable()) return false;
+bool LiveVideoRecorder::finish(double end, std::string& error) {
+  if (!worker_.joinable()) {
+    error = "SPIN_VIDEO: the recording was not started";
+    return false;
+  }
   if (nextFrame_ == 0 || display_.changeCount() != lastChange_) {
     queue(std::max(moments_.lastBy(end), nextFrame_), end, true);
   }
@@ -126,16 +131,12 @@ bool LiveVideoRecorder::finish(double end) {
     const std::lock_guard tones(tonesMutex_);
     ok = ok && sound_.feedUntil(moments_.of(nextFrame_), tones_.played(), *encoder_);
   }
-  std::string error;
-  ok = encoder_->finish(error) && ok;
-  if (!ok) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return false;
-  }
-  std::fprintf(stderr, "SPIN_VIDEO: %lld frames written to \"%s\", %lld dropped\n",
-               static_cast<long long>(written_), settings_.path.c_str(),
-               static_cast<long long>(dropped_));
-  return true;
+  return encoder_->finish(error) && ok;
+}
+
+std::string LiveVideoRecorder::summary() const {
+  return "SPIN_VIDEO: " + std::to_string(written_) + " frames written to " +
+         setting_text::quoted(settings_.path) + ", " + std::to_string(dropped_) + " dropped";
 }
 
 }  // namespace spin

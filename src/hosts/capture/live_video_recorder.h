@@ -37,10 +37,11 @@ class LiveVideoRecorder {
   void noteSilence(double now);
   // Copies the screen when a frame is due; cheap when none is.
   void poll(double now);
-  // Records the screen as the program left it and writes the file; says on
-  // standard error how many frames were written and dropped. False when
-  // the file could not be written (also said there).
-  bool finish(double end);
+  // Records the screen as the program left it and writes the file; false
+  // with a one-line message when it could not be written.
+  bool finish(double end, std::string& error);
+  // Once finished: how many frames were written and dropped, for the user.
+  std::string summary() const;
 
   std::int64_t dropped() const { return dropped_; }
   std::int64_t written() const { return written_; }  // once finished

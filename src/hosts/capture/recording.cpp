@@ -1,9 +1,9 @@
 #include "hosts/capture/recording.h"
 
-#include <cstdio>
 #include <utility>
 
-#include "hosts/capture/wav_file.h"
+#include "hosts/capture/output_file.h"
+#include "hosts/capture/sound_file.h"
 
 namespace spin {
 
@@ -51,17 +51,25 @@ void LiveRecording::poll() {
   if (video_) video_->poll(now);
 }
 
-bool LiveRecording::finish() {
+std::vector<std::string> LiveRecording::finish() {
   const double end = elapsed();
   shots_.timeReached(end);
-  shots_.takeEndShots();
-  bool written = shots_.allWritten();
-  if (!wavPath_.empty() && !writeWav(wavPath_, timeline_.played(), end)) {
-    std::fprintf(stderr, "SPIN_WAV: cannot write \"%s\"\n", wavPath_.c_str());
-    written = false;
+  shots_.takeEndShots(end);
+  std::vector<std::string> problems = shots_.problems();
+  if (!wavPath_.empty() && !writeOutputFile(wavPath_, [&](const std::string& path) {
+        return writeSoundFile(path, timeline_.played(), end);
+      })) {
+    problems.push_back("SPIN_WAV: cannot write " + setting_text::quoted(wavPath_));
   }
-  if (video_ && !video_->finish(end)) written = false;
-  return written;
+  if (video_) {
+    std::string error;
+    if (video_->finish(end, error)) {
+      videoSummary_ = video_->summary();
+    } else {
+      problems.push_back(error);
+    }
+  }
+  return problems;
 }
 
 }  // namespace spin

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hosts/capture/live_video_recorder.h"
 #include "hosts/capture/shot_schedule.h"
@@ -32,9 +33,11 @@ class LiveRecording final : public ToneSink {
   double elapsed() const;
   // Takes the screenshots that are due; cheap when none is.
   void poll();
-  // The end shots and the sound file; false when a file could not be
-  // written (reported on standard error).
-  bool finish();
+  // The end shots, the sound file and the video; one line for each file
+  // that could not be written or taken.
+  std::vector<std::string> finish();
+  // After finish: the video's frames written and dropped, or "" without one.
+  const std::string& videoSummary() const { return videoSummary_; }
 
  private:
   ToneSink& player_;
@@ -45,6 +48,7 @@ class LiveRecording final : public ToneSink {
   bool anyTimedShots_ = false;
   std::optional<LiveVideoRecorder> video_;
   bool videoSound_ = false;
+  std::string videoSummary_;
 };
 
 }  // namespace spin

@@ -32,11 +32,11 @@ class LiveMachine {
   // false with a one-line message.
   bool openCaptures(std::string& error) { return recording_.open(error); }
   // Starts the sound device (without one the run is silent).
-  void startSound() { audio_.emplace(tones_); }
+  void startSound() { audio_.emplace(tones_, programName_); }
   // Silences and closes the sound.
   void stopSound();
   // Writes the captures; returns the exit status, 1 instead of 0 when a
-  // file could not be written.
+  // file could not be written (each said on standard error).
   int finishCaptures(int status);
 
   EmulatedDisplay display;
@@ -44,6 +44,7 @@ class LiveMachine {
   Platform& platform() { return platform_; }
 
  private:
+  std::string programName_;
   LiveToneQueue tones_;
   LivePlayer player_;
   LiveRecording recording_;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "hosts/capture/output_file.h"
 #include "hosts/live/frame_pacer.h"
 #include "hosts/live/key_queue.h"
 #include "hosts/live/live_machine.h"
@@ -56,7 +57,7 @@ std::unique_ptr<Host> makeTerminalHost(int argc, char** argv, std::string& error
   std::optional<int> framesPerSecond;
   CaptureSettings capture;
   if (!frameRateFromEnvironment(framesPerSecond, error) ||
-      !captureSettingsFromEnvironment(capture, error)) {
+      !captureSettingsFromEnvironment(capture, error) || !checkOutputs(outputsOf(capture), error)) {
     return nullptr;
   }
   auto host = std::make_unique<TerminalHost>(

@@ -59,10 +59,11 @@ TEST(LiveVideoRecorder, FramesThatFindTheQueueFullAreDroppedAndCounted) {
   // The screen changed since: its last state is one frame more, at the
   // moment of the end.
   display.drawArc(0, 0, 0, 0, 10, 4);
-  ASSERT_TRUE(recorder.finish(2.05));
+  ASSERT_TRUE(recorder.finish(2.05, error)) << error;
   EXPECT_EQ(held.frames, (std::vector<std::int64_t>{0, 1, 2, 3, 4, 5, 6, 7, 20}));
   EXPECT_EQ(recorder.written(), 9);
   EXPECT_EQ(recorder.dropped(), 12);
+  EXPECT_EQ(recorder.summary(), "SPIN_VIDEO: 9 frames written to \"unused.gif\", 12 dropped");
   gate = nullptr;
 }
 

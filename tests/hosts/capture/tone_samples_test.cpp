@@ -127,8 +127,8 @@ namespace {
 TEST(ToneSamples, TonesDroppedOnceReadLeaveTheSamplesAsTheyWere) {
   // Tones of 103 ms (60 ticks) queued now and then, back to back or apart.
   ToneTimeline timeline;
-  for (const auto& [frequency, at] : {std::pair{440, 0.01}, {660, 0.02}, {0, 0.1}, {175, 0.12},
-                                      {175, 0.3}, {880, 0.31}}) {
+  for (const auto& [frequency, at] :
+       {std::pair{440, 0.01}, {660, 0.02}, {0, 0.1}, {175, 0.12}, {175, 0.3}, {880, 0.31}}) {
     timeline.enqueue({frequency, 60}, at);
   }
   const std::vector<PlayedTone> queued = timeline.played();
