@@ -32,8 +32,7 @@ LiveVideoRecorder::~LiveVideoRecorder() {
 }
 
 bool LiveVideoRecorder::open(std::string& error) {
-  encoder_ = openEncoder_(settings_, error);
-  if (!encoder_) return false;
+  if (!file_.open(settings_, openEncoder_, error)) return false;
 #ifdef _WIN32
   worker_ = std::thread([this] { work(); });
 #else
@@ -92,10 +91,10 @@ void LiveVideoRecorder::work() {
     Slot& slot = slots_[static_cast<std::size_t>(first_)];
     lock.unlock();
     if (!failed_) {
-      bool ok = encoder_->addPicture(slot.picture, slot.frame);
+      bool ok = file_.encoder().addPicture(slot.picture, slot.frame);
       {
         const std::lock_guard tones(tonesMutex_);
-        ok = ok && sound_.feedUntil(slot.time, tones_.played(), *encoder_);
+        ok = ok && sound_.feedUntil(slot.time, tones_.played(), file_.encoder());
         // A long run keeps only the tones not yet wholly in the video.
         if (const std::size_t done = sound_.finishedTones(); done > kToneQueueCapacity) {
           tones_.forget(done);
@@ -129,9 +128,9 @@ bool LiveVideoRecorder::finish(double end, std::string& error) {
   bool ok = !failed_;
   {
     const std::lock_guard tones(tonesMutex_);
-    ok = ok && sound_.feedUntil(moments_.of(nextFrame_), tones_.played(), *encoder_);
+    ok = ok && sound_.feedUntil(moments_.of(nextFrame_), tones_.played(), file_.encoder());
   }
-  return encoder_->finish(error) && ok;
+  return file_.finish(error) && ok;
 }
 
 std::string LiveVideoRecorder::summary() const {

@@ -58,7 +58,7 @@ class LiveVideoRecorder {
   const EmulatedDisplay& display_;
   VideoSettings settings_;
   VideoEncoderOpener openEncoder_;
-  std::unique_ptr<VideoEncoder> encoder_;
+  VideoFile file_;
   VideoMoments moments_;
   VideoSoundFeed sound_;
   std::array<Slot, kSlots> slots_;

@@ -1,5 +1,7 @@
 #include "hosts/capture/video_encoder.h"
 
+#include "hosts/capture/capture_settings.h"
+
 #ifndef _WIN32
 #include <dlfcn.h>
 #endif
@@ -15,7 +17,8 @@ namespace {
 constexpr const char* kModuleName = "libspin_video.so";
 constexpr const char* kEntryName = "spinOpenVideoEncoder";
 
-using OpenEncoder = VideoEncoder* (*)(const VideoSettings& settings, std::string& error);
+using OpenEncoder = VideoEncoder* (*)(const VideoSettings& settings, const std::string& writePath,
+                                      std::string& error);
 
 // Beside the program, else in the build folder it was built in (the tests).
 std::vector<std::filesystem::path> moduleCandidates() {
@@ -50,15 +53,39 @@ OpenEncoder loadEncoder(std::string& problem) {
 
 }  // namespace
 
-std::unique_ptr<VideoEncoder> openVideoEncoder(const VideoSettings& settings, std::string& error) {
+std::unique_ptr<VideoEncoder> openVideoEncoder(const VideoSettings& settings,
+                                               const std::string& writePath, std::string& error) {
   std::string problem = "this build records no video";
 #ifndef _WIN32
   if (const OpenEncoder open = loadEncoder(problem)) {
-    return std::unique_ptr<VideoEncoder>(open(settings, error));
+    return std::unique_ptr<VideoEncoder>(open(settings, writePath, error));
   }
 #endif
-  error = "SPIN_VIDEO: cannot record \"" + settings.path + "\": " + problem;
+  error = "SPIN_VIDEO: cannot record " + setting_text::quoted(settings.path) + ": " + problem;
   return nullptr;
+}
+
+bool VideoFile::open(const VideoSettings& settings, VideoEncoderOpener openEncoder,
+                     std::string& error) {
+  target_ = settings.path;
+  output_.emplace(settings.path);
+  if (!output_->isOpen()) {
+    error = "SPIN_VIDEO: cannot write " + setting_text::quoted(target_) + ": " + output_->error();
+    return false;
+  }
+  encoder_ = openEncoder(settings, output_->writePath(), error);
+  return encoder_ != nullptr;
+}
+
+bool VideoFile::finish(std::string& error) {
+  const bool encoded = encoder_->finish(error);
+  encoder_.reset();  // the file is closed before it is moved
+  if (encoded && output_->commit()) return true;
+  if (encoded) {
+    error = "SPIN_VIDEO: cannot write " + setting_text::quoted(target_) + ": " + output_->error();
+  }
+  output_->abandon();
+  return false;
 }
 
 }  // namespace spin

@@ -43,8 +43,7 @@ VideoRecorder::VideoRecorder(const EmulatedDisplay& display, VideoSettings setti
     : display_(display), settings_(std::move(settings)), moments_(settings_), sound_(settings_) {}
 
 bool VideoRecorder::open(std::string& error) {
-  encoder_ = openVideoEncoder(settings_, error);
-  return encoder_ != nullptr;
+  return file_.open(settings_, openVideoEncoder, error);
 }
 
 void VideoRecorder::timeReached(double now, const std::vector<PlayedTone>& tones) {
@@ -52,20 +51,20 @@ void VideoRecorder::timeReached(double now, const std::vector<PlayedTone>& tones
   if (failed_ || last < nextFrame_) return;
   takePicture(display_, picture_);
   for (; nextFrame_ <= last; ++nextFrame_) {
-    failed_ = failed_ || !encoder_->addPicture(picture_, nextFrame_);
+    failed_ = failed_ || !file_.encoder().addPicture(picture_, nextFrame_);
   }
   // Tones queued from now on start at now or later.
-  failed_ = failed_ || !sound_.feedUntil(now, tones, *encoder_);
+  failed_ = failed_ || !sound_.feedUntil(now, tones, file_.encoder());
 }
 
 bool VideoRecorder::finish(double end, const std::vector<PlayedTone>& tones, std::string& error) {
   timeReached(end, tones);
   if (nextFrame_ == 0 || display_.changeCount() != picture_.changeCount) {
     takePicture(display_, picture_);
-    failed_ = failed_ || !encoder_->addPicture(picture_, nextFrame_++);
+    failed_ = failed_ || !file_.encoder().addPicture(picture_, nextFrame_++);
   }
-  failed_ = failed_ || !sound_.feedUntil(moments_.of(nextFrame_), tones, *encoder_);
-  return encoder_->finish(error) && !failed_;
+  failed_ = failed_ || !sound_.feedUntil(moments_.of(nextFrame_), tones, file_.encoder());
+  return file_.finish(error) && !failed_;
 }
 
 }  // namespace spin

@@ -74,7 +74,7 @@ class VideoRecorder {
  private:
   const EmulatedDisplay& display_;
   VideoSettings settings_;
-  std::unique_ptr<VideoEncoder> encoder_;
+  VideoFile file_;
   VideoMoments moments_;
   VideoSoundFeed sound_;
   ScreenPicture picture_;

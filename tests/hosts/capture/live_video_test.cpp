@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -31,7 +32,7 @@ struct HeldEncoder final : VideoEncoder {
   bool finish(std::string&) override { return true; }
 };
 
-std::unique_ptr<VideoEncoder> openHeld(const VideoSettings&, std::string&) {
+std::unique_ptr<VideoEncoder> openHeld(const VideoSettings&, const std::string&, std::string&) {
   return std::make_unique<HeldEncoder>();
 }
 
@@ -41,7 +42,7 @@ TEST(LiveVideoRecorder, FramesThatFindTheQueueFullAreDroppedAndCounted) {
   EmulatedDisplay display;
   display.setMode(12, 0, 0);
   VideoSettings settings;
-  settings.path = "unused.gif";
+  settings.path = testing::TempDir() + "held.gif";
   settings.format = VideoFormat::kGif;
   settings.framesPerSecond = 10;
   LiveVideoRecorder recorder(display, settings, openHeld);
@@ -63,7 +64,9 @@ TEST(LiveVideoRecorder, FramesThatFindTheQueueFullAreDroppedAndCounted) {
   EXPECT_EQ(held.frames, (std::vector<std::int64_t>{0, 1, 2, 3, 4, 5, 6, 7, 20}));
   EXPECT_EQ(recorder.written(), 9);
   EXPECT_EQ(recorder.dropped(), 12);
-  EXPECT_EQ(recorder.summary(), "SPIN_VIDEO: 9 frames written to \"unused.gif\", 12 dropped");
+  EXPECT_EQ(recorder.summary(),
+            "SPIN_VIDEO: 9 frames written to \"" + settings.path + "\", 12 dropped");
+  std::remove(settings.path.c_str());
   gate = nullptr;
 }
 

@@ -1,10 +1,7 @@
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -73,10 +70,6 @@ struct FfmpegState {
     if (format != nullptr) {
       if (format->pb != nullptr) avio_closep(&format->pb);
       avformat_free_context(format);
-    }
-    if (!placed && !partialPath.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove(partialPath, ignored);
     }
   }
 
@@ -263,7 +256,6 @@ struct FfmpegState {
   }
 
   std::string target;
-  std::string partialPath;
   std::string problem;
   AVFormatContext* format = nullptr;
   AVCodecContext* video = nullptr;
@@ -282,7 +274,6 @@ struct FfmpegState {
   std::int64_t lastFrame = -1;
   bool started = false;
   bool failed = false;
-  bool placed = false;
 };
 
 // The encoder behind VideoEncoder, in the module that is loaded only when a
@@ -290,7 +281,7 @@ struct FfmpegState {
 class FfmpegVideoEncoder final : public VideoEncoder {
  public:
   explicit FfmpegVideoEncoder(VideoSettings settings) : settings_(std::move(settings)) {}
-  bool open(std::string& error);
+  bool open(const std::string& writePath, std::string& error);
   bool addPicture(const ScreenPicture& picture, std::int64_t frame) override;
   bool addSound(const std::int16_t* samples, int count) override;
   bool finish(std::string& error) override;
@@ -300,26 +291,20 @@ class FfmpegVideoEncoder final : public VideoEncoder {
   std::unique_ptr<FfmpegState> impl_ = std::make_unique<FfmpegState>();
 };
 
-bool FfmpegVideoEncoder::open(std::string& error) {
+bool FfmpegVideoEncoder::open(const std::string& writePath, std::string& error) {
   FfmpegState& out = *impl_;
   const auto cannot = [&](const std::string& why) {
     error = "SPIN_VIDEO: cannot write \"" + settings_.path + "\"" + (why.empty() ? "" : ": " + why);
     return false;
   };
   av_log_set_level(AV_LOG_ERROR);
-  std::error_code ignored;
-  if (std::filesystem::is_directory(settings_.path, ignored)) return cannot("it is a folder");
   out.target = settings_.path;
-  out.partialPath = settings_.path + ".partial-" + std::to_string(getpid());
   const Codecs codecs = codecsOf(settings_.format);
-  if (avformat_alloc_output_context2(&out.format, nullptr, codecs.muxer, out.partialPath.c_str()) <
-      0) {
+  if (avformat_alloc_output_context2(&out.format, nullptr, codecs.muxer, writePath.c_str()) < 0) {
     return cannot("no " + std::string(codecs.muxer) + " writer");
   }
   out.format->flags |= AVFMT_FLAG_BITEXACT;
-  if (const int code = avio_open(&out.format->pb, out.partialPath.c_str(), AVIO_FLAG_WRITE);
-      code < 0) {
-    out.partialPath.clear();
+  if (const int code = avio_open(&out.format->pb, writePath.c_str(), AVIO_FLAG_WRITE); code < 0) {
     return cannot(describe(code));
   }
   out.packet = av_packet_alloc();
@@ -378,17 +363,7 @@ bool FfmpegVideoEncoder::finish(std::string& error) {
   if (out.format->pb != nullptr && avio_closep(&out.format->pb) < 0) {
     ok = ok && out.fail("cannot write", 0);
   }
-  if (ok) {
-    std::error_code renamed;
-    std::filesystem::rename(out.partialPath, out.target, renamed);
-    if (renamed) ok = out.fail(renamed.message(), 0);
-    out.placed = !renamed;
-  }
   out.failed = !ok;
-  if (!ok) {
-    std::error_code ignored;
-    std::filesystem::remove(out.partialPath, ignored);
-  }
   if (!ok) error = "SPIN_VIDEO: cannot write \"" + out.target + "\": " + out.problem;
   return ok;
 }
@@ -398,7 +373,8 @@ bool FfmpegVideoEncoder::finish(std::string& error) {
 
 // What the loader looks up in this module.
 extern "C" spin::VideoEncoder* spinOpenVideoEncoder(const spin::VideoSettings& settings,
+                                                    const std::string& writePath,
                                                     std::string& error) {
   auto encoder = std::make_unique<spin::FfmpegVideoEncoder>(settings);
-  return encoder->open(error) ? encoder.release() : nullptr;
+  return encoder->open(writePath, error) ? encoder.release() : nullptr;
 }
