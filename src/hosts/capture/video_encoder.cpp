@@ -56,7 +56,9 @@ OpenEncoder loadEncoder(std::string& problem) {
 std::unique_ptr<VideoEncoder> openVideoEncoder(const VideoSettings& settings,
                                                const std::string& writePath, std::string& error) {
   std::string problem = "this build records no video";
-#ifndef _WIN32
+#ifdef _WIN32
+  (void)writePath;
+#else
   if (const OpenEncoder open = loadEncoder(problem)) {
     return std::unique_ptr<VideoEncoder>(open(settings, writePath, error));
   }
