@@ -113,6 +113,7 @@ class WindowHost final : public Host, private Presenter {
   Platform& platform() override { return machine_.platform(); }
 
   int finish(int status) override {
+    if (debugTiming()) reportCounts();
     machine_.stopSound();
     status = machine_.finishCaptures(status);
     leaveTextScreen(machine_.display);
@@ -156,6 +157,18 @@ class WindowHost final : public Host, private Presenter {
         reportLine(title_, line);
       }
     }
+  }
+
+  void reportCounts() const {
+    const SdlScreen::Counts& counts = screen_.counts();
+    const std::chrono::duration<double> took = Steady::now() - started_;
+    std::fprintf(stderr,
+                 "pictures shown %llu in %.2f s, %llu of them partial with %llu rectangles "
+                 "of %llu pixels\n",
+                 static_cast<unsigned long long>(counts.shown), took.count(),
+                 static_cast<unsigned long long>(counts.partial),
+                 static_cast<unsigned long long>(counts.rectangles),
+                 static_cast<unsigned long long>(counts.pixels));
   }
 
   void tearDown() {

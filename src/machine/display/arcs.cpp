@@ -150,8 +150,13 @@ void EmulatedDisplay::drawArc(Single centreX, Single centreY, Single startAngle,
   }
   const double x = cx + cache.x, y = cy - cache.y;
   if (x >= 0 && x < 640 && y >= 0 && y < pageHeight()) {
-    pages_[activePage_][static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)] = shade;
-    shown(activePage_);
+    const auto px = static_cast<std::size_t>(x), py = static_cast<std::size_t>(y);
+    // The stamp before the pixel: a byte store makes every member be read
+    // again.
+    stampPixel(activePage_, px, py);
+    pages_[activePage_][py * 640 + px] = shade;
+    // A pixel on the screen means a graphics mode: counted when shown.
+    if (activePage_ == visiblePage_) ++changes_;
   }
 }
 
