@@ -102,13 +102,14 @@ bool captureSettingsFrom(const SettingLookup& lookup, CaptureSettings& settings,
     }
     settings.wavPath = std::string(*text);
   }
-  return true;
+  return videoSettingsFrom(lookup, settings.video, error);
 }
 
 std::vector<NamedOutput> outputsOf(const CaptureSettings& settings) {
   std::vector<NamedOutput> outputs;
   for (const ScheduledShot& shot : settings.shots) outputs.push_back({"SPIN_SHOTS", shot.path});
   if (!settings.wavPath.empty()) outputs.push_back({"SPIN_WAV", settings.wavPath});
+  if (!settings.video.path.empty()) outputs.push_back({"SPIN_VIDEO", settings.video.path});
   return outputs;
 }
 

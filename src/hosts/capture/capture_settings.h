@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/capture/video_settings.h"
+
 namespace spin {
 
 struct ScheduledShot {
@@ -19,6 +21,7 @@ struct ScheduledShot {
 struct CaptureSettings {
   std::vector<ScheduledShot> shots;  // SPIN_SHOTS
   std::string wavPath;               // SPIN_WAV
+  VideoSettings video;               // SPIN_VIDEO, SPIN_VIDEO_FPS, SPIN_VIDEO_SCALE
 };
 
 struct NamedOutput;

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "hosts/capture/capture_settings.h"
-#include "machine/sound/square_wave.h"
+#include "hosts/capture/tone_samples.h"
 
 namespace spin {
 
@@ -52,28 +52,16 @@ bool writeSoundFile(const std::string& path, const std::vector<PlayedTone>& tone
   SoundFile file(sf_open(path.c_str(), SFM_WRITE, &info));
   if (!file) return false;
 
-  // Tones sit at their own start frames, so a long run cannot drift; one
-  // generator keeps the phase from tone to tone.
-  SquareWave wave(sampleRate);
+  // The same samples as a video's sound track, whatever the pieces.
+  ToneSamples samples(sampleRate);
   std::array<std::int16_t, kChunk> buffer{};
-  std::int64_t written = 0;
   bool ok = true;
-  const auto emit = [&](std::int64_t upTo, int frequency) {
-    wave.setFrequency(frequency);
-    while (written < upTo && ok) {
-      const int count = static_cast<int>(std::min<std::int64_t>(upTo - written, buffer.size()));
-      wave.render(buffer.data(), count);
-      ok = sf_write_short(file.get(), buffer.data(), count) == count;
-      written += count;
-    }
-  };
-  for (const PlayedTone& played : tones) {
-    const std::int64_t start = std::min(frameAt(played.start, sampleRate), total);
-    const std::int64_t end = std::min(frameAt(played.end, sampleRate), total);
-    if (start > written) emit(start, 0);
-    if (end > written) emit(end, played.tone.frequency);
+  for (std::int64_t written = 0; written < total && ok;) {
+    const int count = static_cast<int>(std::min<std::int64_t>(total - written, buffer.size()));
+    samples.read(tones, buffer.data(), count);
+    ok = sf_write_short(file.get(), buffer.data(), count) == count;
+    written += count;
   }
-  emit(total, 0);
   // Sizes go into the header at the close; a failed close is a failed file.
   return sf_close(file.release()) == 0 && ok;
 }

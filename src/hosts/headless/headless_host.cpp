@@ -10,6 +10,7 @@
 #include "hosts/capture/shot_schedule.h"
 #include "hosts/capture/sound_file.h"
 #include "hosts/capture/text_screen.h"
+#include "hosts/capture/video_recorder.h"
 #include "hosts/capture/virtual_clock.h"
 #include "hosts/capture/virtual_presenter.h"
 #include "hosts/capture/virtual_time.h"
@@ -24,12 +25,23 @@
 namespace spin {
 namespace {
 
-// Screenshots follow virtual time.
-struct ShotsOnTime final : TimeObserver {
-  explicit ShotsOnTime(ShotSchedule& schedule) : shots(schedule) {}
-  void timeReached(double now) override { shots.timeReached(now); }
+// Screenshots and the video follow virtual time.
+struct CapturesOnTime final : TimeObserver {
+  CapturesOnTime(ShotSchedule& schedule, std::optional<VideoRecorder>& recorder,
+                 const VirtualToneSink& sound)
+      : shots(schedule), video(recorder), tones(sound) {}
+  void timeReached(double now) override {
+    shots.timeReached(now);
+    if (video) video->timeReached(now, tones.timeline().played());
+  }
   ShotSchedule& shots;
+  std::optional<VideoRecorder>& video;
+  const VirtualToneSink& tones;
 };
+
+bool videoWantsTones(const VideoSettings& video) {
+  return !video.path.empty() && videoHasSound(video.format);
+}
 
 }  // namespace
 
@@ -37,15 +49,19 @@ struct HeadlessHost::Impl {
   explicit Impl(HeadlessSettings fromSettings)
       : settings(std::move(fromSettings)),
         shots(display, settings.shots),
-        shotsOnTime(shots),
-        time(settings.until, &shotsOnTime),
+        capturesOnTime(shots, video, toneSink),
+        time(settings.until, &capturesOnTime),
         clock(time, settings.clockStart, settings.clockStep),
         keyboard(time, settings.keys),
-        toneSink(time, !settings.wavPath.empty()),
+        toneSink(time, !settings.wavPath.empty() || videoWantsTones(settings.video)),
         music(toneSink),
         system(commandTailOf(settings.arguments), toneSink),
         presenter(time),
         services{display, keyboard, clock, random, music, system, presenter} {
+    if (!settings.video.path.empty()) {
+      std::string error;
+      if (!video.emplace(display, settings.video).open(error)) throw std::runtime_error(error);
+    }
     if (!settings.tracePath.empty()) {
       traceOutput.emplace(settings.tracePath);
       if (traceOutput->isOpen()) traceFile.emplace(traceOutput->writePath());
@@ -73,7 +89,8 @@ struct HeadlessHost::Impl {
   HeadlessSettings settings;
   EmulatedDisplay display;
   ShotSchedule shots;
-  ShotsOnTime shotsOnTime;
+  std::optional<VideoRecorder> video;
+  CapturesOnTime capturesOnTime;
   VirtualTime time;
   VirtualClock clock;
   ScriptedKeyboard keyboard;
@@ -113,6 +130,11 @@ int HeadlessHost::finish(int status) {
   for (const std::string& problem : host.shots.problems()) host.reportFailure(problem);
   host.toneSink.silence();
   const HeadlessSettings& settings = host.settings;
+  if (std::string error;
+      host.video &&
+      !host.video->finish(host.time.now(), host.toneSink.timeline().played(), error)) {
+    host.reportFailure(error);
+  }
   if (!settings.wavPath.empty() && !writeOutputFile(settings.wavPath, [&](const std::string& path) {
         return writeSoundFile(path, host.toneSink.timeline().played(), host.time.now());
       })) {
@@ -153,7 +175,8 @@ std::unique_ptr<Host> makeHeadlessHost(int argc, char** argv, std::string& error
   if (!headlessSettingsFromEnvironment(settings, error)) return nullptr;
   settings.programName = programNameOf(argc, argv);
   for (int i = 1; i < argc; ++i) settings.arguments.emplace_back(argv[i]);
-  std::vector<NamedOutput> outputs = outputsOf(CaptureSettings{settings.shots, settings.wavPath});
+  std::vector<NamedOutput> outputs =
+      outputsOf(CaptureSettings{settings.shots, settings.wavPath, settings.video});
   if (!settings.tracePath.empty())
     outputs.insert(outputs.begin(), {"SPIN_TRACE", settings.tracePath});
   if (!checkOutputs(outputs, error)) return nullptr;

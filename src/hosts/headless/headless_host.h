@@ -22,6 +22,7 @@ struct HeadlessSettings {
   bool recordTrace = false;            // keep the trace lines in memory (tests)
   std::vector<ScheduledShot> shots;    // SPIN_SHOTS
   std::string wavPath;                 // SPIN_WAV
+  VideoSettings video;                 // SPIN_VIDEO and its settings
   std::vector<std::string> arguments;  // the program's arguments (argv[1..])
   bool printFinalText = true;          // the text screen to standard output at the end
   std::string programName = "spin";    // what messages begin with

@@ -51,6 +51,7 @@ bool headlessSettingsFrom(const SettingLookup& lookup, HeadlessSettings& setting
   if (!captureSettingsFrom(lookup, capture, error)) return false;
   settings.shots = std::move(capture.shots);
   settings.wavPath = std::move(capture.wavPath);
+  settings.video = std::move(capture.video);
   return true;
 }
 

@@ -26,6 +26,7 @@ void LiveMachine::stopSound() {
 int LiveMachine::finishCaptures(int status) {
   const std::vector<std::string> problems = recording_.finish();
   for (const std::string& problem : problems) reportLine(programName_, problem);
+  if (!recording_.videoSummary().empty()) reportLine(programName_, recording_.videoSummary());
   return status == 0 && !problems.empty() ? 1 : status;
 }
 

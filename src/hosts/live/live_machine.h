@@ -28,6 +28,9 @@ class LiveMachine {
   LiveMachine(int argc, char** argv, CaptureSettings capture, Keyboard& keyboard,
               Presenter& presenter, std::function<void()> whileWaiting);
 
+  // Creates the capture files that must exist before the show (the video);
+  // false with a one-line message.
+  bool openCaptures(std::string& error) { return recording_.open(error); }
   // Silences and closes the sound; it is not opened again. The device is
   // opened when the first tone is queued (without one the run is silent).
   void stopSound();

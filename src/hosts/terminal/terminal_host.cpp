@@ -26,6 +26,7 @@ class TerminalHost final : public Host {
         screen_(machine_.display, terminal_, keys_, machine_.recording(), framesPerSecond) {}
 
   bool start(std::string& error) {
+    if (!machine_.openCaptures(error)) return false;
     if (!terminal_.enter(error)) return false;
     return true;
   }

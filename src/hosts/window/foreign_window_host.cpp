@@ -28,6 +28,7 @@ class ForeignWindowHost final : public Host, private Presenter {
   ~ForeignWindowHost() override { tearDown(); }
 
   bool open(const ForeignWindowTarget& target, std::string& error) {
+    if (!machine_.openCaptures(error)) return false;
     installExitSignals(false);  // before any thread starts
     return screen_.open(target, error);
   }

@@ -79,6 +79,7 @@ class WindowHost final : public Host, private Presenter {
   ~WindowHost() override { tearDown(); }
 
   bool open(bool fullscreen, std::optional<int> framesPerSecond, std::string& error) {
+    if (!machine_.openCaptures(error)) return false;
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Signals are ours: they end the program with their own status.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
