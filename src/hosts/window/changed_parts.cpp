@@ -84,28 +84,38 @@ bool ChangedParts::collect(const EmulatedDisplay& display,
   drawnHeight_ = display.height();
   drawnColours_ = colours;
   rects_.clear();
+  rectsKnown_ = false;
   whole_ = !comparable;
   if (whole_) return true;
   if (display.changeCount() == since && changedIndices == 0) return false;
-  const auto markedBlocks = [this] {
-    return static_cast<std::size_t>(
-        std::count_if(blocks_.begin(), blocks_.end(), [](std::uint8_t b) { return b != 0; }));
-  };
   // Written all over the picture (a full grid of rings): all of it in one
-  // sweep, without asking which colours the other blocks hold.
-  display.markChangedBlocks(since, 0, blocks_);
-  if (markedBlocks() * kWrittenBeyond > blocks_.size()) {
+  // sweep. Which colours the other blocks hold is asked only when a colour
+  // changed.
+  display.markChangedBlocks(since, changedIndices, blocks_);
+  std::size_t written = 0, marked = 0;
+  for (const std::uint8_t block : blocks_) {
+    written += block == EmulatedDisplay::kPixelsWritten ? 1 : 0;
+    marked += block != 0 ? 1 : 0;
+  }
+  if (written * kWrittenBeyond > blocks_.size()) {
     whole_ = true;
     return true;
   }
-  if (changedIndices != 0) display.markChangedBlocks(since, changedIndices, blocks_);
   // Past a share of the picture, writing rows in one sweep is cheaper than
   // looking for what changed.
-  sparse_ = markedBlocks() * kDenseBeyond <= blocks_.size();
-  rectsOfBlocks(blocks_, EmulatedDisplay::kBlockColumns, display.blockRows(),
-                EmulatedDisplay::kBlockSize, display.height(),
-                sparse_ ? kLongestGap : EmulatedDisplay::kBlockColumns, rects_);
-  return !rects_.empty();
+  sparse_ = marked * kDenseBeyond <= blocks_.size();
+  blockRows_ = display.blockRows();
+  height_ = display.height();
+  return marked != 0;
+}
+
+const std::vector<FitRect>& ChangedParts::rects() {
+  if (!rectsKnown_ && !whole_) {
+    rectsOfBlocks(blocks_, EmulatedDisplay::kBlockColumns, blockRows_, EmulatedDisplay::kBlockSize,
+                  height_, sparse_ ? kLongestGap : EmulatedDisplay::kBlockColumns, rects_);
+  }
+  rectsKnown_ = true;
+  return rects_;
 }
 
 }  // namespace spin

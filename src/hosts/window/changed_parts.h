@@ -34,8 +34,12 @@ class ChangedParts {
   // Whether the pixels of the rectangles that are as they were are best
   // left alone (few changed), or all written in one sweep (most changed).
   bool sparse() const { return sparse_; }
-  // In source pixels; meaningful when not whole().
-  const std::vector<FitRect>& rects() const { return rects_; }
+  // In source pixels; meaningful when not whole(). Worked out when first
+  // asked for (a picture drawn by its changed pixels alone needs none).
+  const std::vector<FitRect>& rects();
+  // The blocks under them, marked as EmulatedDisplay::markChangedBlocks
+  // does; meaningful when not whole().
+  const std::vector<std::uint8_t>& blocks() const { return blocks_; }
   // The picture collected last was not drawn: the next is drawn whole.
   void forget() { known_ = false; }
 
@@ -43,6 +47,8 @@ class ChangedParts {
   bool known_ = false;
   bool whole_ = true;
   bool sparse_ = false;
+  bool rectsKnown_ = false;
+  int blockRows_ = 0, height_ = 0;
   std::uint64_t drawnChange_ = 0;
   int drawnHeight_ = 0;
   std::array<std::uint32_t, 16> drawnColours_{};
