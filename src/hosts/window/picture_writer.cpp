@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "hosts/window/window_fit.h"
+#include "machine/display/emulated_display.h"
 
 namespace spin {
 
@@ -69,7 +70,8 @@ std::uint8_t* rowAt(std::uint8_t* out, int pitch, int row) {
 PictureWriter::PictureWriter()
     : shown_(static_cast<std::size_t>(640) * 480, 0),
       mixes_(static_cast<std::size_t>(kWeights) * kPairs),
-      mixesMade_(kWeights, 0) {}
+      mixesMade_(kWeights, 0),
+      runStartingAt_(640, 0) {}
 
 void PictureWriter::startPicture(const std::array<std::uint32_t, 16>& colours, bool keep) {
   changedIndices_ = 0;
@@ -220,6 +222,105 @@ FitRect PictureWriter::writeBlended(const IndexPicture& picture, const FitRect& 
     std::memcpy(shown_.data() + at, picture.indices + at, static_cast<std::size_t>(part.w));
   }
   return {part.x * scaleX, top, part.w * scaleX, bottom - top};
+}
+
+bool PictureWriter::collectChanged(const IndexPicture& picture,
+                                   const std::vector<std::uint8_t>& blocks,
+                                   std::vector<IndexRun>& runs) {
+  constexpr int kSize = EmulatedDisplay::kBlockSize, kColumns = EmulatedDisplay::kBlockColumns;
+  static_assert(kSize == 8, "a row of a block is read as one word");
+  const bool backgroundKept = (changedIndices_ & 1u) == 0;
+  // A run of row y from column x, w wide: grows the equal run that ends
+  // just above it, or is a run of its own.
+  const auto put = [&](int x, int y, int w, unsigned index) {
+    std::uint32_t& at = runStartingAt_[static_cast<std::size_t>(x)];
+    if (at < runs.size()) {
+      IndexRun& above = runs[at];
+      if (above.x == x && above.w == w && above.index == index && above.y + above.h == y) {
+        ++above.h;
+        return true;
+      }
+    }
+    if (runs.size() == runs.capacity()) return false;
+    at = static_cast<std::uint32_t>(runs.size());
+    runs.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                    static_cast<std::int16_t>(w), 1, static_cast<std::uint8_t>(index)});
+    return true;
+  };
+  const int rows = static_cast<int>(blocks.size()) / kColumns;
+  std::array<int, kColumns> marked{};
+  for (int by = 0; by < rows; ++by) {
+    const std::uint8_t* marks = blocks.data() + static_cast<std::ptrdiff_t>(by) * kColumns;
+    int count = 0;
+    for (int bx = 0; bx < kColumns; ++bx) {
+      if (marks[bx] != 0) marked[static_cast<std::size_t>(count++)] = bx;
+    }
+    if (count == 0) continue;
+    const int top = by * kSize, bottom = std::min(top + kSize, picture.height);
+    for (int y = top; y < bottom; ++y) {
+      const auto row = static_cast<std::ptrdiff_t>(y) * picture.width;
+      const std::uint8_t* in = picture.indices + row;
+      const std::uint8_t* shown = shown_.data() + row;
+      int start = -1;  // of the run being followed, which reaches up to end
+      int end = 0;
+      unsigned runIndex = 0;
+      for (int i = 0; i < count; ++i) {
+        const int bx = marked[static_cast<std::size_t>(i)], x = bx * kSize;
+        if (start >= 0 && x != end) {
+          if (!put(start, y, end - start, runIndex)) return false;
+          start = -1;
+        }
+        end = x + kSize;
+        // A block not written since holds the indices shown: only their
+        // colours can have changed, and its shown indices are not read.
+        const bool written = marks[bx] == EmulatedDisplay::kPixelsWritten;
+        std::uint64_t now = 0, before = 0;
+        std::memcpy(&now, in + x, kSize);
+        if (written) std::memcpy(&before, shown + x, kSize);
+        unsigned changed = 0;
+        if (!backgroundKept || (now | before) != 0) {
+          for (int p = 0; p < kSize; ++p) {
+            const unsigned index = in[x + p] & 15u;
+            const bool moved = written && index != shown[x + p];
+            changed |= static_cast<unsigned>(moved || (changedIndices_ >> index & 1u)) << p;
+          }
+        }
+        if (changed == 0) {
+          if (start >= 0 && !put(start, y, x - start, runIndex)) return false;
+          start = -1;
+          continue;
+        }
+        for (int p = 0; p < kSize; ++p) {
+          const unsigned index = in[x + p] & 15u;
+          const bool pixelChanged = (changed >> p & 1u) != 0;
+          if (start >= 0 && (!pixelChanged || index != runIndex)) {
+            if (!put(start, y, x + p - start, runIndex)) return false;
+            start = -1;
+          }
+          if (pixelChanged && start < 0) {
+            start = x + p;
+            runIndex = index;
+          }
+        }
+      }
+      if (start >= 0 && !put(start, y, end - start, runIndex)) return false;
+    }
+  }
+  return true;
+}
+
+void PictureWriter::takeChanged(const IndexPicture& picture,
+                                const std::vector<std::uint8_t>& blocks) {
+  constexpr int kSize = EmulatedDisplay::kBlockSize, kColumns = EmulatedDisplay::kBlockColumns;
+  for (std::size_t block = 0; block < blocks.size(); ++block) {
+    if (blocks[block] != EmulatedDisplay::kPixelsWritten) continue;
+    const int top = static_cast<int>(block / kColumns) * kSize;
+    const int x = static_cast<int>(block % kColumns) * kSize;
+    for (int y = top; y < std::min(top + kSize, picture.height); ++y) {
+      const auto at = static_cast<std::ptrdiff_t>(y) * picture.width + x;
+      std::memcpy(shown_.data() + at, picture.indices + at, kSize);
+    }
+  }
 }
 
 }  // namespace spin

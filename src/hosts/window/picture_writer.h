@@ -24,6 +24,15 @@ struct IndexPicture {
   FitRect whole() const { return {0, 0, width, height}; }
 };
 
+// Source pixels that all take one palette index, in source pixels: a run
+// of neighbouring pixels of a row, grown down over the equal runs of the
+// rows below.
+struct IndexRun {
+  std::int16_t x = 0, y = 0, w = 0, h = 0;
+  std::uint8_t index = 0;
+  bool operator==(const IndexRun&) const = default;
+};
+
 class PictureWriter {
  public:
   PictureWriter();
@@ -45,6 +54,18 @@ class PictureWriter {
   // part, across the columns of part. Returns the output rectangle written.
   FitRect writeBlended(const IndexPicture& picture, const FitRect& part, int scaleX, int outRows,
                        std::uint8_t* out, int pitch);
+
+  // Instead of writing them: appends to runs the pixels that a keeping
+  // writeScaled would write (their index, or its colour, changed since the
+  // last picture) in the marked blocks of the picture, as rectangles of one
+  // index. blocks: kBlockColumns per row of blocks, marked as
+  // EmulatedDisplay::markChangedBlocks does (only colours can have changed
+  // in a block marked kColoursChanged). At most runs.capacity() runs: false
+  // when more would be needed. Nothing is taken as drawn until takeChanged.
+  bool collectChanged(const IndexPicture& picture, const std::vector<std::uint8_t>& blocks,
+                      std::vector<IndexRun>& runs);
+  // The runs collected from the picture over these blocks were drawn.
+  void takeChanged(const IndexPicture& picture, const std::vector<std::uint8_t>& blocks);
 
  private:
   static constexpr int kWeights = 257;  // 0..256 in 256ths
@@ -72,6 +93,9 @@ class PictureWriter {
   int stretchFrom_ = 0, stretchTo_ = 0;
   std::vector<RowMix> rowMixes_;                 // per output row
   std::vector<int> firstShowing_, lastShowing_;  // per source row
+  // Per source column: where in the runs being collected the run that
+  // starts there and reached the row above was last put.
+  std::vector<std::uint32_t> runStartingAt_;
 };
 
 }  // namespace spin

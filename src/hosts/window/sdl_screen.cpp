@@ -5,6 +5,11 @@
 namespace spin {
 namespace {
 
+// Pictures shown through the window's pixels, after one with more, before
+// fills are tried again: the way back to fills is free, the way from them
+// costs a whole picture.
+constexpr int kFillPause = 30;
+
 bool isByteLane(Uint32 mask) {
   return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
 }
@@ -22,6 +27,7 @@ SdlScreen::~SdlScreen() {
 }
 
 void SdlScreen::close() {
+  fills_.close();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -57,6 +63,8 @@ bool SdlScreen::open(const std::string& title, bool fullscreen, int monitor, std
   indices_.reserve(640 * 480);
   windowRects_.reserve(static_cast<std::size_t>(EmulatedDisplay::kBlockColumns) * 480 /
                        EmulatedDisplay::kBlockSize);
+  // Only through X11; other drivers take the window's pixels alone.
+  if (fills_.open(window_, mostFills_)) runs_.reserve(mostFills_);
   return true;
 }
 
@@ -91,11 +99,24 @@ void SdlScreen::show(const EmulatedDisplay& display) {
   }
   const bool all = dirty_ || path != shownPath_ || !(fit == shownFit_) || surface != shownSurface_;
   if (!parts_.collect(display, colours, all)) return;
+  // After fills, the window's pixels hold an older picture: all of it.
+  const bool whole = parts_.whole() || surfaceStale_;
   // A texture's pixels are not kept from one lock to the next.
-  writer_.startPicture(colours, path == Path::kSurface && !parts_.whole() && parts_.sparse());
+  writer_.startPicture(colours, path == Path::kSurface && !whole && parts_.sparse());
   const IndexPicture picture = pictureOf(display);
-  const bool shown = path == Path::kSurface ? showOnSurface(picture, *surface, fit, all)
-                                            : showRendered(picture, fit);
+  bool filled = false;
+  if (path == Path::kSurface && !fit.smooth && !parts_.whole() && parts_.sparse() &&
+      fills_.ready()) {
+    if (fillPause_ > 0) {
+      --fillPause_;
+    } else {
+      filled = showFilled(picture, fit, palette);
+      if (!filled) fillPause_ = kFillPause;
+    }
+  }
+  const bool shown =
+      filled || (path == Path::kSurface ? showOnSurface(picture, *surface, fit, all, whole)
+                                        : showRendered(picture, fit));
   if (!shown) {
     parts_.forget();
     return;
@@ -104,14 +125,27 @@ void SdlScreen::show(const EmulatedDisplay& display) {
   shownFit_ = fit;
   shownSurface_ = surface;
   dirty_ = false;
+  surfaceStale_ = filled;
   ++counts_.shown;
-  if (path == Path::kSurface && !parts_.whole()) {
+  if (filled) {
+    ++counts_.filled;
+    counts_.fills += runs_.size();
+  } else if (path == Path::kSurface && !whole) {
     ++counts_.partial;
     counts_.rectangles += windowRects_.size();
     for (const SDL_Rect& rect : windowRects_) {
       counts_.pixels += static_cast<std::uint64_t>(rect.w) * static_cast<std::uint64_t>(rect.h);
     }
   }
+}
+
+bool SdlScreen::showFilled(const IndexPicture& picture, const ScreenFit& fit,
+                           const std::array<Rgb, 16>& palette) {
+  runs_.clear();
+  if (!writer_.collectChanged(picture, parts_.blocks(), runs_)) return false;
+  fills_.fill(runs_, palette, fit);
+  writer_.takeChanged(picture, parts_.blocks());
+  return true;
 }
 
 IndexPicture SdlScreen::pictureOf(const EmulatedDisplay& display) {
@@ -127,11 +161,10 @@ FitRect SdlScreen::writePart(const IndexPicture& picture, const FitRect& part, c
 }
 
 bool SdlScreen::showOnSurface(const IndexPicture& picture, SDL_Surface& surface,
-                              const ScreenFit& fit, bool margins) {
+                              const ScreenFit& fit, bool margins, bool whole) {
   if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
   // Margins are drawn only with a new window; a frame touches only the
   // parts of the area that changed, the rest is still there from before.
-  const bool whole = parts_.whole();
   if (margins) SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
   auto* area = static_cast<std::uint8_t*>(surface.pixels) +
                static_cast<std::ptrdiff_t>(fit.area.y) * surface.pitch +

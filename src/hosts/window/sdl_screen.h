@@ -3,7 +3,10 @@
 // factors (or with rows mixed to reach 4:3) is written straight into the
 // window's own pixels, and only the parts that changed are written and
 // handed to the window system; only a smooth fit to an area of another
-// size goes through a renderer, which does the stretch, whole.
+// size goes through a renderer, which does the stretch, whole. On X11, a
+// picture of whole factors whose changes are few is drawn as filled
+// rectangles instead, one request a colour, and the window's pixels are
+// written whole again when the picture next goes through them.
 #pragma once
 
 #include <SDL.h>
@@ -15,13 +18,17 @@
 #include "hosts/window/changed_parts.h"
 #include "hosts/window/picture_writer.h"
 #include "hosts/window/window_fit.h"
+#include "hosts/window/x_fills.h"
 #include "machine/display/emulated_display.h"
 
 namespace spin {
 
 class SdlScreen {
  public:
-  SdlScreen() = default;
+  // mostFills: rectangles of one picture drawn as fills at most; past
+  // them, handing the changed parts over as pixels costs the X server less.
+  static constexpr std::size_t kMostFills = 4096;
+  explicit SdlScreen(std::size_t mostFills = kMostFills) : mostFills_(mostFills) {}
   ~SdlScreen();
   SdlScreen(const SdlScreen&) = delete;
   SdlScreen& operator=(const SdlScreen&) = delete;
@@ -39,19 +46,28 @@ class SdlScreen {
   // The display's refresh rate, or 0 when it cannot be read.
   int refreshRate() const;
   // Counts since the window opened, for measurements: pictures handed to
-  // the window system, and how many of them were partial, with how many
-  // rectangles and window pixels together.
+  // the window system, how many of them were partial, with how many
+  // rectangles and window pixels together, and how many were drawn as
+  // filled rectangles, with how many rectangles.
   struct Counts {
     std::uint64_t shown = 0, partial = 0, rectangles = 0, pixels = 0;
+    std::uint64_t filled = 0, fills = 0;
   };
   const Counts& counts() const { return counts_; }
+  // For tests that read back what the window shows.
+  SDL_Window* window() const { return window_; }
 
  private:
   enum class Path { kNone, kSurface, kRenderer };
 
-  // margins: the window is new or was lost, its margins are drawn too.
+  // margins: the window is new or was lost, its margins are drawn too;
+  // whole: all of the picture, else the changed parts.
   bool showOnSurface(const IndexPicture& picture, SDL_Surface& surface, const ScreenFit& fit,
-                     bool margins);
+                     bool margins, bool whole);
+  // The changed pixels as filled rectangles; false, with nothing drawn,
+  // when there are too many of them.
+  bool showFilled(const IndexPicture& picture, const ScreenFit& fit,
+                  const std::array<Rgb, 16>& palette);
   bool showRendered(const IndexPicture& picture, const ScreenFit& fit);
   bool prepareTexture(const ScreenFit& fit, int sourceWidth, int sourceHeight);
   // One source rectangle of the picture, scaled as fit says, into the
@@ -77,6 +93,13 @@ class SdlScreen {
   ChangedParts parts_;
   PictureWriter writer_;
   std::vector<SDL_Rect> windowRects_;
+  std::size_t mostFills_;
+  XFills fills_;
+  std::vector<IndexRun> runs_;
+  // The window shows fills that its surface does not hold.
+  bool surfaceStale_ = false;
+  // Pictures left before fills are tried again, after one had too many.
+  int fillPause_ = 0;
   Counts counts_;
 };
 

@@ -168,11 +168,13 @@ class WindowHost final : public Host, private Presenter {
     const std::chrono::duration<double> took = Steady::now() - started_;
     std::fprintf(stderr,
                  "pictures shown %llu in %.2f s, %llu of them partial with %llu rectangles "
-                 "of %llu pixels\n",
+                 "of %llu pixels, %llu drawn as %llu filled rectangles\n",
                  static_cast<unsigned long long>(counts.shown), took.count(),
                  static_cast<unsigned long long>(counts.partial),
                  static_cast<unsigned long long>(counts.rectangles),
-                 static_cast<unsigned long long>(counts.pixels));
+                 static_cast<unsigned long long>(counts.pixels),
+                 static_cast<unsigned long long>(counts.filled),
+                 static_cast<unsigned long long>(counts.fills));
   }
 
   void tearDown() {

@@ -1,10 +1,12 @@
 // The window shows, frame after frame, exactly what a full conversion of
-// the emulated screen gives, though only the changed parts are written.
+// the emulated screen gives, though only the changed parts are written,
+// or, on two frames in three, only the changed pixels filled in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "hosts/program_frames.h"
@@ -20,6 +22,7 @@ namespace {
 // and then.
 class ShownWindow {
  public:
+  ShownWindow() { runs_.reserve(4096); }
   void show(const EmulatedDisplay& display, int frame) {
     // A new size every 100 frames: twice, once, three times 640 x 480.
     static constexpr int kSizes[][2] = {{1280, 960}, {640, 480}, {1920, 1440}};
@@ -46,6 +49,15 @@ class ShownWindow {
     if (display.isTextMode()) display.renderIndices(indices_);
     const IndexPicture picture{display.isTextMode() ? indices_.data() : display.shownPixels(),
                                display.width(), display.height()};
+    if (frame % 3 != 0 && !fit.smooth && !parts_.whole() && parts_.sparse()) {
+      runs_.clear();
+      if (writer_.collectChanged(picture, parts_.blocks(), runs_)) {
+        fill(colours);
+        writer_.takeChanged(picture, parts_.blocks());
+        ++filled;
+        return;
+      }
+    }
     auto* out = reinterpret_cast<std::uint8_t*>(pixels_.data());
     const auto write = [&](const FitRect& part) {
       return fit.blendRows
@@ -87,15 +99,27 @@ class ShownWindow {
     }
   }
 
-  int whole = 0, partial = 0, unchanged = 0;
+  int whole = 0, partial = 0, unchanged = 0, filled = 0;
 
  private:
+  // Each run's rectangle of window pixels in its colour, as X fills it.
+  void fill(const std::array<std::uint32_t, 16>& colours) {
+    for (const IndexRun& run : runs_) {
+      for (int y = run.y * fit_.scaleY; y < (run.y + run.h) * fit_.scaleY; ++y) {
+        std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y * pitch_);
+        std::fill(row + run.x * fit_.scaleX, row + (run.x + run.w) * fit_.scaleX,
+                  colours[run.index]);
+      }
+    }
+  }
+
   ScreenFit fit_{{-1, -1, -1, -1}};
   int pitch_ = 0;
   std::vector<std::uint32_t> pixels_, rgb_, expected_;
   std::vector<std::uint8_t> indices_;
   ChangedParts parts_;
   PictureWriter writer_;
+  std::vector<IndexRun> runs_;
 };
 
 TEST(WindowPresentation, EveryFrameOfEveryProgramIsExact) {
@@ -108,8 +132,12 @@ TEST(WindowPresentation, EveryFrameOfEveryProgramIsExact) {
     });
     if (HasFailure()) return;
     // Every run had frames drawn by their changed parts alone (a grid of
-    // rings changes too much of the picture once it is full).
+    // rings changes too much of the picture once it is full), and those of
+    // whole factors (not the pages of 640 x 350) by their changed pixels.
     EXPECT_GT(window.partial, 25) << run.name;
+    if (std::string(run.name) != "spinsong -i -s") {
+      EXPECT_GT(window.filled, 15) << run.name;
+    }
   }
 }
 

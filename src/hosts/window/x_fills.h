@@ -1,0 +1,48 @@
+// The changed pixels of a picture drawn with X requests instead of an
+// image, in a window SDL opened through X11: each colour's changed pixels
+// as filled rectangles, one foreground and one fill request a colour, as
+// drawing programs of the X11 saver collection do. Handing an image over
+// costs the X server a copy of every pixel; a fill costs it little more
+// than its rectangles.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "hosts/window/picture_writer.h"
+#include "hosts/window/window_fit.h"
+#include "machine/display/emulated_display.h"
+
+namespace spin {
+
+class XFills {
+ public:
+  XFills();
+  ~XFills();
+  XFills(const XFills&) = delete;
+  XFills& operator=(const XFills&) = delete;
+
+  // Takes the X connection and the window of window when SDL draws it
+  // through X11 with a 24-bit visual of true (or direct) colour, with room for most
+  // rectangles a picture; false otherwise (another video driver).
+  bool open(SDL_Window* window, std::size_t most);
+  // Before the window is destroyed.
+  void close();
+  bool ready() const;
+  // Draws the runs (at most the most given to open), each source pixel
+  // scaled by fit's whole factors into its area, in the colours of
+  // palette, and sends them to the server.
+  void fill(const std::vector<IndexRun>& runs, const std::array<Rgb, 16>& palette,
+            const ScreenFit& fit);
+
+ private:
+  // Xlib's names stay in the source file (its Display clashes with ours).
+  struct X;
+  std::unique_ptr<X> x_;
+};
+
+}  // namespace spin
