@@ -1,6 +1,7 @@
 #include "hosts/window/picture_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "hosts/window/window_fit.h"
@@ -60,6 +61,19 @@ void spreadRow(int width, int scale, const PixelAt& pixelAt, std::uint8_t* out) 
       }
   }
 }
+
+// Bit i set where byte i of eight (in memory order on a little-endian
+// machine) is not 0.
+unsigned nonzeroBytes(std::uint64_t eight) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  // The top bit of each byte: set when any bit of it is.
+  std::uint64_t top = (((eight & kLow7) + kLow7) | eight) & ~kLow7;
+  // Gathered into the top byte, the lowest byte's bit lowest.
+  return static_cast<unsigned>(((top >> 7) * 0x0102040810204080ull) >> 56);
+}
+
+// Colours sliding: every index but the background's changes.
+constexpr unsigned kAllButBackground = 0xFFFEu;
 
 std::uint8_t* rowAt(std::uint8_t* out, int pitch, int row) {
   return out + static_cast<std::ptrdiff_t>(row) * pitch;
@@ -261,16 +275,11 @@ bool PictureWriter::collectChanged(const IndexPicture& picture,
       const auto row = static_cast<std::ptrdiff_t>(y) * picture.width;
       const std::uint8_t* in = picture.indices + row;
       const std::uint8_t* shown = shown_.data() + row;
-      int start = -1;  // of the run being followed, which reaches up to end
-      int end = 0;
+      int start = -1;  // of the run being followed, which reaches up to next
+      int next = 0;
       unsigned runIndex = 0;
       for (int i = 0; i < count; ++i) {
         const int bx = marked[static_cast<std::size_t>(i)], x = bx * kSize;
-        if (start >= 0 && x != end) {
-          if (!put(start, y, end - start, runIndex)) return false;
-          start = -1;
-        }
-        end = x + kSize;
         // A block not written since holds the indices shown: only their
         // colours can have changed, and its shown indices are not read.
         const bool written = marks[bx] == EmulatedDisplay::kPixelsWritten;
@@ -278,32 +287,32 @@ bool PictureWriter::collectChanged(const IndexPicture& picture,
         std::memcpy(&now, in + x, kSize);
         if (written) std::memcpy(&before, shown + x, kSize);
         unsigned changed = 0;
-        if (!backgroundKept || (now | before) != 0) {
+        if (std::endian::native == std::endian::little && !written &&
+            changedIndices_ == kAllButBackground) {
+          changed = nonzeroBytes(now);
+        } else if (!backgroundKept || (now | before) != 0) {
           for (int p = 0; p < kSize; ++p) {
             const unsigned index = in[x + p] & 15u;
             const bool moved = written && index != shown[x + p];
             changed |= static_cast<unsigned>(moved || (changedIndices_ >> index & 1u)) << p;
           }
         }
-        if (changed == 0) {
-          if (start >= 0 && !put(start, y, x - start, runIndex)) return false;
-          start = -1;
-          continue;
-        }
-        for (int p = 0; p < kSize; ++p) {
-          const unsigned index = in[x + p] & 15u;
-          const bool pixelChanged = (changed >> p & 1u) != 0;
-          if (start >= 0 && (!pixelChanged || index != runIndex)) {
-            if (!put(start, y, x + p - start, runIndex)) return false;
+        // Only the changed pixels, one after another.
+        for (; changed != 0; changed &= changed - 1) {
+          const int at = x + std::countr_zero(changed);
+          const unsigned index = in[at] & 15u;
+          if (start >= 0 && (at != next || index != runIndex)) {
+            if (!put(start, y, next - start, runIndex)) return false;
             start = -1;
           }
-          if (pixelChanged && start < 0) {
-            start = x + p;
+          if (start < 0) {
+            start = at;
             runIndex = index;
           }
+          next = at + 1;
         }
       }
-      if (start >= 0 && !put(start, y, end - start, runIndex)) return false;
+      if (start >= 0 && !put(start, y, next - start, runIndex)) return false;
     }
   }
   return true;
