@@ -128,6 +128,52 @@ BENCHMARK(windowSlidingWhole);
 BENCHMARK(windowPages);
 BENCHMARK(windowGrid24);
 
+// What the window host does for a frame drawn as fills on X11, up to the
+// requests: the changed pixels collected as rectangles of one index
+// (pictures of more than the window host's limit are counted, and written
+// whole into a buffer of the window's size).
+void windowFills(benchmark::State& state, Show show) {
+  RunningShow running(show);
+  ChangedParts parts;
+  PictureWriter writer;
+  std::vector<IndexRun> runs;
+  runs.reserve(4096);
+  std::vector<std::uint32_t> window(static_cast<std::size_t>(1280) * 960);
+  auto* out = reinterpret_cast<std::uint8_t*>(window.data());
+  double rectangles = 0, tooMany = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    running.step();
+    state.ResumeTiming();
+    const EmulatedDisplay& display = running.display();
+    const auto colours = colourPixels(display);
+    if (!parts.collect(display, colours, false) || parts.whole()) continue;
+    writer.startPicture(colours, true);
+    const IndexPicture picture{display.shownPixels(), display.width(), display.height()};
+    runs.clear();
+    if (!writer.collectChanged(picture, parts.blocks(), runs)) {
+      ++tooMany;
+      // Drawn whole instead, as the window host does after fills.
+      writer.startPicture(colours, false);
+      benchmark::DoNotOptimize(writer.writeScaled(picture, picture.whole(), 2, 2, out, 1280 * 4));
+      continue;
+    }
+    writer.takeChanged(picture, parts.blocks());
+    rectangles += static_cast<double>(runs.size());
+  }
+  state.counters["rectangles"] = benchmark::Counter(rectangles, benchmark::Counter::kAvgIterations);
+  state.counters["too many"] = benchmark::Counter(tooMany, benchmark::Counter::kAvgIterations);
+}
+
+void windowFillsSliding(benchmark::State& state) {
+  windowFills(state, Show::kSliding);
+}
+void windowFillsGrid24(benchmark::State& state) {
+  windowFills(state, Show::kGrid);
+}
+BENCHMARK(windowFillsSliding);
+BENCHMARK(windowFillsGrid24);
+
 // What the terminal host does for a frame: the cells composed and the
 // output that turns the last grid into this one.
 void terminalFrame(benchmark::State& state, Show show) {
