@@ -201,9 +201,13 @@ class XWindowPresentation : public ::testing::Test {
     ASSERT_TRUE(server_.start(error)) << error;
     setenv("DISPLAY", server_.name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
+    // SDL's try at a renderer behind the window's pixels fails on Xvfb and
+    // leaves allocations of the libraries it then unloads (a leak to the
+    // sanitizer); the pixels go to X as they do after that failure.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   }
-  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  void TearDown() override { SDL_Quit(); }
 
  private:
   VirtualX server_;
