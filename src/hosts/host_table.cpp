@@ -1,4 +1,6 @@
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <cstdio>
@@ -8,13 +10,24 @@
 
 #include "hosts/headless/headless_host.h"
 #include "hosts/host.h"
+#ifdef _WIN32
+#include "hosts/win32/screen_saver.h"
+#include "hosts/win32/win32_host.h"
+#else
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/window/window_host.h"
+#endif
 #include "services/text.h"
 
 namespace spin {
 namespace {
 
+#ifdef _WIN32
+constexpr std::array kHosts {
+  HostKind{"window", "a window on the desktop (Alt+Enter: full screen)", makeWin32WindowHost, true,
+           nullptr},
+      HostKind{"fullscreen", "the whole screen", makeWin32FullscreenHost, false, nullptr},
+#else
 bool standardOutputIsTerminal() {
   return isatty(STDOUT_FILENO) == 1;
 }
@@ -25,8 +38,9 @@ constexpr std::array kHosts{
     HostKind{"fullscreen", "the whole screen", makeFullscreenHost, false, nullptr},
     HostKind{"terminal", "the terminal, in coloured half-height blocks", makeTerminalHost, true,
              standardOutputIsTerminal},
-    HostKind{"headless", "no screen: virtual time, scripted keys, captured pictures and sound",
-             makeHeadlessHost, false, nullptr},
+#endif
+      HostKind{"headless", "no screen: virtual time, scripted keys, captured pictures and sound",
+               makeHeadlessHost, false, nullptr},
 };
 
 int failWith(const std::string& program, const std::string& message) {
@@ -51,6 +65,10 @@ std::span<const HostKind> hostTable() {
 
 int runProgram(ProgramMain program, int argc, char** argv) {
   const std::string name = programNameOf(argc, argv);
+#ifdef _WIN32
+  // A screen saver's own arguments (/s, /p, /c) say how it runs.
+  if (const auto status = runAsScreenSaver(program, argc, argv)) return *status;
+#endif
   const char* setting = std::getenv("SPIN_HOST");
   const std::string_view hostName = setting == nullptr ? "" : setting;
   std::string error;
