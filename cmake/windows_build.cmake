@@ -68,3 +68,6 @@ foreach(program spinsong spinpace spinkeys)
     target_link_libraries(${target} PRIVATE ${program}_program spin_hosts)
   endforeach()
 endforeach()
+
+# What the tests under wine drive the savers with (not shipped).
+add_executable(saver_probe tests/windows/saver_probe.cpp)

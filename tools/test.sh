@@ -15,3 +15,9 @@ else
   bash "$here/tools/build.sh" "$build_dir" -DSPIN_TESTS=ON -DSPIN_BENCH=ON
 fi
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+if [ "${SPIN_SANITIZE:-0}" != 1 ]; then
+  # The Windows build, cross-compiled, and its tests under wine.
+  bash "$here/tools/install_deps.sh" mingw-w64 wine wine64 zip xvfb xdotool imagemagick x11-utils
+  bash "$here/tools/windows.sh" "$here/build-windows" >/dev/null
+  bash "$here/tests/windows/wine_tests.sh" "$here/build-windows" "$build_dir"
+fi

@@ -81,7 +81,10 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       DestroyWindow(window);
       return 0;
     case WM_DESTROY:
+      // Clicks sent from elsewhere are handled inside the wait for a
+      // message: a posted one ends that wait.
       state->done = true;
+      PostQuitMessage(0);
       return 0;
     default:
       return DefWindowProcW(window, message, wParam, lParam);

@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# The Windows build under wine, on a virtual X display:
+#   - the headless host gives the trace, screenshots, sound and messages of
+#     the Linux build for a few runs of each program;
+#   - spinsong.scr /s fills the screen with rings in sliding colours and a
+#     mouse movement ends it with status 0; spinkeys.scr /s ends on Escape;
+#   - /p runs in a window a small program made, follows its size and ends
+#     when that window goes;
+#   - /c shows the dialog, and its choice reaches the next /s run;
+#   - a /p handle that is not a window gives a line and status 1.
+# Usage: wine_tests.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR
+set -u
+windows_build=$(cd "${1:?usage: wine_tests.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR}" && pwd)
+linux_build=$(cd "${2:?usage: wine_tests.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in wine Xvfb xdotool xwininfo import convert identify timeout; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64
+# No prompts to install the .NET and HTML runtimes into the new prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  timeout 20 wineserver -k >/dev/null 2>&1
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+display=""
+for n in $(seq 150 199); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+    display=":$n"
+    break
+  fi
+done
+[ -n "$display" ] || { echo "FAIL: no free X display number"; exit 1; }
+Xvfb "$display" -screen 0 1280x960x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+  sleep 0.1
+done
+[ -e "/tmp/.X11-unix/X${display#:}" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=$display
+timeout 180 wine wineboot -i >"$work/wineboot.log" 2>&1 || { echo "FAIL: wineboot"; exit 1; }
+
+# Windows paths of the programs, as wine sees the Linux folders.
+win_path() { printf 'Z:%s' "${1//\//\\}"; }
+saver() { win_path "$windows_build/$1.scr"; }
+
+# Waits up to $2 seconds for process $1; sets status to its exit status,
+# or "hung" when it had to be killed.
+status=""
+wait_for() {
+  local pid=$1 limit=$2
+  for _ in $(seq $((limit * 10))); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    status=hung
+    return
+  fi
+  wait "$pid"
+  status=$?
+}
+
+# Pixels as RGB bytes: what both encoders must agree on.
+pixels() { convert "$1" -depth 8 rgb:- | sha256sum | cut -c1-16; }
+
+echo "--- the headless host, Windows against Linux"
+# program | settings (blank-separated) | arguments
+runs=(
+  "spinsong|SPIN_KEYS=10=x SPIN_SHOTS=9=a.png,end=b.png SPIN_UNTIL=12|"
+  "spinsong|SPIN_CLOCK=86390+0.005 SPIN_KEYS=12=x SPIN_WAV=s.wav SPIN_SHOTS=11=a.png|-i -m -s"
+  "spinsong|SPIN_KEYS=1=x SPIN_SHOTS=0.5=a.png|?"
+  "spinpace|SPIN_CLOCK=86395+0.01 SPIN_UNTIL=30 SPIN_KEYS=25=x SPIN_SHOTS=20=a.png,end=b.png|"
+  "spinpace|SPIN_KEYS=3=x SPIN_SHOTS=2=a.png|-s -i"
+  "spinkeys|SPIN_KEYS=9=4,9.3=s,9.6=s,10=z,10.5=d,11=h,12=q,12.5=a,13=x,14=esc SPIN_SHOTS=13.5=a.png,end=b.png|"
+  "spinkeys|SPIN_KEYS=1=0,2=g,3=esc SPIN_SHOTS=2.5=a.png|-s -i"
+)
+n=0
+for run in "${runs[@]}"; do
+  n=$((n + 1))
+  IFS='|' read -r program settings arguments <<<"$run"
+  # A comma in a setting above stands for a blank in its value.
+  read -ra items <<<"$settings"
+  vars=(SPIN_HOST=headless SPIN_TRACE=t.txt)
+  for item in "${items[@]}"; do vars+=("${item//,/ }"); done
+  mkdir -p "$work/linux$n" "$work/windows$n"
+  # shellcheck disable=SC2086
+  (cd "$work/linux$n" && env "${vars[@]}" "$linux_build/$program" $arguments >out.txt 2>err.txt; echo $? >status.txt)
+  # shellcheck disable=SC2086
+  (cd "$work/windows$n" && env "${vars[@]}" timeout 120 wine "$windows_build/$program.exe" $arguments >out.txt 2>err.txt
+   echo $? >status.txt)
+  same=1
+  for file in t.txt err.txt status.txt s.wav; do
+    [ -e "$work/linux$n/$file" ] || continue
+    cmp -s "$work/linux$n/$file" "$work/windows$n/$file" || { same=0; fail "run $n: $file differs"; }
+  done
+  # The console writes line ends as CR LF.
+  tr -d '\r' <"$work/windows$n/out.txt" | cmp -s "$work/linux$n/out.txt" - ||
+    { same=0; fail "run $n: standard output differs"; }
+  for shot in a.png b.png; do
+    [ -e "$work/linux$n/$shot" ] || continue
+    if [ ! -e "$work/windows$n/$shot" ] ||
+      [ "$(identify -format %wx%h "$work/linux$n/$shot")" != \
+        "$(identify -format %wx%h "$work/windows$n/$shot")" ] ||
+      [ "$(pixels "$work/linux$n/$shot")" != "$(pixels "$work/windows$n/$shot")" ]; then
+      same=0
+      fail "run $n: $shot differs"
+    fi
+  done
+  [ -s "$work/linux$n/t.txt" ] || { same=0; fail "run $n: no trace"; }
+  [ $same = 1 ] && echo "ok: run $n ($program $arguments) the same on both"
+done
+
+echo "--- spinsong.scr /s"
+mkdir -p "$work/full" && cd "$work/full" || exit 1
+SPIN_SHOTS="2=before.png" wine "$(saver spinsong)" /s >out.txt 2>err.txt &
+pid=$!
+sleep 6
+xwininfo -root -tree >xwininfo.txt
+import -window root first.png
+sleep 1
+import -window root second.png
+xdotool mousemove 10 10
+sleep 0.3
+xdotool mousemove 300 200
+wait_for $pid 10
+[ "$status" = 0 ] && echo "ok: a mouse movement ended it with status 0" ||
+  fail "/s after a mouse movement: status $status"
+# The picture fills the screen: one window over all of it, the rings at
+# its centre.
+geometry=$(grep -o '[0-9]*x[0-9]*+0+0' <<<"$(grep spinsong xwininfo.txt)" | head -1)
+[ "$geometry" = 1280x960+0+0 ] && echo "ok: one window over the 1280x960 screen" ||
+  fail "/s window: ${geometry:-none} (windows: $(grep spinsong xwininfo.txt))"
+read -r lit_width lit_height lit_x lit_y <<<"$(convert first.png -trim -format '%w %h %X %Y' info:)"
+centre_x=$((lit_x + lit_width / 2))
+centre_y=$((lit_y + lit_height / 2))
+if [ "$lit_width" -ge 100 ] && [ $((centre_x - 640)) -le 8 ] && [ $((640 - centre_x)) -le 8 ] &&
+  [ $((centre_y - 480)) -le 8 ] && [ $((480 - centre_y)) -le 8 ]; then
+  echo "ok: rings of ${lit_width}x${lit_height} at the centre of the screen"
+else
+  fail "/s: lit ${lit_width}x${lit_height} around $centre_x,$centre_y"
+fi
+colours_first=$(convert first.png -unique-colors -depth 8 txt:- | tail -n +2 | awk '{print $3}' | sort)
+colours_second=$(convert second.png -unique-colors -depth 8 txt:- | tail -n +2 | awk '{print $3}' | sort)
+[ "$colours_first" != "$colours_second" ] && echo "ok: the colours slide" ||
+  fail "/s: the same colours a second apart"
+[ "$(identify -format %wx%h before.png 2>/dev/null)" = 640x480 ] ||
+  fail "/s without settings: expected the 640x480 screen of sliding colours"
+
+echo "--- spinkeys.scr /s"
+wine "$(saver spinkeys)" /s >"$work/keys.out" 2>&1 &
+pid=$!
+sleep 4
+xdotool key Escape  # ends the intro
+sleep 1.5
+xdotool key Escape  # ends the show
+wait_for $pid 10
+[ "$status" = 0 ] && echo "ok: Escape ended it with status 0" || fail "spinkeys /s: status $status"
+
+echo "--- /p in a window of another program"
+cd "$work" || exit 1
+if SPIN_SHOTS="2=preview.png" timeout 60 wine "$windows_build/saver_probe.exe" preview \
+  "$(saver spinsong)" >preview.txt 2>&1; then
+  echo "ok: $(tr -d '\r' <preview.txt)"
+else
+  fail "/p: $(tr -d '\r' <preview.txt)"
+fi
+[ -e preview.png ] || fail "/p: the program did not run"
+
+echo "--- /c and the next /s"
+timeout 30 wine reg delete 'HKCU\Software\spinrings' /f >/dev/null 2>&1
+if timeout 60 wine "$windows_build/saver_probe.exe" settings "$(saver spinsong)" >settings.txt 2>&1
+then
+  echo "ok: $(tr -d '\r' <settings.txt)"
+else
+  fail "/c: $(tr -d '\r' <settings.txt)"
+fi
+timeout 30 wine reg query 'HKCU\Software\spinrings\spinsong' /v NoColourSliding 2>/dev/null |
+  grep -q '0x1' || fail "/c: the choice was not kept in the registry"
+SPIN_SHOTS="2=after.png" wine "$(saver spinsong)" /s >after.out 2>&1 &
+pid=$!
+sleep 4
+xdotool mousemove 20 20
+sleep 0.3
+xdotool mousemove 400 300
+wait_for $pid 10
+# Without colour sliding the show runs on the 640 x 350 screen.
+if [ "$status" = 0 ] && [ "$(identify -format %wx%h after.png 2>/dev/null)" = 640x350 ]; then
+  echo "ok: the next /s ran without colour sliding"
+else
+  fail "/s after /c: status $status, screen $(identify -format %wx%h after.png 2>/dev/null)"
+fi
+
+echo "--- a /p handle that is not a window"
+timeout 30 wine "$(saver spinsong)" /p 12345 >bad.out 2>bad.err
+status=$?
+if [ $status = 1 ] && grep -q "is not a window" bad.err; then
+  echo "ok: $(tr -d '\r' <bad.err), status 1"
+else
+  fail "bad /p handle: status $status, $(cat bad.err)"
+fi
+
+[ $failures = 0 ] && echo "PASS" || { echo "$failures failed"; exit 1; }
