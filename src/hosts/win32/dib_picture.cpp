@@ -1,5 +1,6 @@
 #include "hosts/win32/dib_picture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace spin {
@@ -75,17 +76,29 @@ DibPicture::Change DibPicture::update(const EmulatedDisplay& display) {
   display.renderIndices(indices_);
   GdiFlush();  // GDI may still be reading the bits
   const auto rowBytes = static_cast<std::size_t>(width_);
+  change.left = width_;
   change.top = height_;
   for (int y = 0; y < height_; ++y) {
     const std::uint8_t* source = indices_.data() + static_cast<std::size_t>(y) * rowBytes;
     std::uint8_t* row = bits_ + static_cast<std::size_t>(y) * rowBytes;
     if (std::memcmp(source, row, rowBytes) == 0) continue;
+    // The columns too: the rings keep to the middle of the screen.
+    const auto first = std::mismatch(source, source + rowBytes, row).first - source;
+    const auto last = std::mismatch(std::make_reverse_iterator(source + rowBytes),
+                                    std::make_reverse_iterator(source),
+                                    std::make_reverse_iterator(row + rowBytes))
+                          .first.base() -
+                      source;
     std::memcpy(row, source, rowBytes);
-    if (change.top > y) change.top = y;
+    change.left = std::min(change.left, static_cast<int>(first));
+    change.right = std::max(change.right, static_cast<int>(last));
+    change.top = std::min(change.top, y);
     change.bottom = y + 1;
   }
   if (change.all) {
+    change.left = 0;
     change.top = 0;
+    change.right = width_;
     change.bottom = height_;
   }
   return change;
@@ -105,13 +118,15 @@ void DibPicture::draw(HDC window, int windowWidth, int windowHeight, const Chang
   }
   if (fit.w <= 0 || fit.h <= 0) return;
   if (fit.sharp) {
-    // Whole factors: every source pixel one block, so a band of rows can be
+    // Whole factors: every source pixel one block, so a rectangle can be
     // drawn alone.
+    const int left = change.all ? 0 : change.left;
     const int top = change.all ? 0 : change.top;
+    const int columns = (change.all ? width_ : change.right) - left;
     const int rows = (change.all ? height_ : change.bottom) - top;
     SetStretchBltMode(window, COLORONCOLOR);
-    StretchBlt(window, fit.x, fit.y + top * fit.scaleY, fit.w, rows * fit.scaleY, memory_, 0, top,
-               width_, rows, SRCCOPY);
+    StretchBlt(window, fit.x + left * fit.scaleX, fit.y + top * fit.scaleY, columns * fit.scaleX,
+               rows * fit.scaleY, memory_, left, top, columns, rows, SRCCOPY);
     return;
   }
   // A smooth stretch mixes neighbouring rows: the whole area is drawn.

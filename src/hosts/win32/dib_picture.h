@@ -16,11 +16,12 @@ namespace spin {
 
 class DibPicture {
  public:
-  // Source rows [top, bottom) that changed; all: the whole picture must be
-  // drawn again (new size or colours).
+  // The source rectangle [left, right) x [top, bottom) that holds every
+  // pixel that changed; all: the whole picture must be drawn again (new
+  // size or colours).
   struct Change {
     bool all = false;
-    int top = 0, bottom = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
     bool empty() const { return !all && top >= bottom; }
   };
 
@@ -31,7 +32,7 @@ class DibPicture {
 
   // Brings the picture up to date with the display.
   Change update(const EmulatedDisplay& display);
-  // Draws the changed rows, or everything, into the area fit of a window;
+  // Draws the changed rectangle, or everything, into the area fit of a window;
   // the black margins too when drawing everything.
   void draw(HDC window, int windowWidth, int windowHeight, const Change& change) const;
   bool ready() const { return bits_ != nullptr; }

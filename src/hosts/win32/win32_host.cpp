@@ -22,6 +22,16 @@ namespace {
 
 constexpr int kFallbackFrameRate = 60;
 
+// The text screen left on the console is coloured with terminal sequences,
+// which the Windows console reads only when asked to.
+void letConsoleReadColours() {
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (output != nullptr && output != INVALID_HANDLE_VALUE && GetConsoleMode(output, &mode) != 0) {
+    SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  }
+}
+
 // The arguments as the program's command line reads them, kept for the
 // run: the machine takes them as argc and argv.
 class Arguments {
@@ -71,6 +81,7 @@ class Win32Host final : public Host, private Presenter {
     machine_.stopSound();
     status = machine_.finishCaptures(status);
     if (kind_ == ScreenKind::kWindow || kind_ == ScreenKind::kFullScreen) {
+      letConsoleReadColours();
       leaveTextScreen(machine_.display);
     }
     tearDown();

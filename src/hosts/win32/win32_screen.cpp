@@ -230,6 +230,12 @@ LRESULT Win32Screen::handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_MBUTTONDOWN:
       if (saver) ended_ = true;
       return 0;
+    case WM_ACTIVATEAPP:
+      // A saver that was active and loses the screen to another program
+      // (the lock screen, a task switch) ends, as savers do.
+      if (saver && wParam != FALSE) wasActive_ = true;
+      if (saver && wParam == FALSE && wasActive_) ended_ = true;
+      break;
     case WM_SETCURSOR:
       if (saver) {
         SetCursor(nullptr);

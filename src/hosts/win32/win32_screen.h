@@ -59,6 +59,7 @@ class Win32Screen {
   bool ended_ = false;
   bool cursorHidden_ = false;
   bool mouseSeen_ = false;
+  bool wasActive_ = false;
   POINT firstMouse_{};
   bool fullScreen_ = false;
   RECT windowedRect_{};
