@@ -1,9 +1,10 @@
-// Frame rate of the ring engine on the headless host, tracing off.
+// Frame rate of the show on the headless host, tracing off.
 #include <benchmark/benchmark.h>
 
 #include "hosts/headless/headless_host.h"
 #include "programs/programs.h"
-#include "saver/feature.h"
+#include "saver/features/key_control.h"
+#include "saver/features/melody.h"
 #include "saver/frame_loop.h"
 #include "saver/frame_step.h"
 #include "saver/saver_run.h"
@@ -19,21 +20,24 @@ HeadlessSettings benchSettings() {
   return settings;
 }
 
-// A run set up as the start-up would leave it, with colour sliding on.
+// A run set up as the start-up would leave it, with colour sliding on and
+// the program's own feature (the melody not asked for).
+template <class ProgramFeature>
 struct BenchRun {
   explicit BenchRun(const ProgramTraits& traits)
-      : host(benchSettings()), run(host.platform(), traits, noFeature) {
+      : host(benchSettings()), run(host.platform(), traits, feature) {
     setUpDisplay(run);
+    feature.afterIntro(run);
     initTrail(run);
     resetSlideTable(run);
   }
   HeadlessHost host;
-  FrameVariant noFeature;
+  ProgramFeature feature;
   SaverRun run;
 };
 
 void spinsongFrame(benchmark::State& state) {
-  BenchRun bench(spinsongTraits());
+  BenchRun<Melody> bench(spinsongTraits());
   for (auto _ : state) benchmark::DoNotOptimize(runOneFrame(bench.run));
 }
 BENCHMARK(spinsongFrame);
@@ -41,7 +45,7 @@ BENCHMARK(spinsongFrame);
 // 18 divisions on grid dimension 24 for both the head and the erased ring:
 // 19 steps times 169 cells, twice.
 void spinkeysCostliestFrame(benchmark::State& state) {
-  BenchRun bench(spinkeysTraits());
+  BenchRun<KeyControl> bench(spinkeysTraits());
   SaverRun& run = bench.run;
   run.motion.gridDimension = 24;
   for (TrailEntry& entry : run.trail.entries) entry = TrailEntry{18, 120, 1.0, 24};

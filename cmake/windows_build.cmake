@@ -3,7 +3,6 @@
 # window and the terminal; PNG shots through the Windows Imaging Component.
 # Statically linked, so each program is one file with nothing to ship.
 
-find_package(Threads REQUIRED)
 add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 add_link_options(-static -static-libgcc -static-libstdc++)
 # -O3 trips a false -Wrestrict in this GCC's std::string (GCC bug 105651);
@@ -11,8 +10,8 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-s")
 
-# One static library per folder of src/, as in the native build, without the
-# files named in EXCLUDE and with those in EXTRA (paths under src/).
+# A host folder's library, as spin_library makes it, without the files named
+# in EXCLUDE and with those in EXTRA (paths under src/).
 function(spin_windows_library dir)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE;EXTRA;LINK")
   file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/${dir}/*.cpp)
@@ -34,40 +33,33 @@ function(spin_windows_library dir)
   endif()
 endfunction()
 
-spin_windows_library(services)
-spin_windows_library(machine/display/font)
-spin_windows_library(machine/display LINK spin_services spin_machine_display_font)
-spin_windows_library(machine/sound LINK spin_services Threads::Threads)
-spin_windows_library(machine/trace LINK spin_services)
-spin_windows_library(machine LINK spin_services spin_machine_display spin_machine_sound
-                     spin_machine_trace)
-spin_windows_library(saver LINK spin_services)
-spin_windows_library(saver/features LINK spin_saver)
-spin_windows_library(hosts/capture EXCLUDE png_image.cpp EXTRA hosts/capture/wic/png_image.cpp
-                     LINK spin_machine windowscodecs ole32)
-# The live hosts' shared parts, with the wave output in place of SDL audio
-# (Windows ends a console run in its own way, not by POSIX signals).
-spin_windows_library(hosts/live EXCLUDE sdl_audio_output.cpp signal_exit.cpp
-                     EXTRA hosts/live/windows/wave_output.cpp
-                     LINK spin_hosts_capture winmm)
-spin_windows_library(hosts/headless LINK spin_hosts_capture)
-spin_windows_library(hosts/win32 LINK spin_hosts_live winmm gdi32 user32 comctl32 advapi32)
-spin_windows_library(hosts LINK spin_hosts_headless spin_hosts_win32)
+# The hosts and the programs; the folders below them are the native build's.
+function(spin_windows_hosts_and_programs)
+  spin_windows_library(hosts/capture EXCLUDE png_image.cpp EXTRA hosts/capture/wic/png_image.cpp
+                       LINK spin_machine windowscodecs ole32)
+  # The live hosts' shared parts, with the wave output in place of SDL audio
+  # (Windows ends a console run in its own way, not by POSIX signals).
+  spin_windows_library(hosts/live EXCLUDE sdl_audio_output.cpp signal_exit.cpp
+                       EXTRA hosts/live/windows/wave_output.cpp
+                       LINK spin_hosts_capture winmm)
+  spin_windows_library(hosts/headless LINK spin_hosts_capture)
+  spin_windows_library(hosts/win32 LINK spin_hosts_live winmm gdi32 user32 advapi32)
+  spin_windows_library(hosts LINK spin_hosts_headless spin_hosts_win32)
 
-foreach(program spinsong spinpace spinkeys)
-  add_library(${program}_program STATIC src/programs/${program}.cpp)
-  target_link_libraries(${program}_program PUBLIC spin_saver_features)
-  # The .exe is a console program: it opens a window as on Linux, and its
-  # messages and text screens reach the console. The .scr is the same
-  # program without a console, as Windows starts screen savers.
-  add_executable(${program} src/main.cpp)
-  add_executable(${program}_scr WIN32 src/main.cpp)
-  set_target_properties(${program}_scr PROPERTIES OUTPUT_NAME ${program} SUFFIX .scr)
-  foreach(target ${program} ${program}_scr)
-    target_compile_definitions(${target} PRIVATE SPIN_PROGRAM=${program})
-    target_link_libraries(${target} PRIVATE ${program}_program spin_hosts)
+  foreach(program spinsong spinpace spinkeys)
+    add_library(${program}_program STATIC src/programs/${program}.cpp)
+    target_link_libraries(${program}_program PUBLIC spin_saver_features)
+    # The .exe is a console program: it opens a window as on Linux, and its
+    # messages and text screens reach the console. The .scr is the same
+    # program without a console, as Windows starts screen savers.
+    add_executable(${program} src/main.cpp)
+    add_executable(${program}_scr WIN32 src/main.cpp)
+    set_target_properties(${program}_scr PROPERTIES OUTPUT_NAME ${program} SUFFIX .scr)
+    foreach(target ${program} ${program}_scr)
+      target_compile_definitions(${target} PRIVATE SPIN_PROGRAM=${program})
+      target_link_libraries(${target} PRIVATE ${program}_program spin_hosts)
+    endforeach()
   endforeach()
-endforeach()
-
-# What the tests under wine drive the savers with (not shipped).
-add_executable(saver_probe tests/windows/saver_probe.cpp)
+  # What the tests under wine drive the savers with (not shipped).
+  add_executable(saver_probe tests/windows/saver_probe.cpp)
+endfunction()

@@ -2,31 +2,17 @@
 #include "programs/programs.h"
 #include "saver/features/key_control.h"
 #include "saver/run_saver.h"
-#include "saver/shared_texts.h"
 
 namespace spin {
 namespace {
 
-// One entry a row of the help screen.
-// clang-format off
-constexpr std::string_view kHelpLines[] = {
-    texts::kParametersTitle,
-    "",
-    texts::kSkipIntroLine,
-    texts::kNoSlidingLine,
-    "",
-    "  spinkeys 1.0 - spinning rings of points",
-    texts::kFullScreenLine,
-    "",
+constexpr std::string_view kHelpKeyLines[] = {
     " Special KeyVersion: ESC (quit)",
     " q/as (divisions)",
     " d/fgh (directions)",
     " z + xcvbnmwertyuiop (color)",
     " 1 + 234567890-= (dimensions)",
-    "",
-    texts::kSmashLine,
 };
-// clang-format on
 
 constexpr std::string_view kIntroKeyHelp[] = {
     "                    Special KeyVersion:",
@@ -39,20 +25,15 @@ constexpr std::string_view kIntroKeyHelp[] = {
 
 constexpr ProgramTraits kTraits{
     .name = "spinkeys",
+    .helpBanner = "SPINKEYS 1.0  -  spinning rings of points that you steer from the keyboard",
+    .exitBanner = "SPINKEYS 1.0  -  thank you for steering the rings, come back soon",
+    .helpKeyLines = kHelpKeyLines,
     .trailLength = 78,
     .radiusBound = 240,
     .introSeconds = 8.0f,
-    .helpBanner = "SPINKEYS 1.0  -  spinning rings of points that you steer from the keyboard",
-    .exitBanner = "SPINKEYS 1.0  -  thank you for steering the rings, come back soon",
-    .helpLines = kHelpLines,
     .yearLine = "2001 - 2003 - 2015 - 2016",
     .secondNotice = "A key starts the show at once; Escape ends it.",
     .introKeyHelp = kIntroKeyHelp,
-    .hasMelodyOption = false,
-    .blankLineAfterExitBanner = false,
-    .slidePollsKeys = false,
-    .gridOfCells = true,
-    .frameEnd = FrameEnd::KeyRead,
 };
 
 }  // namespace
@@ -62,8 +43,7 @@ const ProgramTraits& spinkeysTraits() {
 }
 
 void spinkeys(Platform& platform) {
-  KeyControl keyControl;
-  runSaver(platform, kTraits, keyControl);
+  runSaverWith<KeyControl>(platform, kTraits);
 }
 
 }  // namespace spin

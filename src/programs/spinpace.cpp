@@ -1,43 +1,18 @@
 // spinpace: rings of points, each frame held to the system clock.
 #include "programs/programs.h"
-#include "saver/feature.h"
+#include "saver/features/pacing.h"
 #include "saver/run_saver.h"
-#include "saver/shared_texts.h"
 
 namespace spin {
 namespace {
 
-// One entry a row of the help screen.
-// clang-format off
-constexpr std::string_view kHelpLines[] = {
-    texts::kParametersTitle,
-    "",
-    texts::kSkipIntroLine,
-    texts::kNoSlidingLine,
-    "",
-    "  spinpace 1.0 - spinning rings of points",
-    texts::kFullScreenLine,
-    "",
-    texts::kSmashLine,
-};
-// clang-format on
+constexpr std::string_view kBanner =
+    "SPINPACE 1.0  -  spinning rings of points, paced by the system clock";
 
 constexpr ProgramTraits kTraits{
     .name = "spinpace",
-    .trailLength = 381,
-    .radiusBound = 300,
-    .introSeconds = 4.0f,
-    .helpBanner = "SPINPACE 1.0  -  spinning rings of points, paced by the system clock",
-    .exitBanner = "SPINPACE 1.0  -  spinning rings of points, paced by the system clock",
-    .helpLines = kHelpLines,
-    .yearLine = texts::kFirstYears,
-    .secondNotice = texts::kAnyKeyNotice,
-    .introKeyHelp = {},
-    .hasMelodyOption = false,
-    .blankLineAfterExitBanner = false,
-    .slidePollsKeys = true,
-    .gridOfCells = false,
-    .frameEnd = FrameEnd::PacingWait,
+    .helpBanner = kBanner,
+    .exitBanner = kBanner,
 };
 
 }  // namespace
@@ -47,8 +22,7 @@ const ProgramTraits& spinpaceTraits() {
 }
 
 void spinpace(Platform& platform) {
-  FrameVariant noFeature;
-  runSaver(platform, kTraits, noFeature);
+  runSaverWith<ClockPacing>(platform, kTraits);
 }
 
 }  // namespace spin

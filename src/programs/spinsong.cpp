@@ -2,43 +2,20 @@
 #include "programs/programs.h"
 #include "saver/features/melody.h"
 #include "saver/run_saver.h"
-#include "saver/shared_texts.h"
 
 namespace spin {
 namespace {
 
-// One entry a row of the help screen.
-// clang-format off
-constexpr std::string_view kHelpLines[] = {
-    texts::kParametersTitle,
-    "",
-    texts::kSkipIntroLine,
-    texts::kNoSlidingLine,
-    "  -m                         sound effects",
-    "",
-    "  spinsong 1.0 - spinning rings of points",
-    texts::kFullScreenLine,
-    "",
-    texts::kSmashLine,
-};
-// clang-format on
+constexpr std::string_view kBanner =
+    "SPINSONG 1.0  -  spinning rings of points, with a melody on request";
+constexpr std::string_view kOptionLines[] = {"  -m                         sound effects"};
 
 constexpr ProgramTraits kTraits{
     .name = "spinsong",
-    .trailLength = 381,
-    .radiusBound = 300,
-    .introSeconds = 4.0f,
-    .helpBanner = "SPINSONG 1.0  -  spinning rings of points, with a melody on request",
-    .exitBanner = "SPINSONG 1.0  -  spinning rings of points, with a melody on request",
-    .helpLines = kHelpLines,
-    .yearLine = texts::kFirstYears,
-    .secondNotice = texts::kAnyKeyNotice,
-    .introKeyHelp = {},
-    .hasMelodyOption = true,
+    .helpBanner = kBanner,
+    .exitBanner = kBanner,
+    .helpOptionLines = kOptionLines,
     .blankLineAfterExitBanner = true,
-    .slidePollsKeys = true,
-    .gridOfCells = false,
-    .frameEnd = FrameEnd::PollKeyThenMelody,
 };
 
 }  // namespace
@@ -48,8 +25,7 @@ const ProgramTraits& spinsongTraits() {
 }
 
 void spinsong(Platform& platform) {
-  Melody melody;
-  runSaver(platform, kTraits, melody);
+  runSaverWith<Melody>(platform, kTraits);
 }
 
 }  // namespace spin

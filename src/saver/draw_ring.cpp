@@ -1,5 +1,7 @@
 #include "saver/draw_ring.h"
 
+#include "saver/feature.h"
+
 namespace spin {
 namespace {
 
@@ -27,6 +29,7 @@ void drawRing(SaverRun& run, Single divisions, double angle, Int16 radius, Int16
   Display& display = run.platform.display;
   const double step = kTwoPi / static_cast<double>(divisions);
   const auto arcRadius = static_cast<Single>(radius);
+  const bool onGrid = run.feature.ringsOnGrid();
   double a = angle;
   // The running angle grows by the loop value itself, not by the step, so
   // the points are unevenly spaced and some coincide.
@@ -35,13 +38,13 @@ void drawRing(SaverRun& run, Single divisions, double angle, Int16 radius, Int16
     if (a > kTwoPi) a -= kTwoPi;
     display.defineWindow(-kWindowEdge, -kWindowEdge, kWindowEdge, kWindowEdge);
     const Single point = toSingle(a);
-    if (run.traits.gridOfCells) {
+    if (onGrid) {
       drawPointOnGrid(display, point, arcRadius, colour, gridDimension);
     } else {
       display.drawArc(0.0f, 0.0f, point, point, arcRadius, colour);
     }
   }
-  if (run.options.colourSliding == 0) display.copyPage(1, 0);
+  if (!run.options.colourSliding) display.copyPage(1, 0);
 }
 
 }  // namespace spin

@@ -1,29 +1,43 @@
-// The points where a program's own feature hooks into the frame. The
-// defaults do nothing, so a program without a feature uses this as it is.
+// How a program's own feature plugs into the show. Each hook is named after
+// the step of the run it follows; the defaults are the plain show, in which
+// any key stops the rings and each ring is drawn once about the centre.
 #pragma once
 
 namespace spin {
 
 struct SaverRun;
 
-class FrameVariant {
+class Feature {
  public:
-  virtual ~FrameVariant() = default;
+  virtual ~Feature() = default;
 
-  // Once, after the intro and before the trail set-up, when the melody
-  // option is on.
-  virtual void startMelody(SaverRun&) {}
-  // End of a frame that no key stopped, when the melody option is on.
-  virtual void melodyStep(SaverRun&) {}
+  // Once, after the intro (or where it would have been), before the trail
+  // is set up.
+  virtual void afterIntro(SaverRun&) {}
+  // At the start of every frame, before the trail shifts.
+  virtual void atFrameStart(SaverRun&) {}
 
-  // Key effects woven into the head update, in frame order.
-  virtual bool opensDivisionGate(const SaverRun&) const { return false; }  // with R3
-  virtual void afterDivisions(SaverRun&) {}                                // after R3
-  virtual bool flipsDirection(const SaverRun&) const { return false; }     // with R5
-  virtual void afterDirection(SaverRun&) {}  // after R5, incl. speed restart
-  virtual bool opensColourGates(const SaverRun&) const { return false; }  // with R7
-  virtual void afterColour(SaverRun&) {}      // after R7: colour, dimension
-  virtual void beforeAngleStep(SaverRun&) {}  // after the slide step
+  // Within the head update, in frame order. A gate's own draw is taken
+  // whether or not the feature opens the gate as well.
+  virtual bool opensDivisionGate(const SaverRun&) const { return false; }
+  virtual void afterDivisionStep(SaverRun&) {}
+  virtual bool flipsDirection(const SaverRun&) const { return false; }
+  virtual void afterDirectionStep(SaverRun&) {}
+  virtual bool opensColourGates(const SaverRun&) const { return false; }
+  virtual void afterColourChange(SaverRun&) {}
+  // After the slide step (run or skipped), before the turn.
+  virtual void afterSlideStep(SaverRun&) {}
+
+  // After the frame is presented; returns whether the next frame runs.
+  virtual bool atFrameEnd(SaverRun& run);
+
+  // Whether any key stops the show, so that the slide step watches for one.
+  virtual bool anyKeyStopsTheShow() const { return true; }
+  // Whether each ring repeats about the centre of every cell of a grid.
+  virtual bool ringsOnGrid() const { return false; }
 };
+
+// Polls for a key; one asks the show to stop. Returns whether a key came.
+bool keyStopsTheShow(SaverRun& run);
 
 }  // namespace spin

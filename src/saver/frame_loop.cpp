@@ -2,7 +2,6 @@
 
 #include "saver/draw_ring.h"
 #include "saver/feature.h"
-#include "saver/frame_end.h"
 #include "saver/frame_step.h"
 #include "saver/head_update.h"
 #include "saver/slide_table.h"
@@ -24,33 +23,34 @@ void drawRingOf(SaverRun& run, const TrailEntry& entry, Int16 colour) {
 }  // namespace
 
 void initTrail(SaverRun& run) {
+  const bool onGrid = run.feature.ringsOnGrid();
   run.trail.entries.assign(static_cast<std::size_t>(run.traits.trailLength), TrailEntry{});
-  if (run.traits.gridOfCells) run.motion.gridDimension = kStartGridDimension;
+  if (onGrid) run.motion.gridDimension = kStartGridDimension;
   run.motion.speed = kStartSpeed;
   run.motion.colour = kStartColour;
   // The last entry stays all zeros: the first shift overwrites it unseen.
   const int last = run.trail.lastIndex();
   for (int i = 0; i < last; ++i) {
     run.trail.entries[i].divisions = kStartDivisions;
-    if (run.traits.gridOfCells) run.trail.entries[i].gridDimension = kStartGridDimension;
+    if (onGrid) run.trail.entries[i].gridDimension = kStartGridDimension;
   }
 }
 
 bool runOneFrame(SaverRun& run) {
   Platform& platform = run.platform;
-  if (run.traits.frameEnd == FrameEnd::PacingWait) run.frameStart = platform.clock.clock();
+  run.feature.atFrameStart(run);
   shiftTrail(run.trail);
   platform.random.reseed(static_cast<double>(platform.clock.clock()));
   updateHead(run);
-  if (run.options.colourSliding == 1) stepSlideTable(run);
-  run.variant.beforeAngleStep(run);
+  if (run.options.colourSliding) stepSlideTable(run);
+  run.feature.afterSlideStep(run);
   stepAngle(run);
   // The head goes first, so a point it shares with the erased ring ends in
   // the background colour.
   drawRingOf(run, run.trail.entries[0], run.motion.colour);
   drawRingOf(run, run.trail.entries[static_cast<std::size_t>(run.trail.lastIndex())], kEraseColour);
   platform.presenter.frameDone();
-  return endFrame(run);
+  return run.feature.atFrameEnd(run);
 }
 
 void runFrameLoop(SaverRun& run) {

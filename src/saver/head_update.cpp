@@ -9,7 +9,7 @@
 namespace spin {
 namespace {
 
-// The stored single-precision constants of the rules.
+// The stored single-precision constants of the head update.
 constexpr Single kDivisionOdds = 80.0f;
 constexpr Single kDivisionChoices = 7.0f;
 constexpr Single kFlipOdds = 100.0f;
@@ -27,20 +27,20 @@ Int16 draw(SaverRun& run, double k) {
 }
 
 void copyGridDimension(SaverRun& run) {
-  if (run.traits.gridOfCells) run.trail.entries[0].gridDimension = run.motion.gridDimension;
+  if (run.feature.ringsOnGrid()) run.trail.entries[0].gridDimension = run.motion.gridDimension;
 }
 
 void stepRadius(SaverRun& run) {
   TrailEntry& head = run.trail.entries[0];
   const Int16 previous = run.trail.entries[1].radius;
-  head.radius = static_cast<Int16>(run.motion.shrinking == 0 ? previous + 1 : previous - 1);
+  head.radius = static_cast<Int16>(run.motion.shrinking ? previous - 1 : previous + 1);
 }
 
 void chooseDivisions(SaverRun& run) {
   // The draw is taken whether or not a key opens the gate as well.
   const bool drawnOpen = draw(run, kDivisionOdds) == 0;
   TrailEntry& head = run.trail.entries[0];
-  if (drawnOpen || run.variant.opensDivisionGate(run)) {
+  if (drawnOpen || run.feature.opensDivisionGate(run)) {
     head.divisions = static_cast<Int16>(2 * draw(run, kDivisionChoices) + 4);
   } else {
     head.divisions = run.trail.entries[1].divisions;
@@ -49,17 +49,17 @@ void chooseDivisions(SaverRun& run) {
 
 void bounceRadius(SaverRun& run) {
   TrailEntry& head = run.trail.entries[0];
-  if (head.radius > run.traits.radiusBound) run.motion.shrinking = 1;
+  if (head.radius > run.traits.radiusBound) run.motion.shrinking = true;
   if (head.radius < 1) {
-    run.motion.shrinking = 0;
+    run.motion.shrinking = false;
     head.radius = 1;
   }
 }
 
 void maybeFlipDirection(SaverRun& run) {
   const bool drawnFlip = draw(run, kFlipOdds) == 1;
-  if (drawnFlip || run.variant.flipsDirection(run)) {
-    run.motion.reversed = static_cast<Int16>(1 - run.motion.reversed);
+  if (drawnFlip || run.feature.flipsDirection(run)) {
+    run.motion.reversed = !run.motion.reversed;
   }
 }
 
@@ -73,7 +73,7 @@ void maybeChangeSpeed(SaverRun& run) {
 
 void maybeChangeColour(SaverRun& run) {
   // A key opens both gates, but every draw is still taken in its place.
-  const bool keyOpens = run.variant.opensColourGates(run);
+  const bool keyOpens = run.feature.opensColourGates(run);
   const bool firstOpen = draw(run, run.motion.colourRarity) == 0;
   if (!firstOpen && !keyOpens) return;
   const Int16 level = draw(run, kColourLevels);
@@ -98,20 +98,20 @@ void updateHead(SaverRun& run) {
   copyGridDimension(run);
   stepRadius(run);
   chooseDivisions(run);
-  run.variant.afterDivisions(run);
+  run.feature.afterDivisionStep(run);
   bounceRadius(run);
   maybeFlipDirection(run);
-  run.variant.afterDirection(run);
+  run.feature.afterDirectionStep(run);
   maybeChangeSpeed(run);
   maybeChangeColour(run);
-  run.variant.afterColour(run);
+  run.feature.afterColourChange(run);
 }
 
 void stepAngle(SaverRun& run) {
   TrailEntry& head = run.trail.entries[0];
   const double previous = run.trail.entries[1].angle;
   const auto speed = static_cast<double>(run.motion.speed);
-  head.angle = run.motion.reversed == 0 ? previous + speed : previous - speed;
+  head.angle = run.motion.reversed ? previous - speed : previous + speed;
   if (head.angle > kTwoPi) head.angle -= kTwoPi;
   if (head.angle < 0.0) head.angle += kTwoPi;
 }

@@ -23,7 +23,7 @@ void showTextsAndLogo(SaverRun& run) {
   Display& display = run.platform.display;
   display.setColour(9);
   // Both rows put the line's top on pixel line 112 in their mode.
-  display.moveCursor(run.options.colourSliding == 1 ? 8 : 9, 9);
+  display.moveCursor(run.options.colourSliding ? 8 : 9, 9);
   display.printLine(run.traits.yearLine);
   display.moveCursor(12, 9);
   display.setColour(15);
@@ -35,7 +35,7 @@ void showTextsAndLogo(SaverRun& run) {
     display.moveCursor(17, 1);
     for (std::string_view line : run.traits.introKeyHelp) display.printLine(line);
   }
-  if (run.options.colourSliding == 0) display.copyPage(1, 0);
+  if (!run.options.colourSliding) display.copyPage(1, 0);
 }
 
 // Until the intro time is up, the clock has wrapped past midnight, or a

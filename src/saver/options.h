@@ -1,20 +1,17 @@
-// What the command tail selected.
+// What the command tail selected for every program.
 #pragma once
 
 #include <string_view>
 
-#include "services/numeric.h"
-
 namespace spin {
 
 struct SaverOptions {
-  Int16 showHelp = 0;
-  Int16 colourSliding = 1;
-  Int16 skipIntro = 0;
-  Int16 melody = 0;  // read only by programs that have the melody
+  bool showHelp = false;
+  bool colourSliding = true;
+  bool skipIntro = false;
 };
 
-// Four independent substring searches of the command tail.
+// Independent substring searches of the command tail.
 SaverOptions parseOptions(std::string_view commandTail);
 
 }  // namespace spin

@@ -7,20 +7,20 @@
 
 namespace spin {
 
-void runSaver(Platform& platform, const ProgramTraits& traits, FrameVariant& variant) {
-  SaverRun run(platform, traits, variant);
-  run.options = parseOptions(platform.system.commandTail());
-  if (!traits.hasMelodyOption) run.options.melody = 0;
+void runSaver(Platform& platform, const ProgramTraits& traits, Feature& feature) {
+  SaverRun run(platform, traits, feature);
+  run.commandTail = platform.system.commandTail();
+  run.options = parseOptions(run.commandTail);
 
-  if (run.options.showHelp == 1) {
+  if (run.options.showHelp) {
     showHelpScreen(run);  // ends the program
     return;
   }
   setUpDisplay(run);
-  if (run.options.skipIntro == 0) showIntro(run);
-  if (run.options.melody == 1) variant.startMelody(run);
+  if (!run.options.skipIntro) showIntro(run);
+  feature.afterIntro(run);
   initTrail(run);
-  if (run.options.colourSliding == 1) resetSlideTable(run);
+  if (run.options.colourSliding) resetSlideTable(run);
   runFrameLoop(run);
   showExitScreen(run);
   platform.system.endProgram();

@@ -7,6 +7,13 @@
 
 namespace spin {
 
-void runSaver(Platform& platform, const ProgramTraits& traits, FrameVariant& variant);
+void runSaver(Platform& platform, const ProgramTraits& traits, Feature& feature);
+
+// A program's entry: its traits and a fresh feature of the given kind.
+template <class ProgramFeature>
+void runSaverWith(Platform& platform, const ProgramTraits& traits) {
+  ProgramFeature feature;
+  runSaver(platform, traits, feature);
+}
 
 }  // namespace spin

@@ -11,23 +11,22 @@
 
 namespace spin {
 
-class FrameVariant;
+class Feature;
 
 struct SaverRun {
-  SaverRun(Platform& onPlatform, const ProgramTraits& programTraits, FrameVariant& feature)
-      : platform(onPlatform), traits(programTraits), variant(feature) {}
+  SaverRun(Platform& onPlatform, const ProgramTraits& programTraits, Feature& programFeature)
+      : platform(onPlatform), traits(programTraits), feature(programFeature) {}
 
   Platform& platform;
   const ProgramTraits& traits;
-  FrameVariant& variant;
+  Feature& feature;
 
+  std::string commandTail;  // read once at start-up; a feature reads its option here
   SaverOptions options;
   Trail trail;
   RingMotion motion;
   SlideTable slide;
-  std::string stopRequest;  // "" while running, "x" once a key asked to stop
-  std::string frameKey;     // key read at the end of the previous frame
-  Single frameStart = 0;    // clock at the start of a paced frame
+  bool stopRequested = false;  // a key asked the show to stop
 };
 
 }  // namespace spin

@@ -1,5 +1,7 @@
 #include "saver/screens.h"
 
+#include "saver/shared_texts.h"
+
 namespace spin {
 namespace {
 
@@ -8,6 +10,25 @@ constexpr int kBannerWidth = 80;
 void discardWaitingKeys(Keyboard& keyboard) {
   while (!keyboard.pollKey().empty()) {
   }
+}
+
+// The lines every program shows, with its own options and keys in their
+// places.
+void printHelpLines(Display& display, const ProgramTraits& traits) {
+  display.printLine(texts::kParametersTitle);
+  display.printLine("");
+  display.printLine(texts::kSkipIntroLine);
+  display.printLine(texts::kNoSlidingLine);
+  for (std::string_view line : traits.helpOptionLines) display.printLine(line);
+  display.printLine("");
+  display.printLine("  " + std::string(traits.name) + std::string(texts::kAfterProgramName));
+  display.printLine(texts::kFullScreenLine);
+  display.printLine("");
+  if (!traits.helpKeyLines.empty()) {
+    for (std::string_view line : traits.helpKeyLines) display.printLine(line);
+    display.printLine("");
+  }
+  display.printLine(texts::kSmashLine);
 }
 
 }  // namespace
@@ -36,7 +57,7 @@ void showBanner(SaverRun& run, std::string_view bannerText) {
 void showHelpScreen(SaverRun& run) {
   showBanner(run, run.traits.helpBanner);
   Display& display = run.platform.display;
-  for (std::string_view line : run.traits.helpLines) display.printLine(line);
+  printHelpLines(display, run.traits);
   Keyboard& keyboard = run.platform.keyboard;
   discardWaitingKeys(keyboard);
   keyboard.waitKey();
@@ -47,7 +68,7 @@ void showHelpScreen(SaverRun& run) {
 
 void setUpDisplay(SaverRun& run) {
   Display& display = run.platform.display;
-  if (run.options.colourSliding == 1) {
+  if (run.options.colourSliding) {
     display.setMode(12, 0, 0);
   } else {
     display.setMode(9, 1, 0);

@@ -8,6 +8,8 @@ namespace spin::texts {
 inline constexpr std::string_view kParametersTitle = "  Command line parameters:";
 inline constexpr std::string_view kSkipIntroLine = "  -i                         skip the intro";
 inline constexpr std::string_view kNoSlidingLine = "  -s                         no color sliding";
+// Follows "  " and the program's name.
+inline constexpr std::string_view kAfterProgramName = " 1.0 - spinning rings of points";
 inline constexpr std::string_view kFullScreenLine =
     "  Alt+Enter switches between a window and the full screen";
 inline constexpr std::string_view kSmashLine = "Smash the keyboard...";

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "saver/feature.h"
 #include "saver/saver_run.h"
 
 namespace spin {
@@ -31,11 +32,11 @@ constexpr Int16 kTurnDownAbove = 58;
 constexpr Int16 kTurnUpBelow = 5;
 constexpr double kStepScale = 2.0;
 
-Int16 slideLevel(Int16 level, Int16& falling, Single r) {
-  if (level > kTurnDownAbove) falling = 1;
-  if (level < kTurnUpBelow) falling = 0;
+Int16 slideLevel(Int16 level, bool& falling, Single r) {
+  if (level > kTurnDownAbove) falling = true;
+  if (level < kTurnUpBelow) falling = false;
   const double step = kStepScale * static_cast<double>(r);
-  return toInt16(falling == 0 ? level + step : level - step);
+  return toInt16(falling ? level - step : level + step);
 }
 
 std::int32_t paletteColour(const std::array<Int16, 3>& rgb) {
@@ -46,21 +47,18 @@ std::int32_t paletteColour(const std::array<Int16, 3>& rgb) {
 
 void resetSlideTable(SaverRun& run) {
   run.slide.level = kStartLevels;
-  for (auto& flags : run.slide.falling) flags = {0, 0, 0};
+  for (auto& flags : run.slide.falling) flags = {false, false, false};
 }
 
 void stepSlideTable(SaverRun& run) {
   Platform& platform = run.platform;
+  const bool stopsOnKey = run.feature.anyKeyStopsTheShow();
   for (std::size_t a = 0; a < run.slide.level.size(); ++a) {
     auto& levels = run.slide.level[a];
     for (std::size_t c = 0; c < levels.size(); ++c) {
       levels[c] = slideLevel(levels[c], run.slide.falling[a][c], platform.random.nextRandom());
       // A key leaves the rest of the palette as the last frame had it.
-      // (assign rather than = "x", which GCC 12 warns about falsely here)
-      if (run.traits.slidePollsKeys && !platform.keyboard.pollKey().empty()) {
-        run.stopRequest.assign(1, 'x');
-        return;
-      }
+      if (stopsOnKey && keyStopsTheShow(run)) return;
     }
     platform.display.setPaletteEntry(static_cast<int>(a) + 1, paletteColour(levels));
   }

@@ -10,7 +10,7 @@ namespace spin {
 struct SlideTable {
   // [attribute - 1][component: 0 red, 1 green, 2 blue]
   std::array<std::array<Int16, 3>, 15> level{};
-  std::array<std::array<Int16, 3>, 15> falling{};
+  std::array<std::array<bool, 3>, 15> falling{};
 };
 
 struct SaverRun;

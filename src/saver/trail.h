@@ -21,8 +21,8 @@ struct Trail {
 };
 
 struct RingMotion {
-  Int16 shrinking = 0;
-  Int16 reversed = 0;
+  bool shrinking = false;
+  bool reversed = false;  // the angle falls from frame to frame
   Single speed = 0.1f;
   Int16 colour = 7;
   Int16 colourRarity = 50;

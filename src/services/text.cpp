@@ -12,9 +12,7 @@ std::string commandTailOf(std::span<const std::string> arguments) {
   }
   const auto start = tail.find_first_not_of(' ');
   tail.erase(0, start == std::string::npos ? tail.size() : start);
-  for (char& c : tail) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : tail) c = upperCase(c);
   return tail;
 }
 
@@ -44,9 +42,7 @@ std::string programNameOf(int argc, const char* const* argv) {
 
 std::string lowerCase(std::string_view text) {
   std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : lower) c = lowerCase(c);
   return lower;
 }
 

@@ -1,5 +1,5 @@
 // Whole programs on the headless host: the trace of each run is walked
-// frame by frame against what the rules imply for its clock readings.
+// frame by frame against what the show implies for its clock readings.
 #include <gtest/gtest.h>
 
 #include "hosts/headless/headless_host.h"
@@ -16,8 +16,28 @@ constexpr int kStartLevels[15][3] = {{46, 4, 4},   {2, 40, 2},  {30, 20, 1},  {2
                                      {63, 22, 22}, {5, 60, 5},  {57, 57, 2},  {2, 2, 63},
                                      {58, 5, 58},  {9, 61, 62}, {63, 63, 63}};
 
-struct Show {
+// How each program ends a frame.
+enum class FrameEnd { KeyTestThenMelody, PacingWait, KeyRead };
+
+struct Program {
+  ProgramMain main;
   const ProgramTraits& traits;
+  FrameEnd frameEnd;
+  bool steered;  // rings on a grid, and the slide step leaves the keys alone
+};
+
+Program spinsongProgram() {
+  return {&spinsong, spinsongTraits(), FrameEnd::KeyTestThenMelody, false};
+}
+Program spinpaceProgram() {
+  return {&spinpace, spinpaceTraits(), FrameEnd::PacingWait, false};
+}
+Program spinkeysProgram() {
+  return {&spinkeys, spinkeysTraits(), FrameEnd::KeyRead, true};
+}
+
+struct Show {
+  Program program;
   std::vector<std::string> arguments;
   std::vector<ScriptedKey> keys;
   bool sliding = true;
@@ -30,7 +50,8 @@ class ShowChecker {
   ShowChecker(const Show& show, TraceCursor& trace)
       : show_(show),
         t_(trace),
-        model_(show.traits.trailLength, show.traits.radiusBound, show.traits.gridOfCells) {
+        model_(show.program.traits.trailLength, show.program.traits.radiusBound,
+               show.program.steered) {
     for (int a = 0; a < 15; ++a) {
       for (int c = 0; c < 3; ++c) level_[a][c] = kStartLevels[a][c];
     }
@@ -55,7 +76,7 @@ class ShowChecker {
   // Returns whether the show goes on after this frame.
   bool frame() {
     ++frames;
-    const bool paced = show_.traits.frameEnd == FrameEnd::PacingWait;
+    const bool paced = show_.program.frameEnd == FrameEnd::PacingWait;
     const Single frameStart = paced ? readClock() : 0.0f;
     const Single reading = readClock();
     if (numberOf<double>(t_.take("reseed").args[0]) != static_cast<double>(reading)) {
@@ -68,8 +89,8 @@ class ShowChecker {
     expectRing(model_.trail[0], model_.colour);
     expectRing(model_.trail.back(), 0);
     t_.take("frame-done");
-    switch (show_.traits.frameEnd) {
-      case FrameEnd::PollKeyThenMelody:
+    switch (show_.program.frameEnd) {
+      case FrameEnd::KeyTestThenMelody:
         if (!readKey().empty()) return false;
         while (show_.melody &&
                (t_.peek().name == "next-random" || t_.peek().name == "play-music")) {
@@ -112,7 +133,7 @@ class ShowChecker {
         const double step = 2.0 * static_cast<double>(r);
         level = static_cast<int>(std::nearbyint(falling_[a][c] == 0 ? level + step : level - step));
         if (level < 1 || level > 63) t_.fail("level out of range");
-        if (show_.traits.slidePollsKeys && !readKey().empty()) return true;
+        if (!show_.program.steered && !readKey().empty()) return true;
       }
       const TraceCall entry = t_.take("set-palette-entry");
       const int packed = level_[a][0] + 256 * level_[a][1] + 65536 * level_[a][2];
@@ -126,7 +147,7 @@ class ShowChecker {
   void expectRing(const RefRing& ring, int colour) {
     const std::vector<RefPoint> points = model_.points(ring, colour);
     std::size_t perStep = 1;
-    if (show_.traits.gridOfCells) {
+    if (show_.program.steered) {
       const double cell = 820.0 / ring.grid;
       std::size_t axis = 0;
       for (double x = -410; x <= 410; x += 2 * cell) ++axis;
@@ -184,10 +205,7 @@ int runAndCheck(const Show& show, int* pacingPasses = nullptr) {
   settings.keys = show.keys;
   settings.until = 120.0;
   HeadlessHost host(settings);
-  const ProgramMain program = show.traits.name == "spinsong"   ? &spinsong
-                              : show.traits.name == "spinpace" ? &spinpace
-                                                               : &spinkeys;
-  EXPECT_EQ(runOnHost(host, program), 0);
+  EXPECT_EQ(runOnHost(host, show.program.main), 0);
   TraceCursor trace(host.trace());
   ShowChecker checker(show, trace);
   try {
@@ -198,26 +216,28 @@ int runAndCheck(const Show& show, int* pacingPasses = nullptr) {
     const TraceCall exitMode = trace.take("set-mode");
     if (exitMode.args[0] != "0") trace.fail("text mode after the show");
   } catch (const std::exception& error) {
-    ADD_FAILURE() << show.traits.name << " frame " << checker.frames << ": " << error.what();
+    ADD_FAILURE() << show.program.traits.name << " frame " << checker.frames << ": "
+                  << error.what();
   }
   if (pacingPasses) *pacingPasses = checker.pacingPasses;
   return checker.frames;
 }
 
 TEST(EndToEnd, SpinsongWithColourSlidingStopsOnAKey) {
-  const int frames = runAndCheck({spinsongTraits(), {"-i"}, {{0.45, "k"}}});
+  const int frames = runAndCheck({spinsongProgram(), {"-i"}, {{0.45, "k"}}});
   EXPECT_GT(frames, 400);  // one clock reading, 1 ms, per frame
   EXPECT_LT(frames, 460);
 }
 
 TEST(EndToEnd, SpinsongInMode9WithTheMelody) {
-  const int frames = runAndCheck({spinsongTraits(), {"-s", "-i", "-m"}, {{8.0, " "}}, false, true});
+  const int frames =
+      runAndCheck({spinsongProgram(), {"-s", "-i", "-m"}, {{8.0, " "}}, false, true});
   EXPECT_GT(frames, 600);  // past the trail's length, so real rings are erased
 }
 
 TEST(EndToEnd, SpinpaceHoldsEachFrameToTheClock) {
   int passes = 0;
-  const int frames = runAndCheck({spinpaceTraits(), {"-i"}, {{25.0, "k"}}}, &passes);
+  const int frames = runAndCheck({spinpaceProgram(), {"-i"}, {{25.0, "k"}}}, &passes);
   // 18.2 frames a second, give or take the frame's own readings.
   EXPECT_GT(frames, 400);
   EXPECT_LT(frames, 460);
@@ -243,7 +263,7 @@ TEST(EndToEnd, SpinkeysIsSteeredAndStopsOnEscape) {
                                          {2.42, "-"},
                                          {2.44, "\x1b"},
                                          {2.5, "k"}};
-  const int frames = runAndCheck({spinkeysTraits(), {}, keys, true, false, true});
+  const int frames = runAndCheck({spinkeysProgram(), {}, keys, true, false, true});
   EXPECT_GT(frames, 400);
   EXPECT_LT(frames, 460);
 }

@@ -24,13 +24,13 @@ TEST(EraseRing, ClearsItsOwnPointsAndNothingElse) {
     EmulatedDisplay display;
     Platform platform{display,    fake.keyboard, fake.clock,    fake.random,
                       fake.music, fake.system,   fake.presenter};
-    FrameVariant noFeature;
-    SaverRun run(platform, *traits, noFeature);
+    const std::unique_ptr<Feature> feature = featureOf(*traits);
+    SaverRun run(platform, *traits, *feature);
     // The ring alone, on a screen of its own: which pixels are its points.
     EmulatedDisplay aloneDisplay;
     Platform alonePlatform{aloneDisplay, fake.keyboard, fake.clock,    fake.random,
                            fake.music,   fake.system,   fake.presenter};
-    SaverRun alone(alonePlatform, *traits, noFeature);
+    SaverRun alone(alonePlatform, *traits, *feature);
     for (EmulatedDisplay* d : {&display, &aloneDisplay}) {
       d->setMode(12, 0, 0);
       d->defineWindow(-410, -410, 410, 410);

@@ -1,4 +1,4 @@
-// Recording fakes of the services for the engine tests: one shared log of
+// Recording fakes of the services for the saver tests: one shared log of
 // calls in order, a scripted clock and keyboard, and the real generator
 // (or scripted numbers) behind a counting random service.
 #pragma once
@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "machine/lcg24_random.h"
 #include "saver/feature.h"
+#include "saver/features/key_control.h"
+#include "saver/features/melody.h"
+#include "saver/features/pacing.h"
 #include "saver/saver_run.h"
 #include "services/errors.h"
 #include "services/platform.h"
@@ -176,9 +180,13 @@ class NullMusic final : public Music {
 
 class FakeSystem final : public System {
  public:
-  std::string commandTail() override { return tail; }
+  std::string commandTail() override {
+    ++tailReads;
+    return tail;
+  }
   [[noreturn]] void endProgram() override { throw ProgramExit{0}; }
   std::string tail;
+  int tailReads = 0;
 };
 
 class FakePresenter final : public Presenter {
@@ -203,13 +211,21 @@ struct FakePlatform {
   Platform platform{display, keyboard, clock, random, music, system, presenter};
 };
 
-// A run of one program on the fakes, with no feature of its own unless the
-// test hands one in.
+// The feature the named program runs with, made fresh.
+inline std::unique_ptr<Feature> featureOf(const ProgramTraits& traits) {
+  if (traits.name == "spinsong") return std::make_unique<Melody>();
+  if (traits.name == "spinpace") return std::make_unique<ClockPacing>();
+  return std::make_unique<KeyControl>();
+}
+
+// A run of one program on the fakes, with the program's own feature unless
+// the test hands one in.
 struct FakeRun {
-  explicit FakeRun(const ProgramTraits& traits, FrameVariant* feature = nullptr)
-      : run(fake.platform, traits, feature ? *feature : noFeature) {}
+  explicit FakeRun(const ProgramTraits& traits, Feature* feature = nullptr)
+      : ownFeature(feature ? nullptr : featureOf(traits)),
+        run(fake.platform, traits, feature ? *feature : *ownFeature) {}
   FakePlatform fake;
-  FrameVariant noFeature;
+  std::unique_ptr<Feature> ownFeature;
   SaverRun run;
 };
 

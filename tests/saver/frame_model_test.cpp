@@ -38,21 +38,22 @@ void expectPoints(const std::vector<Call>& arcs, std::size_t from,
 TEST(FrameModel, EveryFrameMatchesTheRules) {
   struct Case {
     const ProgramTraits& traits;
-    Int16 sliding;
+    bool sliding;
     int frames;
+    bool grid;   // spinkeys' rings repeat on a grid
+    bool paced;  // spinpace reads the clock at the frame's start
   };
-  const Case cases[] = {{spinsongTraits(), 1, 1500},
-                        {spinsongTraits(), 0, 1500},
-                        {spinpaceTraits(), 1, 700},
-                        {spinkeysTraits(), 1, 1100}};
+  const Case cases[] = {{spinsongTraits(), true, 1500, false, false},
+                        {spinsongTraits(), false, 1500, false, false},
+                        {spinpaceTraits(), true, 700, false, true},
+                        {spinkeysTraits(), true, 1100, true, false}};
   for (const Case& c : cases) {
     FakeRun f(c.traits);
     f.run.options.colourSliding = c.sliding;
     f.fake.clock.reading = tickingClock();
     initTrail(f.run);
-    if (c.sliding == 1) resetSlideTable(f.run);
-    ReferenceRings model(c.traits.trailLength, c.traits.radiusBound, c.traits.gridOfCells);
-    const bool paced = c.traits.frameEnd == FrameEnd::PacingWait;
+    if (c.sliding) resetSlideTable(f.run);
+    ReferenceRings model(c.traits.trailLength, c.traits.radiusBound, c.grid);
 
     for (int frame = 0; frame < c.frames; ++frame) {
       f.fake.log.calls.clear();
@@ -61,10 +62,10 @@ TEST(FrameModel, EveryFrameMatchesTheRules) {
       ASSERT_TRUE(runOneFrame(f.run));
 
       // The seed is the frame's own reading (after the frame start in spinpace).
-      model.frame(clockReading(kNoonTicks + readingsBefore + (paced ? 1 : 0)));
-      if (c.sliding == 1) model.consume(45);
+      model.frame(clockReading(kNoonTicks + readingsBefore + (c.paced ? 1 : 0)));
+      if (c.sliding) model.consume(45);
       model.turn();
-      const int slideDraws = c.sliding == 1 ? 45 : 0;
+      const int slideDraws = c.sliding ? 45 : 0;
       ASSERT_EQ(f.fake.random.draws, model.draws + slideDraws) << c.traits.name << " " << frame;
       const TrailEntry& head = f.run.trail.entries[0];
       const RefRing& want = model.trail[0];
@@ -73,7 +74,7 @@ TEST(FrameModel, EveryFrameMatchesTheRules) {
       ASSERT_EQ(head.angle, want.angle) << frame;
       ASSERT_EQ(f.run.motion.colour, model.colour) << frame;
       ASSERT_EQ(f.run.motion.speed, model.speed) << frame;
-      ASSERT_EQ(f.run.motion.reversed, model.reversed) << frame;
+      ASSERT_EQ(f.run.motion.reversed, model.reversed != 0) << frame;
 
       const std::vector<Call> arcs = f.fake.log.only("drawArc");
       const std::vector<RefPoint> drawn = model.points(model.trail[0], model.colour);
@@ -81,15 +82,15 @@ TEST(FrameModel, EveryFrameMatchesTheRules) {
       ASSERT_EQ(arcs.size(), drawn.size() + erased.size()) << frame;
       expectPoints(arcs, 0, drawn, frame);
       expectPoints(arcs, drawn.size(), erased, frame);
-      ASSERT_EQ(f.fake.log.count("copyPage"), c.sliding == 1 ? 0 : 2);
-      ASSERT_EQ(f.fake.log.count("setPaletteEntry"), c.sliding == 1 ? 15 : 0);
+      ASSERT_EQ(f.fake.log.count("copyPage"), c.sliding ? 0 : 2);
+      ASSERT_EQ(f.fake.log.count("setPaletteEntry"), c.sliding ? 15 : 0);
     }
   }
 }
 
 TEST(FrameModel, RandomEventsKeepTheirOdds) {
   FakeRun f(spinsongTraits());
-  f.run.options.colourSliding = 0;
+  f.run.options.colourSliding = false;
   f.fake.log.recording = false;
   f.fake.clock.reading = tickingClock();
   initTrail(f.run);
@@ -97,7 +98,7 @@ TEST(FrameModel, RandomEventsKeepTheirOdds) {
   int divisionChanges = 0, flips = 0, speedChanges = 0, colourChanges = 0;
   int drawsWithoutEvents = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
-    const Int16 reversed = f.run.motion.reversed;
+    const bool reversed = f.run.motion.reversed;
     const Int16 colour = f.run.motion.colour;
     f.fake.random.draws = 0;
     runOneFrame(f.run);

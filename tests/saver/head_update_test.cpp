@@ -1,4 +1,4 @@
-// The head update rules, one frame at a time on recording fakes.
+// The head update, one frame at a time on recording fakes.
 #include "saver/head_update.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +14,14 @@
 namespace spin::test {
 namespace {
 
-// Random numbers that keep every gate of a frame shut: R3 (80 * 0.5 = 40),
-// R5 (50), R6 (66), R7's first gate (25).
+// Random numbers that keep every gate of a frame shut: the division step
+// (80 * 0.5 = 40), the direction flip (50), the speed change (66) and the
+// colour change's first gate (25).
 constexpr Single kShut = 0.5f;
 
 struct SongRun : FakeRun {
   SongRun() : FakeRun(spinsongTraits()) {
-    run.options.colourSliding = 0;
+    run.options.colourSliding = false;
     initTrail(run);
   }
 };
@@ -70,7 +71,7 @@ TEST(RadiusBounce, CyclesBetweenOneAndTheBoundPlusOne) {
   };
   for (const Case& c : {Case{spinsongTraits(), 301, 601}, Case{spinkeysTraits(), 241, 481}}) {
     FakeRun f(c.traits);
-    f.run.options.colourSliding = 0;
+    f.run.options.colourSliding = false;
     f.fake.log.recording = false;
     initTrail(f.run);
     std::vector<int> radii;
@@ -93,16 +94,16 @@ TEST(AngleStep, CorrectsOnceAndKeepsExactlyTwoPi) {
   struct Case {
     double previous;
     Single speed;
-    Int16 reversed;
+    bool reversed;
     double expected;
   };
   const Case cases[] = {
-      {kTwoPi - 0.5, 0.5f, 0, kTwoPi},                   // exactly 2 pi stays
-      {kTwoPi - 0.25, 0.5f, 0, kTwoPi + 0.25 - kTwoPi},  // just above: one subtraction
-      {kTwoPi, 0.1f, 0, (kTwoPi + double(0.1f)) - kTwoPi},
-      {0.5, 0.5f, 1, 0.0},                     // exactly 0 stays
-      {0.25, 0.5f, 1, (0.25 - 0.5) + kTwoPi},  // below 0: one addition
-      {1.0, 0.25f, 1, 0.75},
+      {kTwoPi - 0.5, 0.5f, false, kTwoPi},                   // exactly 2 pi stays
+      {kTwoPi - 0.25, 0.5f, false, kTwoPi + 0.25 - kTwoPi},  // just above: one subtraction
+      {kTwoPi, 0.1f, false, (kTwoPi + double(0.1f)) - kTwoPi},
+      {0.5, 0.5f, true, 0.0},                     // exactly 0 stays
+      {0.25, 0.5f, true, (0.25 - 0.5) + kTwoPi},  // below 0: one addition
+      {1.0, 0.25f, true, 0.75},
   };
   for (const Case& c : cases) {
     SongRun f;
@@ -119,7 +120,8 @@ TEST(SpeedChange, GivesTheTenSpeedsAndRaisesColourOdds) {
                             0.0666667f, 0.0428571f, 0.025f,     0.0111111f};
   for (int d = 0; d < 10; ++d) {
     SongRun f;
-    // R3 shut, R5 shut, R6 open, d, R7's first gate shut (5 * 0.5).
+    // Division step and direction flip shut, speed change open, d, the
+    // colour change's first gate shut (5 * 0.5).
     f.fake.random.scripted = {kShut, kShut, 0.0f, (static_cast<float>(d) + 0.5f) / 10.0f, kShut};
     runOneFrame(f.run);
     EXPECT_EQ(f.fake.random.draws, 5);
@@ -147,16 +149,21 @@ TEST(SpeedChange, ColourRarityFallsBackTo50) {
 }
 
 // A feature that opens every gate and logs where its hooks run.
-class OpenAllGates final : public FrameVariant {
+class OpenAllGates final : public Feature {
  public:
   explicit OpenAllGates(CallLog& log, bool open) : log_(log), open_(open) {}
+  void atFrameStart(SaverRun&) override { log_.add("atFrameStart"); }
   bool opensDivisionGate(const SaverRun&) const override { return open_; }
-  void afterDivisions(SaverRun&) override { log_.add("afterDivisions"); }
+  void afterDivisionStep(SaverRun&) override { log_.add("afterDivisionStep"); }
   bool flipsDirection(const SaverRun&) const override { return open_; }
-  void afterDirection(SaverRun&) override { log_.add("afterDirection"); }
+  void afterDirectionStep(SaverRun&) override { log_.add("afterDirectionStep"); }
   bool opensColourGates(const SaverRun&) const override { return open_; }
-  void afterColour(SaverRun&) override { log_.add("afterColour"); }
-  void beforeAngleStep(SaverRun&) override { log_.add("beforeAngleStep"); }
+  void afterColourChange(SaverRun&) override { log_.add("afterColourChange"); }
+  void afterSlideStep(SaverRun&) override { log_.add("afterSlideStep"); }
+  bool atFrameEnd(SaverRun& run) override {
+    log_.add("atFrameEnd");
+    return Feature::atFrameEnd(run);
+  }
 
  private:
   CallLog& log_;
@@ -169,24 +176,25 @@ TEST(FeatureHooks, KeysOpenGatesButEveryDrawIsStillTaken) {
     std::vector<Single> randoms;
     int draws;
     Int16 divisions;
-    Int16 reversed;
+    bool reversed;
     Int16 colour;
   };
-  // Per case: R3, [7-draw], R5, R6, R7 first, [level, threshold, colour].
+  // Per case: the division step [and its 7-draw], the direction flip, the
+  // speed change, the colour change's first gate [, level, threshold, colour].
   const Case cases[] = {
-      {false, {kShut, kShut, kShut, kShut}, 4, 4, 0, 7},
+      {false, {kShut, kShut, kShut, kShut}, 4, 4, false, 7},
       // Shut draws, the key opens: level 3 (threshold 199) fails by its draw.
-      {true, {kShut, 0.99f, kShut, kShut, kShut, 0.9f, kShut, 0.5f}, 8, 16, 1, 8},
+      {true, {kShut, 0.99f, kShut, kShut, kShut, 0.9f, kShut, 0.5f}, 8, 16, true, 8},
       // Level 0 always opens the second gate, but its draw is still taken.
-      {false, {kShut, kShut, kShut, 0.0f, 0.1f, 0.7f, 0.2f}, 7, 4, 0, 4},
+      {false, {kShut, kShut, kShut, 0.0f, 0.1f, 0.7f, 0.2f}, 7, 4, false, 4},
       // First gate open by its draw, threshold 133 shut: no colour draw.
-      {false, {0.0f, 0.0f, 0.015f, kShut, 0.0f, 0.3f, 0.5f}, 7, 4, 1, 7},
+      {false, {0.0f, 0.0f, 0.015f, kShut, 0.0f, 0.3f, 0.5f}, 7, 4, true, 7},
   };
   for (const Case& c : cases) {
     FakePlatform fake;
     OpenAllGates feature(fake.log, c.open);
     SaverRun run(fake.platform, spinkeysTraits(), feature);
-    run.options.colourSliding = 1;
+    run.options.colourSliding = true;
     initTrail(run);
     resetSlideTable(run);
     fake.random.scripted.assign(c.randoms.begin(), c.randoms.end());
@@ -196,20 +204,23 @@ TEST(FeatureHooks, KeysOpenGatesButEveryDrawIsStillTaken) {
     EXPECT_EQ(run.motion.reversed, c.reversed) << c.draws;
     EXPECT_EQ(run.motion.colour, c.colour) << c.draws;
 
-    // Hooks: after the R3 draws, between R5 and R6, after R7, after the
-    // slide step's palette writes and before the first point.
+    // Hooks: first of all, after the division step's draws, between the
+    // direction flip and the speed change, after the colour change, after the
+    // slide step's palette writes and before the first point, and last.
     const std::vector<std::string> ops =
         fake.log.ops({"clock", "reseed", "defineWindow", "pollKey", "frameDone", "copyPage"});
     const int headDraws = c.draws;
     auto at = [&](std::string_view op) {
       return std::find(ops.begin(), ops.end(), op) - ops.begin();
     };
-    const int r3 = c.open || c.randoms[0] == 0.0f ? 2 : 1;
-    EXPECT_EQ(at("afterDivisions"), r3);
-    EXPECT_EQ(at("afterDirection"), r3 + 2);
-    EXPECT_EQ(at("afterColour"), headDraws + 2);
-    EXPECT_EQ(at("beforeAngleStep"), headDraws + 3 + 45 + 15);
-    EXPECT_EQ(ops[at("beforeAngleStep") + 1], "drawArc");
+    const int divisionDraws = c.open || c.randoms[0] == 0.0f ? 2 : 1;
+    EXPECT_EQ(at("atFrameStart"), 0);
+    EXPECT_EQ(at("afterDivisionStep"), 1 + divisionDraws);
+    EXPECT_EQ(at("afterDirectionStep"), 1 + divisionDraws + 2);
+    EXPECT_EQ(at("afterColourChange"), 1 + headDraws + 2);
+    EXPECT_EQ(at("afterSlideStep"), 1 + headDraws + 3 + 45 + 15);
+    EXPECT_EQ(ops[at("afterSlideStep") + 1], "drawArc");
+    EXPECT_EQ(ops.back(), "atFrameEnd");
   }
 }
 

@@ -9,6 +9,7 @@
 #include "programs/programs.h"
 #include "saver/features/key_control.h"
 #include "saver/features/melody.h"
+#include "saver/features/pacing.h"
 #include "saver/frame_loop.h"
 #include "saver/frame_step.h"
 #include "saver/saver_run.h"
@@ -35,18 +36,18 @@ void operator delete(void* block, std::size_t) noexcept {
 namespace spin {
 namespace {
 
-long allocationsOverFrames(const ProgramTraits& traits, FrameVariant& variant, bool melody,
+long allocationsOverFrames(const ProgramTraits& traits, Feature& feature, const char* tail,
                            bool sliding) {
   HeadlessSettings settings;
   settings.until = 1e12;
   // Keys all through the counted frames, so key effects run as well.
   for (int i = 0; i < 200; ++i) settings.keys.push_back({0.05 + 0.01 * i, i % 2 ? "q" : "5"});
   HeadlessHost host(settings);
-  SaverRun run(host.platform(), traits, variant);
-  run.options.colourSliding = sliding ? 1 : 0;
-  run.options.melody = melody ? 1 : 0;
+  SaverRun run(host.platform(), traits, feature);
+  run.commandTail = tail;
+  run.options.colourSliding = sliding;
   setUpDisplay(run);
-  if (melody) variant.startMelody(run);
+  feature.afterIntro(run);
   initTrail(run);
   if (sliding) resetSlideTable(run);
   for (int frame = 0; frame < 50; ++frame) runOneFrame(run);
@@ -59,16 +60,17 @@ long allocationsOverFrames(const ProgramTraits& traits, FrameVariant& variant, b
 }
 
 TEST(NoAllocation, FramesOfEachProgramAllocateNothing) {
-  FrameVariant noFeature;
+  ClockPacing pacing;
   KeyControl keys;
-  EXPECT_EQ(allocationsOverFrames(spinpaceTraits(), noFeature, false, true), 0);
-  EXPECT_EQ(allocationsOverFrames(spinpaceTraits(), noFeature, false, false), 0);
-  EXPECT_EQ(allocationsOverFrames(spinkeysTraits(), keys, false, true), 0);
+  EXPECT_EQ(allocationsOverFrames(spinpaceTraits(), pacing, "", true), 0);
+  EXPECT_EQ(allocationsOverFrames(spinpaceTraits(), pacing, "-S", false), 0);
+  EXPECT_EQ(allocationsOverFrames(spinkeysTraits(), keys, "", true), 0);
 }
 
 TEST(NoAllocation, MelodyFramesAllocateNothing) {
   Melody melody;
-  EXPECT_EQ(allocationsOverFrames(spinsongTraits(), melody, true, true), 0);
+  EXPECT_EQ(allocationsOverFrames(spinsongTraits(), melody, "-M", true), 0);
+  EXPECT_TRUE(melody.playing);
 }
 
 }  // namespace

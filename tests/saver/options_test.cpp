@@ -1,5 +1,5 @@
-// The options: four independent substring searches of the command tail,
-// and what each program's start-up does with them.
+// The options: independent substring searches of the command tail, and
+// what each program's start-up does with them (spinsong's melody included).
 #include "saver/options.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ namespace {
 
 struct OptionCase {
   std::vector<const char*> typed;  // the arguments as typed
-  Int16 showHelp, colourSliding, skipIntro, melody;
+  bool showHelp, colourSliding, skipIntro;
 };
 
 // The tail goes through command-tail first, which turns letters to capitals.
@@ -29,22 +29,22 @@ SaverOptions optionsOf(const std::vector<const char*>& typed) {
 
 TEST(ParseOptions, EachFieldIsOneSubstringSearch) {
   const OptionCase cases[] = {
-      {{}, 0, 1, 0, 0},
-      {{"?"}, 1, 1, 0, 0},
-      {{"-s?"}, 1, 0, 0, 0},
-      {{"/?"}, 1, 1, 0, 0},
-      {{"-i", "?", "-m"}, 1, 1, 1, 1},
-      {{"-S"}, 0, 0, 0, 0},
-      {{"-sx"}, 0, 0, 0, 0},
-      {{"x-i"}, 0, 1, 1, 0},
-      {{"/-m"}, 0, 1, 0, 1},
-      {{"-M"}, 0, 1, 0, 1},
-      {{"-si"}, 0, 0, 0, 0},  // no "-i" in it
-      {{"-is"}, 0, 1, 1, 0},  // no "-s" in it
-      {{"-s", "-i"}, 0, 0, 1, 0},
-      {{"-i-s-m"}, 0, 0, 1, 1},
-      {{"- s", "i-", "m"}, 0, 1, 0, 0},
-      {{"hello", "world"}, 0, 1, 0, 0},
+      {{}, false, true, false},
+      {{"?"}, true, true, false},
+      {{"-s?"}, true, false, false},
+      {{"/?"}, true, true, false},
+      {{"-i", "?", "-m"}, true, true, true},
+      {{"-S"}, false, false, false},
+      {{"-sx"}, false, false, false},
+      {{"x-i"}, false, true, true},
+      {{"/-m"}, false, true, false},
+      {{"-M"}, false, true, false},
+      {{"-si"}, false, false, false},  // no "-i" in it
+      {{"-is"}, false, true, true},    // no "-s" in it
+      {{"-s", "-i"}, false, false, true},
+      {{"-i-s-m"}, false, false, true},
+      {{"- s", "i-", "m"}, false, true, false},
+      {{"hello", "world"}, false, true, false},
   };
   for (const OptionCase& c : cases) {
     std::string typed;
@@ -53,7 +53,6 @@ TEST(ParseOptions, EachFieldIsOneSubstringSearch) {
     EXPECT_EQ(options.showHelp, c.showHelp) << "tail '" << typed << "'";
     EXPECT_EQ(options.colourSliding, c.colourSliding) << "tail '" << typed << "'";
     EXPECT_EQ(options.skipIntro, c.skipIntro) << "tail '" << typed << "'";
-    EXPECT_EQ(options.melody, c.melody) << "tail '" << typed << "'";
   }
 }
 

@@ -1,4 +1,4 @@
-// An independent model of the ring rules for checking the engine: it takes
+// An independent model of the ring rules for checking the saver: it takes
 // the same clock values, reseeds its own generator the same way and says
 // which head, motion and points each frame must give.
 #pragma once

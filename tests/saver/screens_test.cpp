@@ -104,11 +104,8 @@ struct HelpCase {
   const char* name;
   ProgramMain program;
   const ProgramTraits& traits;
-  // Rows from 3 on; nullptr for the two lines each program words itself.
-  std::vector<const char*> lines;
+  std::vector<const char*> lines;  // rows from 3 on
 };
-
-const char* const kOwn = nullptr;
 
 std::vector<HelpCase> helpCases() {
   const char* params = "  Command line parameters:";
@@ -116,21 +113,24 @@ std::vector<HelpCase> helpCases() {
   const char* sliding = "  -s                         no color sliding";
   const char* sound = "  -m                         sound effects";
   const char* smash = "Smash the keyboard...";
+  const char* fullScreen = "  Alt+Enter switches between a window and the full screen";
   return {
       {"spinsong",
        &spinsong,
        spinsongTraits(),
-       {params, "", intro, sliding, sound, "", kOwn, kOwn, "", smash}},
+       {params, "", intro, sliding, sound, "", "  spinsong 1.0 - spinning rings of points",
+        fullScreen, "", smash}},
       {"spinpace",
        &spinpace,
        spinpaceTraits(),
-       {params, "", intro, sliding, "", kOwn, kOwn, "", smash}},
+       {params, "", intro, sliding, "", "  spinpace 1.0 - spinning rings of points", fullScreen, "",
+        smash}},
       {"spinkeys",
        &spinkeys,
        spinkeysTraits(),
-       {params, "", intro, sliding, "", kOwn, kOwn, "", " Special KeyVersion: ESC (quit)",
-        " q/as (divisions)", " d/fgh (directions)", " z + xcvbnmwertyuiop (color)",
-        " 1 + 234567890-= (dimensions)", "", smash}},
+       {params, "", intro, sliding, "", "  spinkeys 1.0 - spinning rings of points", fullScreen, "",
+        " Special KeyVersion: ESC (quit)", " q/as (divisions)", " d/fgh (directions)",
+        " z + xcvbnmwertyuiop (color)", " 1 + 234567890-= (dimensions)", "", smash}},
   };
 }
 
@@ -145,7 +145,7 @@ TEST(HelpScreen, BannerAndHelpLinesRowByRow) {
     for (int row = 3; row <= kTextRows; ++row) {
       const std::size_t i = static_cast<std::size_t>(row - 3);
       std::string expected;
-      if (row <= last) expected = c.lines[i] ? c.lines[i] : std::string(c.traits.helpLines[i]);
+      if (row <= last) expected = c.lines[i];
       EXPECT_EQ(screen.rows[row - 1], padded(expected)) << c.name << " row " << row;
       // The help text is written in bright white on black.
       for (std::size_t column = 0; column < expected.size(); ++column) {

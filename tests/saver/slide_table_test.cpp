@@ -37,7 +37,8 @@ TEST(SlideTable, LevelsStayInRangeAndEveryStepWritesAttributes1To15) {
       const std::vector<Call> writes = f.fake.log.only("setPaletteEntry");
       ASSERT_EQ(writes.size(), 15u);
       ASSERT_EQ(f.fake.log.count("nextRandom"), 45);
-      ASSERT_EQ(f.fake.log.count("pollKey"), traits->slidePollsKeys ? 45 : 0);
+      // Only spinkeys, where a key steers, leaves the keys alone.
+      ASSERT_EQ(f.fake.log.count("pollKey"), traits->name == "spinkeys" ? 0 : 45);
       for (int a = 0; a < 15; ++a) {
         const auto& level = f.run.slide.level[a];
         for (Int16 v : level) ASSERT_TRUE(v >= 1 && v <= 63) << a << " " << v;
@@ -89,7 +90,7 @@ TEST(SlideTable, KeyStopsTheStepAtOnceKeepingEarlierWrites) {
     if (polls == 7) f.fake.keyboard.keys.push_back("k");
   };
   stepSlideTable(f.run);
-  EXPECT_EQ(f.run.stopRequest, "x");
+  EXPECT_TRUE(f.run.stopRequested);
   EXPECT_EQ(f.fake.random.draws, 8);
   EXPECT_EQ(f.fake.keyboard.polls, 8);
   const std::vector<Call> writes = f.fake.log.only("setPaletteEntry");
@@ -105,7 +106,7 @@ TEST(SlideTable, SpinkeysLeavesWaitingKeysAlone) {
   resetSlideTable(f.run);
   f.fake.keyboard.keys = {"a", "b"};
   stepSlideTable(f.run);
-  EXPECT_EQ(f.run.stopRequest, "");
+  EXPECT_FALSE(f.run.stopRequested);
   EXPECT_EQ(f.fake.keyboard.keys.size(), 2u);
   EXPECT_EQ(f.fake.log.count("setPaletteEntry"), 15);
 }

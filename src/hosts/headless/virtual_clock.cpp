@@ -1,16 +1,8 @@
 #include "hosts/headless/virtual_clock.h"
 
-#include <cmath>
+#include "machine/timer_ticks.h"
 
 namespace spin {
-
-std::int32_t clockTicksAt(double secondsSinceMidnight) {
-  // 1193182 / 65536 is exact in binary, so this is the one rounding.
-  constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
-  const auto ticks = static_cast<std::int64_t>(std::floor(secondsSinceMidnight * kTicksPerSecond));
-  const std::int64_t wrapped = ticks % kClockTicksPerDay;
-  return static_cast<std::int32_t>(wrapped < 0 ? wrapped + kClockTicksPerDay : wrapped);
-}
 
 Single VirtualClock::clock() {
   time_.pass(step_);

@@ -9,10 +9,6 @@
 
 namespace spin {
 
-// Timer ticks since midnight at a number of seconds since midnight,
-// wrapped into one day.
-std::int32_t clockTicksAt(double secondsSinceMidnight);
-
 class VirtualClock final : public Clock {
  public:
   VirtualClock(VirtualTime& time, double startSeconds, double stepSeconds)

@@ -1,8 +1,9 @@
 #include "hosts/live/live_clock.h"
 
 #include <chrono>
-#include <cmath>
 #include <ctime>
+
+#include "machine/timer_ticks.h"
 
 namespace spin {
 namespace {
@@ -19,14 +20,8 @@ double secondsSinceLocalMidnight() {
 
 }  // namespace
 
-std::int32_t clockTicksOfDay(double secondsSinceMidnight) {
-  const auto ticks =
-      static_cast<std::int32_t>(std::floor(secondsSinceMidnight / kClockTickSeconds));
-  return ticks >= kClockTicksPerDay || ticks < 0 ? 0 : ticks;
-}
-
 Single LiveClock::clock() {
-  return clockReading(clockTicksOfDay(secondsSinceLocalMidnight()));
+  return clockReading(clockTicksAt(secondsSinceLocalMidnight()));
 }
 
 }  // namespace spin

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "hosts/live/letterbox.h"
+
 namespace spin {
 
 PictureFit fitPicture(int columns, int rows) {
-  const int tallest = std::max(0, rows) * 2;
-  PictureFit fit;
-  fit.width = std::min(std::max(0, columns), tallest * 4 / 3);
-  fit.height = std::min(tallest, fit.width * 3 / 4);
-  fit.x = (columns - fit.width) / 2;
-  fit.y = (tallest - fit.height) / 2;
-  return fit;
+  // Two pixels a cell down, one across.
+  const Letterbox box = letterbox(columns, std::max(0, rows) * 2);
+  return {box.x, box.y, box.width, box.height};
 }
 
 std::array<std::uint8_t, 16> brightnessRanks(const std::array<Rgb, 16>& palette) {

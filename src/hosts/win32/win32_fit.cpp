@@ -2,20 +2,18 @@
 
 #include <algorithm>
 
+#include "hosts/live/letterbox.h"
+
 namespace spin {
 
 PictureFit fitPicture(int windowWidth, int windowHeight, int sourceWidth, int sourceHeight) {
   PictureFit fit;
   if (windowWidth <= 0 || windowHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return fit;
-  if (windowWidth * 3 >= windowHeight * 4) {
-    fit.h = windowHeight;
-    fit.w = windowHeight * 4 / 3;
-  } else {
-    fit.w = windowWidth;
-    fit.h = windowWidth * 3 / 4;
-  }
-  fit.x = (windowWidth - fit.w) / 2;
-  fit.y = (windowHeight - fit.h) / 2;
+  const Letterbox box = letterbox(windowWidth, windowHeight);
+  fit.x = box.x;
+  fit.y = box.y;
+  fit.w = box.width;
+  fit.h = box.height;
   fit.sharp = fit.w % sourceWidth == 0 && fit.h % sourceHeight == 0 && fit.w >= sourceWidth &&
               fit.h >= sourceHeight;
   if (fit.sharp) {

@@ -2,19 +2,14 @@
 
 #include <algorithm>
 
+#include "hosts/live/letterbox.h"
+
 namespace spin {
 
 ScreenFit fitScreen(int outputWidth, int outputHeight, int sourceWidth, int sourceHeight) {
   ScreenFit fit;
-  if (outputWidth * 3 >= outputHeight * 4) {
-    fit.area.h = outputHeight;
-    fit.area.w = outputHeight * 4 / 3;
-  } else {
-    fit.area.w = outputWidth;
-    fit.area.h = outputWidth * 3 / 4;
-  }
-  fit.area.x = (outputWidth - fit.area.w) / 2;
-  fit.area.y = (outputHeight - fit.area.h) / 2;
+  const Letterbox box = letterbox(outputWidth, outputHeight);
+  fit.area = {box.x, box.y, box.width, box.height};
   fit.scaleX = std::max(1, fit.area.w / sourceWidth);
   fit.scaleY = std::max(1, fit.area.h / sourceHeight);
   fit.smooth = fit.scaleX * sourceWidth != fit.area.w || fit.scaleY * sourceHeight != fit.area.h;

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "machine/display/emulated_display.h"
+#include "machine/text/command_reader.h"
 #include "services/errors.h"
 
 namespace spin {
@@ -9,55 +10,35 @@ namespace {
 
 constexpr int kPenLimit = 1000000;
 
-// Reads the command text: letters in either case, blanks between anything.
-class TurtleReader {
- public:
-  explicit TurtleReader(std::string_view text) : text_(text) {}
+constexpr int kLargestNumber = 32767;
 
-  bool atEnd() {
-    skipBlanks();
-    return pos_ >= text_.size();
-  }
-  char letter() {
-    const char c = text_[pos_++];
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
+// The turtle's numbers: a sign may come first, and none is above 32767.
+class TurtleReader : public CommandReader {
+ public:
+  using CommandReader::CommandReader;
+
   // A number that may be left out (counting 1), with an optional sign.
   int optionalNumber() {
-    skipBlanks();
-    if (pos_ < text_.size() && (isDigit(text_[pos_]) || isSign(text_[pos_]))) return number();
+    const char c = peek();
+    if (isDigit(c) || isSign(c)) return signedNumber();
     return 1;
   }
   // A number that must be there; hasSign tells whether it carried one.
-  int number(bool* hasSign = nullptr) {
-    skipBlanks();
-    int sign = 1;
-    const bool signed_ = pos_ < text_.size() && isSign(text_[pos_]);
-    if (signed_) sign = text_[pos_++] == '-' ? -1 : 1;
+  int signedNumber(bool* hasSign = nullptr) {
+    const bool signed_ = isSign(peek());
+    const int sign = signed_ && next() == '-' ? -1 : 1;
     if (hasSign != nullptr) *hasSign = signed_;
-    skipBlanks();
-    if (pos_ >= text_.size() || !isDigit(text_[pos_])) throw IllegalFunctionCall();
-    int value = 0;
-    while (pos_ < text_.size() && isDigit(text_[pos_])) {
-      value = value * 10 + (text_[pos_++] - '0');
-      if (value > 32767) throw IllegalFunctionCall();
-    }
-    return sign * value;
+    const std::optional<int> value = number();
+    if (!value || *value > kLargestNumber) throw IllegalFunctionCall();
+    return sign * *value;
   }
   void expect(char c) {
-    skipBlanks();
-    if (pos_ >= text_.size() || text_[pos_] != c) throw IllegalFunctionCall();
-    ++pos_;
+    if (peek() != c) throw IllegalFunctionCall();
+    next();
   }
 
  private:
-  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
   static bool isSign(char c) { return c == '+' || c == '-'; }
-  void skipBlanks() {
-    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
-  }
-  std::string_view text_;
-  std::size_t pos_ = 0;
 };
 
 // Unit steps of the eight direction letters U D L R E F G H.
@@ -85,7 +66,7 @@ void EmulatedDisplay::runTurtle(std::string_view commands) {
   bool moveOnly = false;
   bool drew = false;
   while (!reader.atEnd()) {
-    const char command = reader.letter();
+    const char command = reader.next();
     int x = penX_, y = penY_;
     int dx = 0, dy = 0;
     if (command == 'B') {
@@ -100,9 +81,9 @@ void EmulatedDisplay::runTurtle(std::string_view commands) {
     }
     if (command == 'M') {
       bool relative = false;
-      x = reader.number(&relative);
+      x = reader.signedNumber(&relative);
       reader.expect(',');
-      y = reader.number();
+      y = reader.signedNumber();
       if (relative) {
         x += penX_;
         y += penY_;

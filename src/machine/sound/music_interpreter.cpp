@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "machine/text/command_reader.h"
 #include "services/errors.h"
 
 namespace spin {
@@ -17,13 +18,6 @@ constexpr int kUnitsPerWhole = 96000;  // a note lasts this div (tempo * length)
 // Enough dots would overflow the tick count; past about two hours a note
 // counts as out of range.
 constexpr int kLongestNote = 10'000'000;
-
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // Semitone of a natural note letter, C = 1.
 int semitoneOf(char letter) {
@@ -44,46 +38,16 @@ int noteFrequency(int note, int octave) {
   return (top + (1 << (shift - 1))) >> shift;  // nearest, halves up
 }
 
-// Walks the text upper-cased, skipping blanks.
-class MusicInterpreter::Reader {
+// The music's numbers come without a sign, each command in its own range.
+class MusicInterpreter::Reader : public CommandReader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {}
+  using CommandReader::CommandReader;
 
-  bool atEnd() {
-    skipBlanks();
-    return pos_ >= text_.size();
-  }
-  char peek() {
-    skipBlanks();
-    return pos_ < text_.size() ? upper(text_[pos_]) : '\0';
-  }
-  char next() {
-    const char c = peek();
-    if (pos_ < text_.size()) ++pos_;
-    return c;
-  }
-  // An optional number; values too large for any command read as too large.
-  std::optional<int> number() {
-    if (!isDigit(peek())) return std::nullopt;
-    int value = 0;
-    while (isDigit(peek())) {
-      const int digit = next() - '0';
-      value = value > 100000 ? value : value * 10 + digit;
-    }
-    return value;
-  }
   int numberIn(int low, int high) {
     const std::optional<int> value = number();
     if (!value || *value < low || *value > high) throw IllegalFunctionCall();
     return *value;
   }
-
- private:
-  void skipBlanks() {
-    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
-  }
-  std::string_view text_;
-  std::size_t pos_ = 0;
 };
 
 void MusicInterpreter::playMusic(std::string_view text) {
@@ -154,7 +118,7 @@ void MusicInterpreter::playNote(Reader& reader, char letter) {
     reader.next();
     --semitone;
   }
-  const int length = isDigit(reader.peek()) ? reader.numberIn(1, 64) : defaultLength_;
+  const int length = reader.nextIsDigit() ? reader.numberIn(1, 64) : defaultLength_;
   int units = kUnitsPerWhole / (tempo_ * length);
   // Each dot lengthens the note by half of what it is so far.
   while (reader.peek() == '.') {

@@ -6,6 +6,7 @@
 
 #include "saver/random_draw.h"
 #include "saver/saver_run.h"
+#include "services/text.h"
 
 namespace spin {
 namespace {
@@ -38,8 +39,21 @@ constexpr std::array<Tune, 8> kTunes = {{
 
 }  // namespace
 
-void Melody::startMelody(SaverRun& run) {
-  run.platform.music.playMusic(kSetUp);
+bool Melody::requested(std::string_view commandTail) {
+  return find(lowerCase(commandTail), "-m") > 0;
+}
+
+void Melody::afterIntro(SaverRun& run) {
+  playing = requested(run.commandTail);
+  if (playing) run.platform.music.playMusic(kSetUp);
+}
+
+// The step runs even when the slide step took a key: that key ends the
+// show only after the whole frame.
+bool Melody::atFrameEnd(SaverRun& run) {
+  if (keyStopsTheShow(run)) return false;
+  if (playing) melodyStep(run);
+  return !run.stopRequested;
 }
 
 // Each column is chosen on a whole step and repeated on the half step after

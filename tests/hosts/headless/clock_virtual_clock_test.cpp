@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hosts/headless/virtual_clock.h"
+#include "machine/timer_ticks.h"
 #include "services/errors.h"
 
 namespace spin {

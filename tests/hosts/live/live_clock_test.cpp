@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "machine/timer_ticks.h"
+
 namespace spin {
 namespace {
 
@@ -13,22 +15,23 @@ double middleOfTick(std::int64_t t) {
 }
 
 TEST(LiveClock, CountsWholeTicksOfTheTimer) {
-  EXPECT_EQ(clockTicksOfDay(0.0), 0);
-  EXPECT_EQ(clockTicksOfDay(0.05), 0);  // a tick is 0.0549 s
-  EXPECT_EQ(clockTicksOfDay(0.055), 1);
+  EXPECT_EQ(clockTicksAt(0.0), 0);
+  EXPECT_EQ(clockTicksAt(0.05), 0);  // a tick is 0.0549 s
+  EXPECT_EQ(clockTicksAt(0.055), 1);
   for (std::int64_t t : {1LL, 17LL, 18LL, 65535LL, 786512LL, 1573039LL}) {
-    EXPECT_EQ(clockTicksOfDay(middleOfTick(t)), t);
+    EXPECT_EQ(clockTicksAt(middleOfTick(t)), t);
   }
   // Noon: 43200 s of 1193182 / 65536 ticks each, rounded down.
-  EXPECT_EQ(clockTicksOfDay(43200.0), 43200LL * 1193182 / 65536);
+  EXPECT_EQ(clockTicksAt(43200.0), 43200LL * 1193182 / 65536);
 }
 
 TEST(LiveClock, WrapsToZeroAfterTheLastWholeTickOfTheDay) {
-  // 0x1800B0 ticks make a day; what is left of the day after them reads 0.
+  // 0x1800B0 ticks make the timer's day; it wraps to 0 then and counts on
+  // through what is left of the clock's day.
   const double lastWholeTickEnds = 0x1800B0 * 65536.0 / 1193182.0;
-  EXPECT_EQ(clockTicksOfDay(lastWholeTickEnds - 0.01), 0x1800AF);
-  EXPECT_EQ(clockTicksOfDay(lastWholeTickEnds + 0.001), 0);
-  EXPECT_EQ(clockTicksOfDay(86399.999), 0);
+  EXPECT_EQ(clockTicksAt(lastWholeTickEnds - 0.01), 0x1800AF);
+  EXPECT_EQ(clockTicksAt(lastWholeTickEnds + 0.001), 0);
+  EXPECT_EQ(clockTicksAt(86399.999), 1573042 - 0x1800B0);
 }
 
 TEST(LiveClock, ReadsTheSystemClockWithinTheDay) {

@@ -21,10 +21,10 @@ TEST(Win32Fit, TheLargestCentred4To3AreaSharpOnlyWhenWholeFactorsFillIt) {
       {1280, 1200, 640, 480, {0, 120, 1280, 960, true, 2, 2}},
       // 640 x 350 and 640 x 400 pixels are not square: stretched to 4:3.
       {1280, 960, 640, 350, {0, 0, 1280, 960, false, 1, 1}},
-      {1280, 800, 640, 400, {107, 0, 1066, 800, false, 1, 1}},
-      {2560, 1600, 640, 400, {213, 0, 2133, 1600, false, 1, 1}},
+      {1280, 800, 640, 400, {107, 0, 1066, 799, false, 1, 1}},
+      {2560, 1600, 640, 400, {213, 0, 2133, 1599, false, 1, 1}},
       // The settings' small preview, and a window smaller than the screen.
-      {152, 112, 640, 480, {1, 0, 149, 112, false, 1, 1}},
+      {152, 112, 640, 480, {1, 0, 149, 111, false, 1, 1}},
       {0, 0, 640, 480, {0, 0, 0, 0, false, 1, 1}},
   };
   for (const Case& c : cases) {

@@ -88,6 +88,9 @@ TEST(DisplayTurtle, CommandsCountsCaseAndBlanks) {
       {"bM +3 , -2", {}, 103, 98},
       {"bm-3,2", {}, 97, 102},
       {"bm5,7", {}, 5, 7},
+      // Blanks are skipped inside numbers too, as in the music texts.
+      {"bm1 0,2 0", {}, 10, 20},
+      {"br1 2", {}, 112, 100},
   };
   for (const auto& c : cases) {
     EmulatedDisplay d;

@@ -12,11 +12,11 @@ struct KeyCase {
   std::string key;
   std::vector<Single> randoms = kQuiet;
   Int16 prevDivisions = 8;
-  Int16 reversedBefore = 0;
+  bool reversedBefore = false;
   Single speedBefore = 0.1f;
   // After the frame:
   Int16 divisions = 8;
-  Int16 reversed = 0;
+  bool reversed = false;
   Single speed = 0.1f;
   Int16 colour = 7;
 };
@@ -39,14 +39,14 @@ TEST_P(KeyEffect, ChangesTheHeadAndMotionAsListed) {
   EXPECT_EQ(motion.speed, c.speed);
   EXPECT_EQ(motion.colour, c.colour);
   EXPECT_EQ(motion.gridDimension, 2);
-  // R8 turns by the speed as the keys left it, so "h" keeps prev's angle.
+  // The turn goes by the speed as the keys left it, so "h" keeps prev's angle.
   const double step = static_cast<double>(c.speed);
-  EXPECT_EQ(keys.head().angle, c.reversed == 0 ? 1.0 + step : 1.0 - step);
+  EXPECT_EQ(keys.head().angle, c.reversed ? 1.0 - step : 1.0 + step);
 }
 
 const KeyCase kKeyCases[] = {
     {.name = "NoKey", .key = ""},
-    // R3 takes its draw (72 of 80, shut) before the key's new count.
+    // The division step takes its draw (72 of 80, shut) before the key's new count.
     {.name = "QDrawsANewCount",
      .key = "q",
      .randoms = {0.9f, 0.0f, 0.5f, 0.5f, 0.5f},
@@ -64,32 +64,32 @@ const KeyCase kKeyCases[] = {
     {.name = "AFrom10", .key = "a", .prevDivisions = 10, .divisions = 8},
     {.name = "AFrom6", .key = "a", .prevDivisions = 6, .divisions = 4},
     {.name = "AAt4", .key = "a", .prevDivisions = 4, .divisions = 4},
-    {.name = "AWinsOverAnOpenR3",
+    {.name = "AWinsOverAnOpenDivisionGate",
      .key = "a",
      .randoms = {0.0f, 0.99f, 0.5f, 0.5f, 0.5f},
      .prevDivisions = 10,
      .divisions = 8},
     {.name = "SFrom16", .key = "s", .prevDivisions = 16, .divisions = 18},
     {.name = "SAt18", .key = "s", .prevDivisions = 18, .divisions = 18},
-    {.name = "SWinsOverAnOpenR3",
+    {.name = "SWinsOverAnOpenDivisionGate",
      .key = "s",
      .randoms = {0.0f, 0.0f, 0.5f, 0.5f, 0.5f},
      .prevDivisions = 10,
      .divisions = 12},
-    {.name = "DFlips", .key = "d", .reversed = 1},
-    {.name = "DFlipsBack", .key = "d", .reversedBefore = 1, .reversed = 0},
+    {.name = "DFlips", .key = "d", .reversed = true},
+    {.name = "DFlipsBack", .key = "d", .reversedBefore = true, .reversed = false},
     // 1.5 of 100 draws 1: the draw alone flips, with "d" it still flips once.
-    {.name = "DrawnFlipAlone", .key = "", .randoms = {0.5f, 0.015f, 0.5f, 0.5f}, .reversed = 1},
+    {.name = "DrawnFlipAlone", .key = "", .randoms = {0.5f, 0.015f, 0.5f, 0.5f}, .reversed = true},
     {.name = "DWithADrawnFlipTogglesOnce",
      .key = "d",
      .randoms = {0.5f, 0.015f, 0.5f, 0.5f},
-     .reversed = 1},
-    {.name = "FSetsCounterClockwise", .key = "f", .reversedBefore = 1, .reversed = 0},
+     .reversed = true},
+    {.name = "FSetsCounterClockwise", .key = "f", .reversedBefore = true, .reversed = false},
     {.name = "FWhenAlreadySet", .key = "f"},
     {.name = "FAfterADrawnFlip", .key = "f", .randoms = {0.5f, 0.015f, 0.5f, 0.5f}},
-    {.name = "GSetsClockwise", .key = "g", .reversed = 1},
-    {.name = "GWhenAlreadySet", .key = "g", .reversedBefore = 1, .reversed = 1},
-    // The speed restart takes a draw of 10 (0.25 gives 2) after R5.
+    {.name = "GSetsClockwise", .key = "g", .reversed = true},
+    {.name = "GWhenAlreadySet", .key = "g", .reversedBefore = true, .reversed = true},
+    // The speed restart takes a draw of 10 (0.25 gives 2) after the direction flip.
     {.name = "QRestarts",
      .key = "q",
      .randoms = {0.9f, 0.0f, 0.5f, 0.25f, 0.5f, 0.5f},
@@ -112,20 +112,20 @@ const KeyCase kKeyCases[] = {
      .key = "d",
      .randoms = {0.5f, 0.5f, 0.95f, 0.5f, 0.5f},
      .speedBefore = 0.0f,
-     .reversed = 1,
+     .reversed = true,
      .speed = speedFor(9)},
     {.name = "FRestarts",
      .key = "f",
      .randoms = {0.5f, 0.5f, 0.25f, 0.5f, 0.5f},
-     .reversedBefore = 1,
+     .reversedBefore = true,
      .speedBefore = 0.0f,
-     .reversed = 0,
+     .reversed = false,
      .speed = speedFor(2)},
     {.name = "GRestarts",
      .key = "g",
      .randoms = {0.5f, 0.5f, 0.25f, 0.5f, 0.5f},
      .speedBefore = 0.0f,
-     .reversed = 1,
+     .reversed = true,
      .speed = speedFor(2)},
     // The tiny speed of d = 9 is not a stop: no restart, no extra draw.
     {.name = "NoRestartFromTheTinySpeed",
@@ -133,22 +133,23 @@ const KeyCase kKeyCases[] = {
      .speedBefore = speedFor(9),
      .speed = speedFor(9)},
     {.name = "HStops", .key = "h", .speed = 0.0f},
-    // "h" comes after R6 even when R6 changed the speed (then R7 draws of 5).
-    {.name = "HAfterAnR6Change",
+    // "h" comes after the speed change even when it changed the speed (then
+    // the colour change draws of 5).
+    {.name = "HAfterASpeedChange",
      .key = "h",
      .randoms = {0.5f, 0.5f, 0.0f, 0.25f, 0.5f},
      .speed = 0.0f},
-    // "z": R7's first draw (45 of 50), the level (1: threshold 133) and its
+    // "z": the colour change's first draw (45 of 50), the level (1: threshold 133) and its
     // draw (119) are all taken, shut, then the colour 0.5 of 15 gives 8.
     {.name = "ZOpensBothGates",
      .key = "z",
      .randoms = {0.5f, 0.5f, 0.5f, 0.9f, 0.3f, 0.9f, 0.5f},
      .colour = 8},
-    {.name = "R7OpenAlone",
+    {.name = "ColourGatesOpenAlone",
      .key = "",
      .randoms = {0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.99f},
      .colour = 15},
-    {.name = "ColourKeyWinsOverR7",
+    {.name = "ColourKeyWinsOverTheColourChange",
      .key = "x",
      .randoms = {0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.99f},
      .colour = 1},
@@ -169,7 +170,7 @@ std::string caseName(const testing::TestParamInfo<KeyCase>& param) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyEffect, testing::ValuesIn(kKeyCases), caseName);
 
-TEST(ColourKeys, EachSetsItsColourAfterR7) {
+TEST(ColourKeys, EachSetsItsColourAfterTheColourChange) {
   const std::pair<const char*, Int16> cases[] = {
       {"x", 1}, {"c", 2},  {"v", 3},  {"b", 4},  {"n", 5},  {"m", 6},  {"w", 7},  {"e", 8},
       {"r", 9}, {"t", 10}, {"y", 11}, {"u", 12}, {"i", 13}, {"o", 14}, {"p", 15},
@@ -183,7 +184,7 @@ TEST(ColourKeys, EachSetsItsColourAfterR7) {
   }
 }
 
-// The dimension goes into RingMotion after R1 has copied it into the head,
+// The dimension goes into RingMotion after the head update has copied it into the head,
 // so the head of the frame with the key keeps the old one.
 TEST(DimensionKeys, EachActsOnTheNextFramesHead) {
   const std::pair<const char*, Int16> cases[] = {

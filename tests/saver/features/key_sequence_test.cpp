@@ -29,14 +29,28 @@ TEST(KeyRead, CapitalsActAsLowerCaseInTheNextFrame) {
     keys.fake.fake.keyboard.keys = {c.typed};
     keys.head().divisions = 8;
     EXPECT_TRUE(keys.frame("", kQuiet));
-    ASSERT_EQ(keys.run().frameKey, c.read);
+    ASSERT_EQ(keys.frameKey(), c.read);
     EXPECT_EQ(keys.head().divisions, 8);
-    EXPECT_TRUE(keys.frame(keys.run().frameKey, c.randoms));
+    EXPECT_TRUE(keys.frame(keys.frameKey(), c.randoms));
     EXPECT_EQ(keys.head().divisions, c.divisions) << c.typed;
     EXPECT_EQ(keys.run().motion.speed, c.speed) << c.typed;
     EXPECT_EQ(keys.run().motion.colour, c.colour) << c.typed;
-    EXPECT_EQ(keys.run().frameKey, "");
+    EXPECT_EQ(keys.frameKey(), "");
   }
+}
+
+TEST(KeyRead, KeepsTheLowerCasedKeyAndStopsOnEscape) {
+  KeysRun keys;
+  keys.fake.fake.log.recording = true;
+  FakeKeyboard& keyboard = keys.fake.fake.keyboard;
+  keyboard.keys = {"Q", "", std::string("\0H", 2), "5", "\x1b", "z"};
+  std::vector<std::string> seen;
+  while (runOneFrame(keys.run())) seen.push_back(keys.frameKey());
+  const std::vector<std::string> expected = {"q", "", std::string("\0h", 2), "5"};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(keys.frameKey(), "\x1b");
+  EXPECT_EQ(keyboard.keys.size(), 1u);  // nothing read after Escape
+  EXPECT_EQ(keys.fake.fake.log.count("frameDone"), 5);
 }
 
 TEST(KeyRead, AnArrowKeyChangesNothingAndDoesNotStop) {
@@ -44,11 +58,11 @@ TEST(KeyRead, AnArrowKeyChangesNothingAndDoesNotStop) {
   keys.fake.fake.keyboard.keys = {std::string("\0H", 2)};
   keys.head().divisions = 8;
   EXPECT_TRUE(keys.frame("", kQuiet));
-  EXPECT_TRUE(keys.frame(keys.run().frameKey, kQuiet));
+  EXPECT_TRUE(keys.frame(keys.frameKey(), kQuiet));
   const RingMotion& motion = keys.run().motion;
   EXPECT_EQ(keys.head().divisions, 8);
   EXPECT_EQ(motion.speed, 0.1f);
-  EXPECT_EQ(motion.reversed, 0);
+  EXPECT_FALSE(motion.reversed);
   EXPECT_EQ(motion.colour, 7);
   EXPECT_EQ(motion.gridDimension, 2);
 }
@@ -84,19 +98,19 @@ TEST(AfterH, OnlyTheDivisionAndDirectionKeysRestart) {
     const char* key;
     std::vector<Single> randoms;
     Int16 colour;
-    Int16 reversed;
+    bool reversed;
     Single speed;
   };
   const Case cases[] = {
-      {"x", kQuiet, 1, 1, 0.0f},
-      {"z", {0.5f, 0.5f, 0.5f, 0.9f, 0.3f, 0.9f, 0.5f}, 8, 1, 0.0f},
-      {"h", kQuiet, 7, 1, 0.0f},
-      {"5", kQuiet, 7, 1, 0.0f},
-      {"f", {0.5f, 0.5f, 0.25f, 0.5f, 0.5f}, 7, 0, speedFor(2)},
+      {"x", kQuiet, 1, true, 0.0f},
+      {"z", {0.5f, 0.5f, 0.5f, 0.9f, 0.3f, 0.9f, 0.5f}, 8, true, 0.0f},
+      {"h", kQuiet, 7, true, 0.0f},
+      {"5", kQuiet, 7, true, 0.0f},
+      {"f", {0.5f, 0.5f, 0.25f, 0.5f, 0.5f}, 7, false, speedFor(2)},
   };
   for (const Case& c : cases) {
     KeysRun keys;
-    keys.run().motion.reversed = 1;
+    keys.run().motion.reversed = true;
     keys.head().angle = 2.0;
     keys.frame("h", kQuiet);
     ASSERT_EQ(keys.head().angle, 2.0);

@@ -15,22 +15,24 @@
 
 namespace spin::test {
 
-// R3, R5, R6 and R7 with every gate shut: 40 of 80, 50 of 100, 66 of 133,
-// 25 of 50.
+// The division step, the direction flip, the speed change and the colour
+// change with every gate shut: 40 of 80, 50 of 100, 66 of 133, 25 of 50.
 inline const std::vector<Single> kQuiet = {0.5f, 0.5f, 0.5f, 0.5f};
 
-// The speed of R6 for a draw d of 10, with the stored single -0.1.
+// The speed the speed change gives for a draw d of 10, with the stored
+// single -0.1.
 inline Single speedFor(int d) {
   return static_cast<Single>(1.0 / (d + 1.0) + static_cast<double>(-0.1f));
 }
 
 struct KeysRun {
   KeysRun() {
-    run().options.colourSliding = 0;  // keeps the slide step's 45 numbers out
+    run().options.colourSliding = false;  // keeps the slide step's 45 numbers out
     fake.fake.log.recording = false;
     initTrail(run());
   }
   SaverRun& run() { return fake.run; }
+  std::string& frameKey() { return control.frameKey; }
   TrailEntry& head() { return run().trail.entries[0]; }
 
   // One frame with the given key in frameKey, taking exactly the given
@@ -39,14 +41,14 @@ struct KeysRun {
     CountingRandom& random = fake.fake.random;
     random.scripted.assign(randoms.begin(), randoms.end());
     random.draws = 0;
-    run().frameKey = key;
+    control.frameKey = key;
     const bool goOn = runOneFrame(run());
     EXPECT_EQ(random.draws, static_cast<int>(randoms.size())) << "key '" << key << "'";
     return goOn;
   }
 
-  KeyControl keys;
-  FakeRun fake{spinkeysTraits(), &keys};
+  KeyControl control;
+  FakeRun fake{spinkeysTraits(), &control};
 };
 
 }  // namespace spin::test
