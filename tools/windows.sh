@@ -5,7 +5,7 @@
 # Usage: tools/windows.sh [BUILD_DIR] [cmake options...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build_dir=${1:-$here/build-windows}
+build_dir=$(realpath -m "${1:-$here/build-windows}")
 [ $# -gt 0 ] && shift
 bash "$here/tools/install_deps.sh" cmake mingw-w64 zip
 cmake -S "$here" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
