@@ -7,6 +7,7 @@
 #   - /p runs in a window a small program made, follows its size and ends
 #     when that window goes;
 #   - /c shows the dialog, and its choice reaches the next /s run;
+#   - spinsong.exe runs in a window and a key ends it, leaving its banner;
 #   - a /p handle that is not a window gives a line and status 1.
 # Usage: wine_tests.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR
 set -u
@@ -203,6 +204,25 @@ if [ "$status" = 0 ] && [ "$(identify -format %wx%h after.png 2>/dev/null)" = 64
   echo "ok: the next /s ran without colour sliding"
 else
   fail "/s after /c: status $status, screen $(identify -format %wx%h after.png 2>/dev/null)"
+fi
+
+echo "--- spinsong.exe in a window"
+wine "$windows_build/spinsong.exe" -i >window.out 2>window.err &
+pid=$!
+sleep 4
+xwininfo -root -tree >window.tree
+import -window root window.png
+xdotool key x
+wait_for $pid 10
+# A 640 x 480 window (the whole factor that fits 90 % of 1280 x 960) with
+# the rings in it; a key ends the show and leaves the exit screen's text
+# on the console.
+read -r lit_width lit_height lit_x lit_y <<<"$(convert window.png -trim -format '%w %h %X %Y' info:)"
+if [ "$status" = 0 ] && grep -q "SPINSONG 1.0" window.out && grep -q "spinsong.*640x480" window.tree &&
+  [ "$lit_width" -ge 50 ] && [ "$lit_width" -le 640 ]; then
+  echo "ok: rings of ${lit_width}x${lit_height} in the window, a key ended it with the banner"
+else
+  fail "window: status $status, lit ${lit_width}x${lit_height}, $(grep spinsong window.tree | head -1)"
 fi
 
 echo "--- a /p handle that is not a window"
