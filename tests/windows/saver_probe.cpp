@@ -103,7 +103,9 @@ int preview(const std::wstring& saver) {
                       40, 320, 240, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   const std::wstring handle = std::to_wstring(reinterpret_cast<std::uintptr_t>(frame));
   const PROCESS_INFORMATION process = start(L"\"" + saver + L"\" /p " + handle);
-  pumpFor(3000);
+  // Up to 30 s for the preview to appear (wine starts slowly when busy).
+  for (int i = 0; i < 300 && GetWindow(frame, GW_CHILD) == nullptr; ++i) pumpFor(100);
+  pumpFor(1000);
   SetWindowPos(frame, nullptr, 40, 40, 400, 300, SWP_NOZORDER);
   pumpFor(2000);
   HWND child = GetWindow(frame, GW_CHILD);
@@ -111,7 +113,7 @@ int preview(const std::wstring& saver) {
   if (child != nullptr) GetClientRect(child, &childRect);
   const long lit = litPixels(frame);
   DestroyWindow(frame);
-  const long status = endedWith(process, 10000);
+  const long status = endedWith(process, 30000);
   std::printf("child %ldx%ld lit %ld status %ld\n", childRect.right, childRect.bottom, lit, status);
   // What shows is not asked for: wine does not show a child window drawn
   // by another process.
@@ -122,7 +124,7 @@ int preview(const std::wstring& saver) {
 int settings(const std::wstring& saver) {
   const PROCESS_INFORMATION process = start(L"\"" + saver + L"\" /c");
   HWND dialog = nullptr;
-  for (int i = 0; i < 200 && dialog == nullptr; ++i) {
+  for (int i = 0; i < 600 && dialog == nullptr; ++i) {  // up to 30 s
     Sleep(50);
     dialog = FindWindowW(L"spinrings settings", nullptr);
   }
@@ -138,7 +140,7 @@ int settings(const std::wstring& saver) {
   if (box != nullptr) SendMessageW(box, BM_CLICK, 0, 0);
   const bool ticked = box != nullptr && SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
   if (ok != nullptr) SendMessageW(ok, BM_CLICK, 0, 0);
-  const long status = endedWith(process, 10000);
+  const long status = endedWith(process, 30000);
   std::printf("dialog \"%ls\" ticked %d status %ld\n", title, ticked ? 1 : 0, status);
   return ticked && status == 0 ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #     when that window goes;
 #   - /c shows the dialog, and its choice reaches the next /s run;
 #   - spinsong.exe runs in a window and a key ends it, leaving its banner;
+#     Ctrl+C ends it with status 130 after writing its captures;
 #   - a /p handle that is not a window gives a line and status 1.
 # Usage: wine_tests.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR
 set -u
@@ -76,6 +77,16 @@ wait_for() {
   status=$?
 }
 
+# Waits up to 60 seconds (wine starts slowly on a busy machine) for a top
+# window of the program named $1 to be on the display.
+wait_window() {
+  for _ in $(seq 600); do
+    xwininfo -root -tree 2>/dev/null | grep -q "(\"$1\.[a-z]*\" " && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Pixels as RGB bytes: what both encoders must agree on.
 pixels() { convert "$1" -depth 8 rgb:- | sha256sum | cut -c1-16; }
 
@@ -130,7 +141,8 @@ echo "--- spinsong.scr /s"
 mkdir -p "$work/full" && cd "$work/full" || exit 1
 SPIN_SHOTS="2=before.png" wine "$(saver spinsong)" /s >out.txt 2>err.txt &
 pid=$!
-sleep 6
+wait_window spinsong || fail "/s: no window"
+sleep 5
 xwininfo -root -tree >xwininfo.txt
 import -window root first.png
 sleep 1
@@ -165,7 +177,8 @@ colours_second=$(convert second.png -unique-colors -depth 8 txt:- | tail -n +2 |
 echo "--- spinkeys.scr /s"
 wine "$(saver spinkeys)" /s >"$work/keys.out" 2>&1 &
 pid=$!
-sleep 4
+wait_window spinkeys || fail "spinkeys /s: no window"
+sleep 2
 xdotool key Escape  # ends the intro
 sleep 1.5
 xdotool key Escape  # ends the show
@@ -194,7 +207,8 @@ timeout 30 wine reg query 'HKCU\Software\spinrings\spinsong' /v NoColourSliding 
   grep -q '0x1' || fail "/c: the choice was not kept in the registry"
 SPIN_SHOTS="2=after.png" wine "$(saver spinsong)" /s >after.out 2>&1 &
 pid=$!
-sleep 4
+wait_window spinsong || fail "/s after /c: no window"
+sleep 3
 xdotool mousemove 20 20
 sleep 0.3
 xdotool mousemove 400 300
@@ -209,7 +223,8 @@ fi
 echo "--- spinsong.exe in a window"
 wine "$windows_build/spinsong.exe" -i >window.out 2>window.err &
 pid=$!
-sleep 4
+wait_window spinsong || fail "window: none"
+sleep 3
 xwininfo -root -tree >window.tree
 import -window root window.png
 xdotool key x
@@ -223,6 +238,20 @@ if [ "$status" = 0 ] && grep -q "SPINSONG 1.0" window.out && grep -q "spinsong.*
   echo "ok: rings of ${lit_width}x${lit_height} in the window, a key ended it with the banner"
 else
   fail "window: status $status, lit ${lit_width}x${lit_height}, $(grep spinsong window.tree | head -1)"
+fi
+
+echo "--- Ctrl+C in the console"
+# Wine passes SIGINT on to a console program as Ctrl+C.
+SPIN_SHOTS="end=interrupted.png" wine "$windows_build/spinsong.exe" -i >interrupt.out 2>&1 &
+pid=$!
+wait_window spinsong || fail "Ctrl+C: no window"
+sleep 1
+kill -INT $pid
+wait_for $pid 10
+if [ "$status" = 130 ] && [ -s interrupted.png ]; then
+  echo "ok: status 130, the end shot written"
+else
+  fail "Ctrl+C: status $status, end shot $(ls interrupted.png 2>&1)"
 fi
 
 echo "--- a /p handle that is not a window"

@@ -15,6 +15,7 @@
 #include "hosts/live/key_queue.h"
 #include "hosts/live/live_machine.h"
 #include "hosts/live/live_text_screen.h"
+#include "hosts/win32/console_interrupt.h"
 #include "services/text.h"
 
 namespace spin {
@@ -62,8 +63,12 @@ class Win32Host final : public Host, private Presenter {
   ~Win32Host() override { tearDown(); }
 
   bool open(std::optional<int> framesPerSecond, std::string& error) {
-    // Waits of a millisecond last about that long, not a scheduler tick.
+    // Waits of a millisecond last about that long, not a scheduler tick
+    // (the pacing's steady clock is the performance counter here).
     timeBeginPeriod(1);
+    if (kind_ == ScreenKind::kWindow || kind_ == ScreenKind::kFullScreen) {
+      installConsoleInterrupt();
+    }
     timerRaised_ = true;
     const std::string name = programNameOf(arguments_.count(), arguments_.values());
     if (!screen_.open(std::wstring(name.begin(), name.end()), error)) return false;

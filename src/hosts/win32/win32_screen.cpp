@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "hosts/win32/console_interrupt.h"
 #include "hosts/win32/win32_keys.h"
 #include "services/errors.h"
 
@@ -125,6 +126,7 @@ void Win32Screen::close() {
 }
 
 void Win32Screen::pump(int timeoutMs) {
+  if (const int status = consoleInterruptStatus(); status != 0) throw ProgramExit{status};
   if (ended_) throw ProgramExit{0};
   if (timeoutMs > 0) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(timeoutMs), QS_ALLINPUT);
