@@ -36,21 +36,20 @@ fail() {
   failures=$((failures + 1))
 }
 
-display=""
-for n in $(seq 150 199); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    display=":$n"
-    break
-  fi
-done
-[ -n "$display" ] || { echo "FAIL: no free X display number"; exit 1; }
-Xvfb "$display" -screen 0 1280x960x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# The server picks a free display number itself and writes it to the file:
+# no race with other tests that start a server at the same time.
+# No key repeat: on a busy machine a key's release can come late enough
+# for the server to repeat it into the next program.
+Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp -r 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+display=""
+for _ in $(seq 100); do
+  display=$(cat "$work/display" 2>/dev/null)
+  [ -n "$display" ] && break
   sleep 0.1
 done
-[ -e "/tmp/.X11-unix/X${display#:}" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+[ -n "$display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+display=:$display
 export DISPLAY=$display
 timeout 180 wine wineboot -i >"$work/wineboot.log" 2>&1 || { echo "FAIL: wineboot"; exit 1; }
 
@@ -78,14 +77,33 @@ wait_for() {
 }
 
 # Waits up to 60 seconds (wine starts slowly on a busy machine) for a top
-# window of the program named $1 to be on the display.
+# window of the program file $1 (spinsong.scr, spinsong.exe) to be shown.
 wait_window() {
   for _ in $(seq 600); do
-    xwininfo -root -tree 2>/dev/null | grep -q "(\"$1\.[a-z]*\" " && return 0
+    xwininfo -root -tree 2>/dev/null | grep -qF "(\"$1\" " && return 0
     sleep 0.1
   done
   return 1
 }
+
+# Does $2 every second until process $1 ends, at most $3 times; then
+# wait_for it.
+until_ended() {
+  local pid=$1 action=$2 times=$3
+  for _ in $(seq "$times"); do
+    kill -0 "$pid" 2>/dev/null || break
+    $action
+    sleep 1
+  done
+  wait_for "$pid" 5
+}
+# A clear movement: wine may report only where the mouse ends up.
+mouse_x=100
+move_mouse() {
+  mouse_x=$((mouse_x == 100 ? 600 : 100))
+  xdotool mousemove "$mouse_x" 300
+}
+press_escape() { xdotool key Escape; }
 
 # Pixels as RGB bytes: what both encoders must agree on.
 pixels() { convert "$1" -depth 8 rgb:- | sha256sum | cut -c1-16; }
@@ -139,20 +157,24 @@ done
 
 echo "--- spinsong.scr /s"
 mkdir -p "$work/full" && cd "$work/full" || exit 1
-SPIN_SHOTS="2=before.png" wine "$(saver spinsong)" /s >out.txt 2>err.txt &
+SPIN_SHOTS="2=before.png" wine "$(saver spinsong)" /s -i >out.txt 2>err.txt &
 pid=$!
-wait_window spinsong || fail "/s: no window"
-sleep 5
+wait_window spinsong.scr || fail "/s: no window"
+sleep 3
 xwininfo -root -tree >xwininfo.txt
 import -window root first.png
-sleep 1
-import -window root second.png
-xdotool mousemove 10 10
-sleep 0.3
-xdotool mousemove 300 200
-wait_for $pid 10
+colours() { convert "$1" -unique-colors -depth 8 txt:- | tail -n +2 | awk '{print $3}' | sort; }
+# The palette slides a step every few frames; a busy machine may show
+# fewer frames, so up to five tries, two seconds apart.
+slid=0
+for _ in 1 2 3 4 5; do
+  sleep 2
+  import -window root second.png
+  [ "$(colours first.png)" != "$(colours second.png)" ] && { slid=1; break; }
+done
+until_ended $pid move_mouse 10
 [ "$status" = 0 ] && echo "ok: a mouse movement ended it with status 0" ||
-  fail "/s after a mouse movement: status $status"
+  fail "/s after a mouse movement: status $status $(cat err.txt)"
 # The picture fills the screen: one window over all of it, the rings at
 # its centre.
 geometry=$(grep -o '[0-9]*x[0-9]*+0+0' <<<"$(grep spinsong xwininfo.txt)" | head -1)
@@ -167,22 +189,17 @@ if [ "$lit_width" -ge 100 ] && [ $((centre_x - 640)) -le 8 ] && [ $((640 - centr
 else
   fail "/s: lit ${lit_width}x${lit_height} around $centre_x,$centre_y"
 fi
-colours_first=$(convert first.png -unique-colors -depth 8 txt:- | tail -n +2 | awk '{print $3}' | sort)
-colours_second=$(convert second.png -unique-colors -depth 8 txt:- | tail -n +2 | awk '{print $3}' | sort)
-[ "$colours_first" != "$colours_second" ] && echo "ok: the colours slide" ||
-  fail "/s: the same colours a second apart"
+[ $slid = 1 ] && echo "ok: the colours slide" || fail "/s: the same colours for ten seconds"
 [ "$(identify -format %wx%h before.png 2>/dev/null)" = 640x480 ] ||
   fail "/s without settings: expected the 640x480 screen of sliding colours"
 
 echo "--- spinkeys.scr /s"
 wine "$(saver spinkeys)" /s >"$work/keys.out" 2>&1 &
 pid=$!
-wait_window spinkeys || fail "spinkeys /s: no window"
+wait_window spinkeys.scr || fail "spinkeys /s: no window"
 sleep 2
-xdotool key Escape  # ends the intro
-sleep 1.5
-xdotool key Escape  # ends the show
-wait_for $pid 10
+# The first Escape ends the intro, the next the show.
+until_ended $pid press_escape 10
 [ "$status" = 0 ] && echo "ok: Escape ended it with status 0" || fail "spinkeys /s: status $status"
 
 echo "--- /p in a window of another program"
@@ -207,12 +224,9 @@ timeout 30 wine reg query 'HKCU\Software\spinrings\spinsong' /v NoColourSliding 
   grep -q '0x1' || fail "/c: the choice was not kept in the registry"
 SPIN_SHOTS="2=after.png" wine "$(saver spinsong)" /s >after.out 2>&1 &
 pid=$!
-wait_window spinsong || fail "/s after /c: no window"
+wait_window spinsong.scr || fail "/s after /c: no window"
 sleep 3
-xdotool mousemove 20 20
-sleep 0.3
-xdotool mousemove 400 300
-wait_for $pid 10
+until_ended $pid move_mouse 10
 # Without colour sliding the show runs on the 640 x 350 screen.
 if [ "$status" = 0 ] && [ "$(identify -format %wx%h after.png 2>/dev/null)" = 640x350 ]; then
   echo "ok: the next /s ran without colour sliding"
@@ -223,35 +237,38 @@ fi
 echo "--- spinsong.exe in a window"
 wine "$windows_build/spinsong.exe" -i >window.out 2>window.err &
 pid=$!
-wait_window spinsong || fail "window: none"
-sleep 3
-xwininfo -root -tree >window.tree
-import -window root window.png
-xdotool key x
-wait_for $pid 10
+wait_window spinsong.exe || fail "window: none"
 # A 640 x 480 window (the whole factor that fits 90 % of 1280 x 960) with
-# the rings in it; a key ends the show and leaves the exit screen's text
-# on the console.
-read -r lit_width lit_height lit_x lit_y <<<"$(convert window.png -trim -format '%w %h %X %Y' info:)"
+# the rings in it (up to ten seconds for them to grow); a key ends the show
+# and leaves the exit screen's text on the console.
+for _ in $(seq 10); do
+  sleep 1
+  import -window root window.png
+  read -r lit_width lit_height lit_x lit_y <<<"$(convert window.png -trim -format '%w %h %X %Y' info:)"
+  [ "$lit_width" -ge 50 ] && break
+done
+xwininfo -root -tree >window.tree
+until_ended $pid "xdotool key x" 10
 if [ "$status" = 0 ] && grep -q "SPINSONG 1.0" window.out && grep -q "spinsong.*640x480" window.tree &&
   [ "$lit_width" -ge 50 ] && [ "$lit_width" -le 640 ]; then
   echo "ok: rings of ${lit_width}x${lit_height} in the window, a key ended it with the banner"
 else
-  fail "window: status $status, lit ${lit_width}x${lit_height}, $(grep spinsong window.tree | head -1)"
+  fail "window: status $status, lit ${lit_width}x${lit_height}, $(grep spinsong window.tree | head -1)
+$(cat window.err)"
 fi
 
 echo "--- Ctrl+C in the console"
 # Wine passes SIGINT on to a console program as Ctrl+C.
 SPIN_SHOTS="end=interrupted.png" wine "$windows_build/spinsong.exe" -i >interrupt.out 2>&1 &
 pid=$!
-wait_window spinsong || fail "Ctrl+C: no window"
+wait_window spinsong.exe || fail "Ctrl+C: no window"
 sleep 1
 kill -INT $pid
 wait_for $pid 10
 if [ "$status" = 130 ] && [ -s interrupted.png ]; then
   echo "ok: status 130, the end shot written"
 else
-  fail "Ctrl+C: status $status, end shot $(ls interrupted.png 2>&1)"
+  fail "Ctrl+C: status $status, end shot $(ls interrupted.png 2>&1) $(cat interrupt.out)"
 fi
 
 echo "--- a /p handle that is not a window"

@@ -10,8 +10,8 @@ namespace spin {
 namespace {
 
 constexpr const wchar_t* kWindowClass = L"spinrings";
-// How far the mouse must move before a screen saver ends: wine and some
-// drivers report a small movement when the window appears.
+// How far the mouse must move before a screen saver ends: some systems
+// report a small movement when the window appears.
 constexpr int kMouseSlack = 4;
 
 std::string lastErrorText(const char* what) {
@@ -83,6 +83,9 @@ bool Win32Screen::open(const std::wstring& title, std::string& error) {
       }
       ShowCursor(FALSE);
       cursorHidden_ = true;
+      // Where the mouse was when the saver started: moves are measured
+      // from there (one move may be all the system reports).
+      GetCursorPos(&startMouse_);
       break;
     }
     case ScreenKind::kPreview:
@@ -280,13 +283,8 @@ void Win32Screen::key(WPARAM virtualKey, LPARAM flags) {
 void Win32Screen::mouseAt(HWND window, LPARAM position) {
   POINT point{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
   ClientToScreen(window, &point);
-  if (!mouseSeen_) {
-    mouseSeen_ = true;
-    firstMouse_ = point;
-    return;
-  }
-  if (std::abs(point.x - firstMouse_.x) > kMouseSlack ||
-      std::abs(point.y - firstMouse_.y) > kMouseSlack) {
+  if (std::abs(point.x - startMouse_.x) > kMouseSlack ||
+      std::abs(point.y - startMouse_.y) > kMouseSlack) {
     ended_ = true;
   }
 }

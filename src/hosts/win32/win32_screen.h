@@ -58,9 +58,8 @@ class Win32Screen {
   DibPicture picture_;
   bool ended_ = false;
   bool cursorHidden_ = false;
-  bool mouseSeen_ = false;
   bool wasActive_ = false;
-  POINT firstMouse_{};
+  POINT startMouse_{};
   bool fullScreen_ = false;
   RECT windowedRect_{};
   RECT previewRect_{};
