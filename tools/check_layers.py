@@ -27,7 +27,10 @@ ALLOWED = {
     'hosts/window': ['services', 'machine', 'hosts/capture', 'hosts/live'],
     'hosts/terminal': ['services', 'machine', 'hosts/capture', 'hosts/live'],
     'hosts/win32': ['services', 'machine', 'hosts/capture', 'hosts/live'],
-    '.': ['services', 'programs', 'hosts'],
+    # Only the parts of capture and live that compile for the web (no SDL).
+    'hosts/web': ['services', 'machine', 'hosts/capture', 'hosts/live'],
+    # main.cpp picks a host from the table; web_main.cpp has only the web's.
+    '.': ['services', 'programs', 'hosts', 'hosts/web'],
 }
 
 

@@ -4,15 +4,15 @@
 #include <optional>
 #include <stdexcept>
 
+#include "hosts/capture/scripted_keyboard.h"
 #include "hosts/capture/shot_schedule.h"
 #include "hosts/capture/text_screen.h"
+#include "hosts/capture/virtual_clock.h"
+#include "hosts/capture/virtual_presenter.h"
+#include "hosts/capture/virtual_time.h"
+#include "hosts/capture/virtual_tone_sink.h"
 #include "hosts/capture/wav_file.h"
-#include "hosts/headless/headless_presenter.h"
 #include "hosts/headless/headless_settings.h"
-#include "hosts/headless/scripted_keyboard.h"
-#include "hosts/headless/virtual_clock.h"
-#include "hosts/headless/virtual_time.h"
-#include "hosts/headless/virtual_tone_sink.h"
 #include "machine/lcg24_random.h"
 #include "machine/program_system.h"
 #include "machine/sound/music_interpreter.h"
@@ -77,7 +77,7 @@ struct HeadlessHost::Impl {
   VirtualToneSink toneSink;
   MusicInterpreter music;
   ProgramSystem system;
-  HeadlessPresenter presenter;
+  VirtualPresenter presenter;
   Platform services;
 
   MemoryTraceSink traceLines;

@@ -7,17 +7,11 @@
 #include <vector>
 
 #include "hosts/capture/capture_settings.h"
+#include "hosts/capture/key_script.h"
 #include "machine/display/emulated_display.h"
 #include "machine/run_on_host.h"
 
 namespace spin {
-
-struct ScriptedKey {
-  double time = 0;  // virtual seconds after the start
-  // The key text it queues ("" for a bare shift, ctrl or alt press, which
-  // ends wait-key and queues nothing).
-  std::string text;
-};
 
 struct HeadlessSettings {
   double clockStart = 43200.0;  // SPIN_CLOCK=START[+STEP]

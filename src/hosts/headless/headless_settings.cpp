@@ -1,51 +1,26 @@
 #include "hosts/headless/headless_settings.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <string_view>
-#include <vector>
 
-#include "hosts/headless/key_names.h"
+#include "hosts/capture/key_script.h"
 
 namespace spin {
 namespace {
 
 using namespace setting_text;
 
-constexpr double kSecondsPerDay = 86400.0;
-
 bool parseClock(std::string_view text, HeadlessSettings& settings, std::string& error) {
-  const std::size_t plus = text.find('+');
-  const auto start = parseSeconds(text.substr(0, plus));
-  std::optional<double> step = settings.clockStep;
-  if (plus != std::string_view::npos) step = parseSeconds(text.substr(plus + 1));
-  if (!start || !step || *start >= kSecondsPerDay) {
-    return fail(error, "SPIN_CLOCK",
-                "expected START or START+STEP in seconds (START below 86400), got " + quoted(text));
+  std::string problem;
+  if (!parseClockSetting(text, settings.clockStart, settings.clockStep, problem)) {
+    return fail(error, "SPIN_CLOCK", problem);
   }
-  settings.clockStart = *start;
-  settings.clockStep = *step;
   return true;
 }
 
 bool parseKeys(std::string_view text, HeadlessSettings& settings, std::string& error) {
-  std::vector<ScriptedKey> keys;
-  for (std::string_view entry : blankSeparated(text)) {
-    const std::size_t equals = entry.find('=');
-    const auto time =
-        equals == std::string_view::npos ? std::nullopt : parseSeconds(entry.substr(0, equals));
-    if (!time) return fail(error, "SPIN_KEYS", "expected TIME=KEY, got " + quoted(entry));
-    const std::string_view name = entry.substr(equals + 1);
-    auto keyText = keyTextOfName(name);
-    if (!keyText) {
-      return fail(error, "SPIN_KEYS", "unknown key " + quoted(name) + " in " + quoted(entry));
-    }
-    keys.push_back({*time, std::move(*keyText)});
-  }
-  std::stable_sort(keys.begin(), keys.end(),
-                   [](const ScriptedKey& a, const ScriptedKey& b) { return a.time < b.time; });
-  settings.keys = std::move(keys);
+  std::string problem;
+  if (!parseKeyScript(text, settings.keys, problem)) return fail(error, "SPIN_KEYS", problem);
   return true;
 }
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "hosts/headless/key_names.h"
+#include "hosts/capture/key_script.h"
 
 namespace spin {
 namespace {

@@ -1,4 +1,4 @@
-#include "hosts/headless/virtual_time.h"
+#include "hosts/capture/virtual_time.h"
 
 #include "services/errors.h"
 

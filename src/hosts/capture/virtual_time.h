@@ -1,5 +1,6 @@
-// The one time line of a headless run: picture, keys and sound all follow
-// it. Time passes only where a service would wait in real time.
+// The one time line of a run on virtual time (the headless host, the web
+// page's fixed-time mode): picture, keys and sound all follow it. Time
+// passes only where a service would wait in real time.
 #pragma once
 
 namespace spin {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/headless_host.h"
-#include "hosts/headless/virtual_time.h"
+#include "hosts/capture/key_script.h"
+#include "hosts/capture/virtual_time.h"
 #include "machine/key_buffer.h"
 #include "services/keyboard.h"
 

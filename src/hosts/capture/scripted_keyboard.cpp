@@ -1,4 +1,4 @@
-#include "hosts/headless/scripted_keyboard.h"
+#include "hosts/capture/scripted_keyboard.h"
 
 #include <utility>
 

@@ -1,0 +1,233 @@
+#include "hosts/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "hosts/capture/capture_settings.h"
+#include "hosts/capture/scripted_keyboard.h"
+#include "hosts/capture/text_screen.h"
+#include "hosts/capture/virtual_clock.h"
+#include "hosts/capture/virtual_presenter.h"
+#include "hosts/capture/virtual_time.h"
+#include "hosts/capture/virtual_tone_sink.h"
+#include "hosts/live/key_queue.h"
+#include "hosts/live/live_clock.h"
+#include "hosts/web/canvas_picture.h"
+#include "hosts/web/dom_keys.h"
+#include "hosts/web/page_bridge.h"
+#include "hosts/web/web_tone_queue.h"
+#include "machine/display/emulated_display.h"
+#include "machine/lcg24_random.h"
+#include "machine/program_system.h"
+#include "machine/run_on_host.h"
+#include "machine/sound/music_interpreter.h"
+#include "services/errors.h"
+#include "services/text.h"
+
+namespace spin {
+namespace {
+
+// A run on virtual time gives the browser its turn after this much work.
+constexpr double kFixedTimeSliceSeconds = 0.02;
+
+std::vector<std::string> wordsOf(const std::string& text) {
+  std::vector<std::string> words;
+  for (const std::string_view word : setting_text::blankSeparated(text)) words.emplace_back(word);
+  return words;
+}
+
+// The text screen's bytes are characters 0..255; the page reads UTF-8.
+std::string utf8OfBytes(const std::string& bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x80) {
+      out += c;
+    } else {
+      out += static_cast<char>(0xC0 | code >> 6);
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return out;
+}
+
+class WebHost final : public Host, private Presenter, private ToneOutput {
+ public:
+  explicit WebHost(const WebSettings& settings)
+      : fixedTime_(settings.fixedTime),
+        liveKeys_([this](int timeoutMs) { pump(timeoutMs); }),
+        liveTones_(*this),
+        time_(settings.until.value_or(std::numeric_limits<double>::infinity())),
+        virtualClock_(time_, settings.clockStart, settings.clockStep),
+        scriptedKeys_(time_, settings.keys),
+        virtualTones_(time_, false),
+        virtualPresenter_(time_),
+        music_(toneSink()),
+        system_(commandTailOf(wordsOf(settings.arguments)), toneSink()),
+        platform_{display_,
+                  fixedTime_ ? static_cast<Keyboard&>(scriptedKeys_) : liveKeys_,
+                  fixedTime_ ? static_cast<Clock&>(virtualClock_) : liveClock_,
+                  random_,
+                  music_,
+                  system_,
+                  *this},
+        sliceStart_(page::nowSeconds()) {}
+
+  Platform& platform() override { return platform_; }
+
+  int finish(int status) override {
+    toneSink().silence();
+    if (stopRequested_) return status;  // the page has moved on to another run
+    show();
+    const bool textMode = display_.isTextMode();
+    page::reportEnd(status,
+                    textMode ? utf8OfBytes(renderTextScreen(display_, TextColours::kNone)) : "",
+                    textMode);
+    return status;
+  }
+
+  // A key from the page; true when the program took it.
+  bool keyDown(const DomKeyEvent& event) {
+    if (fixedTime_ || stopRequested_) return false;
+    DomKeyAction action = domKeyAction(event);
+    switch (action.kind) {
+      case DomKeyAction::kText:
+        liveKeys_.push(std::move(action.text));
+        return true;
+      case DomKeyAction::kModifier:
+        liveKeys_.pressModifier();
+        return true;
+      case DomKeyAction::kNothing:
+        break;
+    }
+    return false;
+  }
+  void stop() { stopRequested_ = true; }
+  char* keyText() { return keyText_; }
+
+ private:
+  ToneSink& toneSink() { return fixedTime_ ? static_cast<ToneSink&>(virtualTones_) : liveTones_; }
+
+  void checkStop() const {
+    if (stopRequested_) throw ProgramExit{0};
+  }
+
+  void show() {
+    if (display_.changeCount() == shownChange_) return;
+    shownChange_ = display_.changeCount();
+    const CanvasPicture::Band band = picture_.update(
+        display_, page::wantsRgba() ? CanvasPicture::Form::kRgba : CanvasPicture::Form::kIndices);
+    if (band.empty() && !picture_.paletteChanged()) return;
+    page::draw(picture_.pixels(), picture_.palette(), picture_.paletteChanged(), picture_.width(),
+               picture_.height(), band.top, band.bottom);
+  }
+
+  // Virtual time runs as fast as it can, with the browser's turn now and
+  // then so the page can paint and take clicks.
+  void shareFixedTime() {
+    if (page::nowSeconds() - sliceStart_ < kFixedTimeSliceSeconds) return;
+    show();
+    page::waitForFrame();
+    checkStop();
+    sliceStart_ = page::nowSeconds();
+  }
+
+  void frameDone() override {
+    checkStop();
+    if (fixedTime_) {
+      virtualPresenter_.frameDone();
+      shareFixedTime();
+      return;
+    }
+    show();
+    page::waitForFrame();
+    checkStop();
+  }
+
+  void idle() override {
+    checkStop();
+    if (fixedTime_) {
+      virtualPresenter_.idle();
+      shareFixedTime();
+      return;
+    }
+    show();
+    page::sleepFor(1);
+    checkStop();
+  }
+
+  // Key and music waits: the screen stays shown and the page's events come
+  // in while the browser has its turn.
+  void pump(int timeoutMs) {
+    checkStop();
+    if (timeoutMs <= 0) return;
+    show();
+    page::sleepFor(timeoutMs);
+    checkStop();
+  }
+
+  double now() override { return page::nowSeconds(); }
+  void waitUntil(double t) override {
+    for (double left = t - now(); left > 0; left = t - now()) {
+      pump(left >= 0.002 ? static_cast<int>(left * 1000) : 1);
+    }
+  }
+  void play(int frequency, double start, double end) override {
+    page::playTone(frequency, start, end);
+  }
+  void hush() override { page::hushTones(); }
+
+  bool fixedTime_;
+  bool stopRequested_ = false;
+  EmulatedDisplay display_;
+  CanvasPicture picture_;
+  std::uint64_t shownChange_ = std::numeric_limits<std::uint64_t>::max();
+  KeyQueue liveKeys_;
+  LiveClock liveClock_;
+  WebToneQueue liveTones_;
+  VirtualTime time_;
+  VirtualClock virtualClock_;
+  ScriptedKeyboard scriptedKeys_;
+  VirtualToneSink virtualTones_;
+  VirtualPresenter virtualPresenter_;
+  Lcg24Random random_;
+  MusicInterpreter music_;
+  ProgramSystem system_;
+  Platform platform_;
+  double sliceStart_;
+  char keyText_[32] = {};
+};
+
+}  // namespace
+
+int runOnWebPage(const WebSettings& settings, ProgramMain program) {
+  WebHost host(settings);
+  page::attachHost(&host);
+  const int status = runOnHost(host, program);
+  page::attachHost(nullptr);
+  return status;
+}
+
+}  // namespace spin
+
+// The page's way in: its key events and its stop request, with the handle
+// it was given.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* spin_key_text(void* host) {
+  return static_cast<spin::WebHost*>(host)->keyText();
+}
+
+// The key text was written into spin_key_text first.
+EMSCRIPTEN_KEEPALIVE int spin_key_down(void* host, int ctrl, int alt, int repeat) {
+  auto* web = static_cast<spin::WebHost*>(host);
+  return web->keyDown({web->keyText(), ctrl != 0, alt != 0, repeat != 0}) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void spin_stop(void* host) {
+  static_cast<spin::WebHost*>(host)->stop();
+}
+}

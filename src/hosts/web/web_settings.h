@@ -1,0 +1,39 @@
+// What the page's address asks for: the program, its command line and, for
+// a run on virtual time, the clock, the key script and where to stop.
+// Parameters are NAME=VALUE pairs joined by "&", values percent-encoded;
+// "+" stands for itself (it separates a clock's start from its step).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hosts/capture/key_script.h"
+
+namespace spin {
+
+struct WebSettings {
+  std::string program = "spinsong";  // program=
+  std::string arguments;             // args=, the command line after the name
+  // Set by any of clock=, keys=, until=: the run follows virtual time as
+  // on the headless host, as fast as the browser allows.
+  bool fixedTime = false;
+  double clockStart = 43200.0;  // clock=START[+STEP]
+  double clockStep = 0.001;
+  std::vector<ScriptedKey> keys;  // keys=TIME=KEY ...
+  std::optional<double> until;    // until=SECONDS: the run stops there
+};
+
+// The names program= accepts, in the order the page lists them.
+inline constexpr std::string_view kWebPrograms[] = {"spinsong", "spinpace", "spinkeys"};
+
+// query: the address's part after "?" (a leading "?" is skipped). False
+// with a one-line message naming the parameter when a name or value is
+// not understood.
+bool webSettingsFromQuery(std::string_view query, WebSettings& settings, std::string& error);
+
+// %XX decoded; false on a malformed escape.
+bool percentDecoded(std::string_view text, std::string& out);
+
+}  // namespace spin

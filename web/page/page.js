@@ -1,0 +1,425 @@
+// The page around the programs: starts a run of the WebAssembly module for
+// the chosen program and options, hands it the canvas, the keys and Web
+// Audio, and shows how it ended.
+'use strict';
+
+(() => {
+  let canvas = document.getElementById('screen');
+  const stage = document.getElementById('stage');
+  const form = document.getElementById('options');
+  const bench = document.body.classList.contains('bench');
+  const spin = (window.spinPage = { runs: 0, firstFrameMs: null, frameMs: [], tones: 0 });
+
+  // --- The 4:3 picture: whole device-pixel factors where they fit. ---
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = stage.clientWidth;
+    const height = stage.clientHeight;
+    const factor = Math.floor(Math.min((width * ratio) / 640, (height * ratio) / 480));
+    let cssWidth;
+    if (factor >= 1) {
+      cssWidth = (640 * factor) / ratio;
+    } else {
+      cssWidth = Math.min(width, (height * 4) / 3);
+    }
+    canvas.style.width = `${cssWidth}px`;
+    canvas.style.height = `${(cssWidth * 3) / 4}px`;
+  }
+  let ratioQuery = null;
+  function watchRatio() {
+    if (ratioQuery) ratioQuery.removeEventListener('change', watchRatio);
+    ratioQuery = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    ratioQuery.addEventListener('change', watchRatio);
+    fit();
+  }
+  new ResizeObserver(fit).observe(stage);
+  watchRatio();
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+  }
+
+  // --- Drawing: WebGL looks the 16 colours up as it draws, so a frame
+  // sends only the rows that changed; plain 2D canvases get RGBA rows. ---
+  const vertexShader = `#version 300 es
+    out vec2 at;
+    void main() {
+      vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+      at = vec2(corner.x + 1.0, 1.0 - corner.y) * 0.5;
+      gl_Position = vec4(corner, 0.0, 1.0);
+    }`;
+  const fragmentShader = `#version 300 es
+    precision highp float;
+    precision highp usampler2D;
+    uniform usampler2D indices;
+    uniform sampler2D palette;
+    in vec2 at;
+    out vec4 colour;
+    void main() {
+      ivec2 size = textureSize(indices, 0);
+      ivec2 pixel = min(ivec2(at * vec2(size)), size - 1);
+      uint index = texelFetch(indices, pixel, 0).r & 15u;
+      colour = texelFetch(palette, ivec2(int(index), 0), 0);
+    }`;
+
+  // WebGL drawn in software costs more than it saves: the picture is read
+  // back for every frame. window.spinRenderer ('webgl' or '2d') overrides.
+  function softwareGl() {
+    const probe = document.createElement('canvas').getContext('webgl2');
+    if (!probe) return true;
+    const info = probe.getExtension('WEBGL_debug_renderer_info');
+    const name = info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+    probe.getExtension('WEBGL_lose_context')?.loseContext();
+    return /swiftshader|llvmpipe|software/i.test(name);
+  }
+
+  function glRenderer() {
+    if (window.spinRenderer === '2d' || (window.spinRenderer !== 'webgl' && softwareGl())) return null;
+    const gl = canvas.getContext('webgl2', {
+      alpha: false, antialias: false, depth: false, stencil: false, preserveDrawingBuffer: true,
+    });
+    if (!gl) return null;
+    const program = gl.createProgram();
+    for (const [type, source] of [[gl.VERTEX_SHADER, vertexShader], [gl.FRAGMENT_SHADER, fragmentShader]]) {
+      const shader = gl.createShader(type);
+      gl.shaderSource(shader, source);
+      gl.compileShader(shader);
+      if (!gl.getShaderParameter(shader, gl.COMPILE_STATUS)) return null;
+      gl.attachShader(program, shader);
+    }
+    gl.linkProgram(program);
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return null;
+    gl.useProgram(program);
+    gl.disable(gl.DITHER);
+    gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
+    const texture = (unit, name) => {
+      const made = gl.createTexture();
+      gl.activeTexture(gl.TEXTURE0 + unit);
+      gl.bindTexture(gl.TEXTURE_2D, made);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      gl.uniform1i(gl.getUniformLocation(program, name), unit);
+      return made;
+    };
+    const indices = texture(0, 'indices');
+    const palette = texture(1, 'palette');
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, 16, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+    let height = 0;
+    return {
+      kind: 'webgl',
+      rgba: false,
+      draw(heap, pixels, colours, newColours, width, rows, top, bottom) {
+        if (rows !== height) {
+          height = rows;
+          canvas.width = width;
+          canvas.height = rows;
+          gl.viewport(0, 0, width, rows);
+          gl.activeTexture(gl.TEXTURE0);
+          gl.texImage2D(gl.TEXTURE_2D, 0, gl.R8UI, width, rows, 0, gl.RED_INTEGER, gl.UNSIGNED_BYTE, null);
+        }
+        if (bottom > top) {
+          gl.activeTexture(gl.TEXTURE0);
+          gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, top, width, bottom - top, gl.RED_INTEGER,
+            gl.UNSIGNED_BYTE, heap, pixels + top * width);
+        }
+        if (newColours) {
+          gl.activeTexture(gl.TEXTURE1);
+          gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 16, 1, gl.RGBA, gl.UNSIGNED_BYTE, heap, colours);
+        }
+        gl.drawArrays(gl.TRIANGLES, 0, 3);
+      },
+    };
+  }
+
+  function plainRenderer() {
+    // Desynchronized: the canvas reaches the screen with less work on this thread.
+    const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
+    let image = null;
+    return {
+      kind: '2d',
+      rgba: true,
+      draw(heap, pixels, colours, newColours, width, rows, top, bottom) {
+        if (!image || image.height !== rows || image.data.buffer !== heap.buffer ||
+            image.data.byteOffset !== pixels) {
+          image = new ImageData(new Uint8ClampedArray(heap.buffer, pixels, width * rows * 4), width, rows);
+        }
+        if (canvas.width !== width || canvas.height !== rows) {
+          canvas.width = width;
+          canvas.height = rows;
+        }
+        if (bottom > top) context.putImageData(image, 0, 0, 0, top, width, bottom - top);
+      },
+    };
+  }
+
+  let renderer = null;
+  function drawing() {
+    if (!renderer) {
+      renderer = glRenderer() || plainRenderer();
+      spin.renderer = renderer.kind;
+    }
+    return renderer;
+  }
+
+  // --- Sound: one square-wave oscillator switched on and off in time. ---
+  const audio = {
+    context: null,
+    oscillator: null,
+    gain: null,
+    offset: 0, // audio seconds minus page seconds of the notes in a row
+    start() {
+      if (!this.context) {
+        const Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        this.context = new Context();
+        this.oscillator = this.context.createOscillator();
+        this.oscillator.type = 'square';
+        this.gain = this.context.createGain();
+        this.gain.gain.value = 0;
+        this.oscillator.connect(this.gain).connect(this.context.destination);
+        this.oscillator.start();
+      }
+      if (this.context.state !== 'running') this.context.resume().catch(() => {});
+    },
+    tone(frequency, start, end) {
+      const c = this.context;
+      if (!c || c.state !== 'running') return;
+      let at = start + this.offset;
+      // Notes that follow each other keep their offset, so they join up; a
+      // note after a gap starts a little ahead of the audio clock.
+      if (!(at >= c.currentTime + 0.005)) {
+        this.offset = c.currentTime + 0.04 - start;
+        at = start + this.offset;
+      }
+      this.oscillator.frequency.setValueAtTime(frequency, at);
+      this.gain.gain.setValueAtTime(0.12, at);
+      this.gain.gain.setValueAtTime(0, at + (end - start));
+      spin.tones += 1;
+    },
+    hush() {
+      const c = this.context;
+      if (!c) return;
+      this.gain.gain.cancelScheduledValues(0);
+      this.gain.gain.setValueAtTime(0, c.currentTime);
+    },
+  };
+
+  // --- One run of the module. ---
+  let current = null;
+
+  function show(state, message) {
+    document.body.dataset.state = state;
+    const box = document.getElementById('message');
+    if (!box) return;
+    box.hidden = !message;
+    box.textContent = message || '';
+  }
+
+  function paintMessage(message) {
+    if (renderer) {
+      // A canvas keeps its first kind of context: the message gets a new one.
+      const fresh = canvas.cloneNode(false);
+      canvas.replaceWith(fresh);
+      canvas = fresh;
+      renderer = null;
+      fit();
+    }
+    const context = canvas.getContext('2d', { alpha: false });
+    canvas.width = 640;
+    canvas.height = 480;
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, 640, 480);
+    context.fillStyle = '#f66';
+    context.font = '16px monospace';
+    const words = message.split(' ');
+    let line = '';
+    let y = 40;
+    for (const word of words) {
+      if (context.measureText(`${line} ${word}`).width > 600 && line) {
+        context.fillText(line, 20, y);
+        y += 22;
+        line = word;
+      } else {
+        line = line ? `${line} ${word}` : word;
+      }
+    }
+    context.fillText(line, 20, y);
+  }
+
+  function pageFor(run) {
+    const live = () => run === current;
+    return {
+      wantsRgba() {
+        return drawing().rgba;
+      },
+      draw(heap, pixels, colours, newColours, width, height, top, bottom) {
+        if (!live()) return;
+        drawing().draw(heap, pixels, colours, newColours, width, height, top, bottom);
+        if (spin.firstFrameMs === null) spin.firstFrameMs = performance.now();
+      },
+      nextFrame() {
+        if (!live()) return Promise.resolve();
+        if (bench && run.frameStart !== undefined) {
+          spin.frameMs.push(performance.now() - run.frameStart);
+        }
+        return new Promise((resolve) => {
+          requestAnimationFrame(() => {
+            run.frameStart = performance.now();
+            resolve();
+          });
+        });
+      },
+      sleep(ms) {
+        return new Promise((resolve) => setTimeout(resolve, live() ? ms : 0));
+      },
+      tone(frequency, start, end) {
+        if (live()) audio.tone(frequency, start, end);
+      },
+      hush() {
+        if (live()) audio.hush();
+      },
+      attach(module, host) {
+        run.module = module;
+        run.host = host;
+      },
+      ended(status, text, textMode) {
+        if (!live()) return;
+        run.host = 0;
+        const ended = document.getElementById('ended');
+        if (ended) {
+          document.getElementById('exit-text').textContent = textMode ? text : '';
+          document.getElementById('ended-note').textContent =
+            status === 0
+              ? textMode ? 'The program has ended.' : 'The run has stopped.'
+              : `The program ended with status ${status} (see the console).`;
+          ended.hidden = false;
+        }
+        spin.exitText = text;
+        spin.status = status;
+        show('ended');
+      },
+      failed(message) {
+        if (!live()) return;
+        console.error(message);
+        paintMessage(message);
+        show('error', message);
+      },
+    };
+  }
+
+  // The old run ends at its next wait; its notes still queued end now.
+  function stopCurrent() {
+    if (current && current.module && current.host) current.module._spin_stop(current.host);
+    current = null;
+    audio.hush();
+  }
+
+  async function start(query) {
+    stopCurrent();
+    const run = {};
+    current = run;
+    spin.runs += 1;
+    spin.exitText = undefined;
+    const ended = document.getElementById('ended');
+    if (ended) ended.hidden = true;
+    show('running');
+    try {
+      if (typeof createSpinModule !== 'function') throw new Error('spin.js did not load');
+      const module = await createSpinModule({
+        page: pageFor(run),
+        print: (text) => console.log(text),
+        printErr: (text) => console.error(text),
+      });
+      if (run !== current) return;
+      module.callMain([query]);
+    } catch (error) {
+      if (run === current) pageFor(run).failed(`The program could not start: ${error.message}`);
+    }
+  }
+
+  // --- Keys: the running program's, except in form fields and Alt+Enter. ---
+  function inField(target) {
+    return target && /^(INPUT|SELECT|TEXTAREA|BUTTON)$/.test(target.tagName);
+  }
+  window.addEventListener(
+    'keydown',
+    (event) => {
+      audio.start();
+      if (inField(event.target)) return;
+      if (event.key === 'Enter' && event.altKey) {
+        toggleFullscreen();
+        event.preventDefault();
+        return;
+      }
+      const run = current;
+      if (!run || !run.module || !run.host) return;
+      const module = run.module;
+      module.stringToUTF8(event.key, module._spin_key_text(run.host), 32);
+      const taken = module._spin_key_down(run.host, event.ctrlKey, event.altKey, event.repeat);
+      // The browser keeps its own keys (reload, full screen, tools) and Ctrl combinations.
+      const browsers = /^F(5|11|12)$/.test(event.key) || event.ctrlKey || event.metaKey;
+      if (taken && !browsers) event.preventDefault();
+    },
+    true,
+  );
+  window.addEventListener('pointerdown', () => audio.start(), true);
+
+  // --- The form and the address. ---
+  function queryOfForm() {
+    const data = new FormData(form);
+    const options = [];
+    if (data.get('i')) options.push('-i');
+    if (data.get('s')) options.push('-s');
+    if (data.get('m') && data.get('program') === 'spinsong') options.push('-m');
+    if (data.get('help')) options.push('?');
+    let query = `?program=${data.get('program')}`;
+    if (options.length) query += `&args=${encodeURIComponent(options.join(' '))}`;
+    return query;
+  }
+  function formFromQuery(query) {
+    const program = /(?:^|[?&])program=([a-z]+)/.exec(query);
+    if (program) form.elements.program.value = program[1];
+    const args = /(?:^|[?&])args=([^&]*)/.exec(query);
+    let text = '';
+    try {
+      text = args ? decodeURIComponent(args[1]).toLowerCase() : '';
+    } catch (error) {
+      text = '';
+    }
+    form.elements.i.checked = text.includes('-i');
+    form.elements.s.checked = text.includes('-s');
+    form.elements.m.checked = text.includes('-m');
+    form.elements.help.checked = text.includes('?');
+    melodyShown();
+  }
+  function melodyShown() {
+    document.getElementById('melody').hidden = form.elements.program.value !== 'spinsong';
+  }
+  function startFromForm(event) {
+    if (event) event.preventDefault();
+    const query = queryOfForm();
+    history.replaceState(null, '', query);
+    start(query);
+    canvas.focus();
+  }
+  if (form) {
+    form.addEventListener('submit', startFromForm);
+    form.elements.program.addEventListener('change', melodyShown);
+    document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+    document.getElementById('again').addEventListener('click', () => {
+      start(location.search);
+      canvas.focus();
+    });
+    formFromQuery(location.search);
+  }
+  start(location.search);
+
+  // Served pages keep their files for offline use (pages opened from disk
+  // have them anyway).
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol) && !bench) {
+    navigator.serviceWorker.register('offline.js').catch(() => {});
+  }
+})();
