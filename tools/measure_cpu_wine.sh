@@ -3,12 +3,15 @@
 # a second: the Windows build under wine (spinsong.scr /s) beside the Linux
 # window host (SPIN_HOST=fullscreen), both on a virtual X display. Counts
 # the program, the X server and, for wine, its own helper processes.
-# Usage: tools/measure_cpu_wine.sh [SECONDS] [PROGRAM]
+# Usage: tools/measure_cpu_wine.sh [SECONDS] [PROGRAM] [OPTIONS...] (default -i)
 # (builds build/ and build-windows/ when they are missing)
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 program=${2:-spinsong}
+shift $(($# < 2 ? $# : 2))
+options=("$@")
+[ ${#options[@]} -gt 0 ] || options=(-i)
 bash "$here/tools/install_deps.sh" wine wine64 xvfb xdotool
 [ -x "$here/build/$program" ] || bash "$here/tools/build.sh" "$here/build" >/dev/null
 [ -e "$here/build-windows/$program.scr" ] || bash "$here/tools/windows.sh" >/dev/null
@@ -67,15 +70,15 @@ measure() {
     "$(percent $((p1 - p0 + h1 - h0 + x1 - x0)))"
 }
 
-echo "CPU over $seconds s of $program at 1280x960, 60 frames a second (one core = 100 %):"
-SPIN_FPS=60 SPIN_SOUND=0 SPIN_HOST=fullscreen "$here/build/$program" -i >/dev/null 2>&1 &
+echo "CPU over $seconds s of $program ${options[*]} at 1280x960, 60 frames a second (one core = 100 %):"
+SPIN_FPS=60 SPIN_SOUND=0 SPIN_HOST=fullscreen "$here/build/$program" "${options[@]}" >/dev/null 2>&1 &
 linux_pid=$!
 sleep 3
 measure "Linux window host (fullscreen)" "$linux_pid" ""
 kill "$linux_pid"
 wait "$linux_pid" 2>/dev/null || true
 
-SPIN_FPS=60 SPIN_SOUND=0 wine "$here/build-windows/$program.scr" /s -i >/dev/null 2>&1 &
+SPIN_FPS=60 SPIN_SOUND=0 wine "$here/build-windows/$program.scr" /s "${options[@]}" >/dev/null 2>&1 &
 sleep 5
 all=$(wine_processes)
 saver_pids=""

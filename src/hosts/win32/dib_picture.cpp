@@ -129,9 +129,11 @@ void DibPicture::draw(HDC window, int windowWidth, int windowHeight, const Chang
                rows * fit.scaleY, memory_, left, top, columns, rows, SRCCOPY);
     return;
   }
-  // A smooth stretch mixes neighbouring rows: the whole area is drawn.
-  SetStretchBltMode(window, HALFTONE);
-  SetBrushOrgEx(window, 0, 0, nullptr);
+  // No whole factors fill the area (the 640 x 350 and text screens, wide
+  // screens): each source pixel becomes a block of one of two sizes. A
+  // smooth (halftone) stretch costs most of a core at 60 frames a second.
+  // The whole area is drawn, so the blocks stay where they were.
+  SetStretchBltMode(window, COLORONCOLOR);
   StretchBlt(window, fit.x, fit.y, fit.w, fit.h, memory_, 0, 0, width_, height_, SRCCOPY);
 }
 

@@ -1,7 +1,7 @@
 // Where the emulated screen goes in a window: the letterbox (the largest
 // centred 4:3 area), the rest black. When whole factors fill that area
-// exactly every source pixel is drawn as one sharp block; otherwise the
-// picture is stretched smoothly to it.
+// exactly every source pixel is drawn as one block of one size; otherwise
+// the blocks are of two neighbouring sizes.
 #pragma once
 
 namespace spin {
