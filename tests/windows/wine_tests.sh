@@ -152,7 +152,14 @@ for run in "${runs[@]}"; do
     fi
   done
   [ -s "$work/linux$n/t.txt" ] || { same=0; fail "run $n: no trace"; }
-  [ $same = 1 ] && echo "ok: run $n ($program $arguments) the same on both"
+  # The pixels must agree; the files do too while wine's encoder writes
+  # what libpng does (said, not required: that is the encoder's business).
+  files=identical
+  for shot in a.png b.png; do
+    [ -e "$work/linux$n/$shot" ] || continue
+    cmp -s "$work/linux$n/$shot" "$work/windows$n/$shot" || files="different files, same pixels"
+  done
+  [ $same = 1 ] && echo "ok: run $n ($program $arguments) the same on both (PNG: $files)"
 done
 
 echo "--- spinsong.scr /s"
