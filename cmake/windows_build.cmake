@@ -1,6 +1,7 @@
 # The Windows build, cross-compiled with cmake/mingw-w64-x86_64.cmake: the
 # same services, machine and programs; the Win32 host in place of the SDL
-# window and the terminal; PNG shots through the Windows Imaging Component.
+# window and the terminal; PNG shots through the Windows Imaging Component,
+# WAV files by a writer of its own, no video recording.
 # Statically linked, so each program is one file with nothing to ship.
 
 add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
@@ -35,8 +36,11 @@ endfunction()
 
 # The hosts and the programs; the folders below them are the native build's.
 function(spin_windows_hosts_and_programs)
-  spin_windows_library(hosts/capture EXCLUDE png_image.cpp EXTRA hosts/capture/wic/png_image.cpp
-                       LINK spin_machine windowscodecs ole32)
+  # PNG shots through the imaging component and WAV files of its own in place
+  # of libpng and libsndfile; no video (that needs FFmpeg's libraries).
+  spin_windows_library(hosts/capture EXCLUDE png_image.cpp sound_file.cpp
+                       EXTRA hosts/capture/windows/png_image.cpp hosts/capture/windows/sound_file.cpp
+                       LINK spin_machine windowscodecs ole32 Threads::Threads)
   # The live hosts' shared parts, with the wave output in place of SDL audio
   # (Windows ends a console run in its own way, not by POSIX signals).
   spin_windows_library(hosts/live EXCLUDE sdl_audio_output.cpp signal_exit.cpp

@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 werror=-DSPIN_WERROR=OFF
 [ "${SPIN_WERROR:-0}" = 1 ] && werror=-DSPIN_WERROR=ON
 # What the end-to-end tests drive the programs with.
-bash "$here/tools/install_deps.sh" xvfb xdotool tmux sox imagemagick x11-apps
+bash "$here/tools/install_deps.sh" xvfb xdotool tmux sox imagemagick x11-apps ffmpeg
 if [ "${SPIN_SANITIZE:-0}" = 1 ]; then
   build_dir="$here/build-sanitize"
   export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"
@@ -18,7 +18,9 @@ else
   bash "$here/tools/build.sh" "$build_dir" -DSPIN_TESTS=ON -DSPIN_BENCH=ON "$werror"
 fi
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+# Fuzzing, about 20 s for every target at once, in the plain pass only.
 if [ "${SPIN_SANITIZE:-0}" != 1 ]; then
+  bash "$here/tools/fuzz.sh" 20 "$here/build-fuzz"
   # The Windows build, cross-compiled, and its tests under wine.
   bash "$here/tools/install_deps.sh" mingw-w64 wine wine64 zip xvfb xdotool imagemagick x11-utils
   bash "$here/tools/windows.sh" "$here/build-windows" "$werror" >/dev/null

@@ -13,7 +13,9 @@ namespace spin {
 struct HostKind {
   std::string_view name;  // as SPIN_HOST names it
   std::string_view summary;
-  // The host, or nullptr with a one-line reason in error.
+  // The host, or nullptr with a one-line reason in error. A reason that
+  // begins with a setting's name (SPIN_...) is given even when another
+  // host could be tried: that setting is wrong for every host.
   std::unique_ptr<Host> (*make)(int argc, char** argv, std::string& error);
   // Tried, in table order, when SPIN_HOST is not set; canRunHere may be
   // nullptr (always worth a try).

@@ -3,11 +3,11 @@
 #endif
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "hosts/capture/host_messages.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/host.h"
 #ifdef _WIN32
@@ -44,8 +44,13 @@ constexpr std::array kHosts{
 };
 
 int failWith(const std::string& program, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+  reportLine(program, message);
   return 1;
+}
+
+// A malformed setting is wrong whichever host would come next.
+bool namesASetting(const std::string& error) {
+  return error.rfind("SPIN_", 0) == 0;
 }
 
 std::string hostNames() {
@@ -86,7 +91,7 @@ int runProgram(ProgramMain program, int argc, char** argv) {
     if (!kind.chosenByDefault || (kind.canRunHere != nullptr && !kind.canRunHere())) continue;
     if (auto host = kind.make(argc, argv, error)) return runOnHost(*host, program);
     // The terminal is the last resort: its own reason is the one to give.
-    if (kind.canRunHere != nullptr) return failWith(name, error);
+    if (kind.canRunHere != nullptr || namesASetting(error)) return failWith(name, error);
   }
   return failWith(name,
                   "no display could be opened; set SPIN_HOST=headless (or terminal) to run "

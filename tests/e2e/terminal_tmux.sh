@@ -6,8 +6,9 @@ set -u
 build="${1:?usage: terminal_tmux.sh BUILD_DIR}"
 program="$build/spinkeys"
 if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: skipped"
-  exit 0
+  # tools/test.sh installs it: a missing tool is a broken set-up, not a pass.
+  echo "FAIL: tmux is not installed" >&2
+  exit 1
 fi
 work="$(mktemp -d)"
 socket="spin-terminal-$$"

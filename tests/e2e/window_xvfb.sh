@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # spinsong in a window on a virtual X display: the rings are shown, a key
 # ends the show with the banner left on standard output and status 0, and
-# SIGTERM ends it cleanly with 143.
+# SIGTERM ends it cleanly with 143; outputs that cannot be written end it
+# with status 1.
 set -u
 build=${1:?usage: window_xvfb.sh BUILD_DIR}
 program="$build/spinsong"
 for tool in Xvfb xdotool import python3; do
   if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed"
-    exit 0
+    # tools/test.sh installs them: a missing tool is a broken set-up.
+    echo "FAIL: $tool is not installed" >&2
+    exit 1
   fi
 done
 [ -x "$program" ] || { echo "FAIL: no $program"; exit 1; }
@@ -36,7 +38,7 @@ for n in $(seq 97 140); do
     break
   fi
 done
-[ -n "$display" ] || { echo "skipped: no free X display number"; exit 0; }
+[ -n "$display" ] || { echo "FAIL: no free X display number" >&2; exit 1; }
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do
@@ -112,5 +114,34 @@ kill -TERM "$run_pid"
 wait_for "$run_pid" 10
 run_pid=""
 [ "$status" -eq 143 ] || fail "status $status after SIGTERM, expected 143"
+
+# --- Outputs that cannot be written fail the run: before the show when
+# the file cannot be made, at the end when the disk is full.
+SPIN_SOUND=0 SPIN_HOST=window SPIN_WAV=/nonexistent/a.wav "$program" -i >/dev/null \
+  2>"$work/nowav.err" &
+run_pid=$!
+wait_for "$run_pid" 10
+run_pid=""
+[ "$status" -eq 1 ] || fail "status $status with an unwritable SPIN_WAV, expected 1"
+grep -q '^spinsong: SPIN_WAV: cannot create "/nonexistent/a.wav"' "$work/nowav.err" ||
+  fail "no message for the unwritable SPIN_WAV"
+ln -s /dev/full "$work/full.png"
+SPIN_SOUND=0 SPIN_HOST=window SPIN_SHOTS="end=$work/full.png" "$program" -i >/dev/null \
+  2>"$work/full.err" &
+run_pid=$!
+window=""
+for _ in $(seq 50); do
+  window=$(xdotool search --name '^spinsong$' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window for the run with a full disk"
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+xdotool key x
+wait_for "$run_pid" 10
+run_pid=""
+[ "$status" -eq 1 ] || fail "status $status when the end shot hit a full disk, expected 1"
+grep -q "^spinsong: SPIN_SHOTS: cannot write" "$work/full.err" || fail "no message for the full disk"
+[ -L "$work/full.png" ] || fail "the full disk's link was replaced"
 
 echo "ok"

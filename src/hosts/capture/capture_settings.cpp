@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "hosts/capture/output_file.h"
+#include "hosts/capture/sound_file.h"
+
 namespace spin {
 namespace setting_text {
 
@@ -93,12 +96,21 @@ bool captureSettingsFrom(const SettingLookup& lookup, CaptureSettings& settings,
     return false;
   }
   if (const auto text = valueOf(lookup, "SPIN_WAV")) {
-    if (!endsWith(*text, ".wav")) {
-      return fail(error, "SPIN_WAV", "expected a FILE.wav, got " + quoted(*text));
+    if (!isSoundFileName(*text)) {
+      return fail(error, "SPIN_WAV",
+                  "expected a FILE.wav, FILE.flac or FILE.ogg, got " + quoted(*text));
     }
     settings.wavPath = std::string(*text);
   }
-  return true;
+  return videoSettingsFrom(lookup, settings.video, error);
+}
+
+std::vector<NamedOutput> outputsOf(const CaptureSettings& settings) {
+  std::vector<NamedOutput> outputs;
+  for (const ScheduledShot& shot : settings.shots) outputs.push_back({"SPIN_SHOTS", shot.path});
+  if (!settings.wavPath.empty()) outputs.push_back({"SPIN_WAV", settings.wavPath});
+  if (!settings.video.path.empty()) outputs.push_back({"SPIN_VIDEO", settings.video.path});
+  return outputs;
 }
 
 bool captureSettingsFromEnvironment(CaptureSettings& settings, std::string& error) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/capture/video_settings.h"
+
 namespace spin {
 
 struct ScheduledShot {
@@ -19,7 +21,12 @@ struct ScheduledShot {
 struct CaptureSettings {
   std::vector<ScheduledShot> shots;  // SPIN_SHOTS
   std::string wavPath;               // SPIN_WAV
+  VideoSettings video;               // SPIN_VIDEO, SPIN_VIDEO_FPS, SPIN_VIDEO_SCALE
 };
+
+struct NamedOutput;
+// The files the captures will write, named by their settings.
+std::vector<NamedOutput> outputsOf(const CaptureSettings& settings);
 
 // The value of a setting, or nullptr when it is not set.
 using SettingLookup = std::function<const char*(const char* name)>;

@@ -102,6 +102,13 @@ bool parseClockSetting(std::string_view text, double& start, double& step, std::
     problem = "expected START or START+STEP in seconds (START below 86400), got " + quoted(text);
     return false;
   }
+  // Virtual time moves only at clock readings: a smaller step would keep
+  // a run from ever reaching its end.
+  constexpr double kShortestStep = 1e-6;
+  if (*stepValue < kShortestStep) {
+    problem = "a STEP of at least 0.000001 seconds is needed for time to pass, got " + quoted(text);
+    return false;
+  }
   start = *startValue;
   step = *stepValue;
   return true;

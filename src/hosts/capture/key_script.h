@@ -26,8 +26,9 @@ std::optional<std::string> keyTextOfName(std::string_view name);
 // the problem in problem.
 bool parseKeyScript(std::string_view text, std::vector<ScriptedKey>& keys, std::string& problem);
 
-// "START" or "START+STEP" in seconds, START below one day; a missing STEP
-// leaves step as it is. False with the problem in problem.
+// "START" or "START+STEP" in seconds, START below one day, STEP at least
+// a microsecond; a missing STEP leaves step as it is. False with the
+// problem in problem.
 bool parseClockSetting(std::string_view text, double& start, double& step, std::string& problem);
 
 }  // namespace spin

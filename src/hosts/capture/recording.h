@@ -6,7 +6,9 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "hosts/capture/live_video_recorder.h"
 #include "hosts/capture/shot_schedule.h"
 #include "machine/display/emulated_display.h"
 #include "machine/sound/tone_sink.h"
@@ -20,6 +22,9 @@ class LiveRecording final : public ToneSink {
  public:
   LiveRecording(const EmulatedDisplay& display, ToneSink& player, CaptureSettings settings);
 
+  // Creates the video file, when one is wanted; false with a message.
+  bool open(std::string& error);
+
   void enqueue(const Tone& tone) override;
   void waitUntilNearlyDone() override { player_.waitUntilNearlyDone(); }
   void silence() override;
@@ -28,9 +33,11 @@ class LiveRecording final : public ToneSink {
   double elapsed() const;
   // Takes the screenshots that are due; cheap when none is.
   void poll();
-  // The end shots and the sound file; false when a file could not be
-  // written (reported on standard error).
-  bool finish();
+  // The end shots, the sound file and the video; one line for each file
+  // that could not be written or taken.
+  std::vector<std::string> finish();
+  // After finish: the video's frames written and dropped, or "" without one.
+  const std::string& videoSummary() const { return videoSummary_; }
 
  private:
   ToneSink& player_;
@@ -39,6 +46,9 @@ class LiveRecording final : public ToneSink {
   ToneTimeline timeline_;
   std::chrono::steady_clock::time_point start_;
   bool anyTimedShots_ = false;
+  std::optional<LiveVideoRecorder> video_;
+  bool videoSound_ = false;
+  std::string videoSummary_;
 };
 
 }  // namespace spin

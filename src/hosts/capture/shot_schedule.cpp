@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "hosts/capture/capture_settings.h"
+#include "hosts/capture/output_file.h"
 #include "hosts/capture/png_image.h"
 
 namespace spin {
@@ -18,16 +20,23 @@ void ShotSchedule::timeReached(double now) {
   while (next_ < timed_.size() && timed_[next_].time <= now) take(timed_[next_++]);
 }
 
-void ShotSchedule::takeEndShots() {
+void ShotSchedule::takeEndShots(double end) {
+  for (; next_ < timed_.size(); ++next_) {
+    char times[128];
+    std::snprintf(times, sizeof times, "the run ended at %g s, before the shot at %g s", end,
+                  timed_[next_].time);
+    problems_.push_back("SPIN_SHOTS: " + std::string(times) + " for " +
+                        setting_text::quoted(timed_[next_].path) + " was due");
+  }
   for (const ScheduledShot& shot : atEnd_) take(shot);
 }
 
 void ShotSchedule::take(const ScheduledShot& shot) {
   display_.renderRgb(pixels_);
-  if (!writePng(shot.path, display_.width(), display_.height(), pixels_)) {
-    std::fprintf(stderr, "SPIN_SHOTS: cannot write \"%s\"\n", shot.path.c_str());
-    allWritten_ = false;
-  }
+  const bool written = writeOutputFile(shot.path, [this](const std::string& path) {
+    return writePng(path, display_.width(), display_.height(), pixels_);
+  });
+  if (!written) problems_.push_back("SPIN_SHOTS: cannot write " + setting_text::quoted(shot.path));
 }
 
 }  // namespace spin

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "hosts/capture/capture_settings.h"
@@ -16,10 +17,11 @@ class ShotSchedule {
 
   // Takes the timed shots that are due.
   void timeReached(double now);
-  // The screen as the program leaves it: the "end" shots.
-  void takeEndShots();
-  // False once a file could not be written (reported on standard error).
-  bool allWritten() const { return allWritten_; }
+  // The screen as the program leaves it at end seconds: the "end" shots;
+  // a timed shot still to come is noted as a problem, for it never was.
+  void takeEndShots(double end);
+  // One line for each file that could not be written or taken.
+  const std::vector<std::string>& problems() const { return problems_; }
 
  private:
   void take(const ScheduledShot& shot);
@@ -29,7 +31,7 @@ class ShotSchedule {
   std::vector<ScheduledShot> atEnd_;
   std::size_t next_ = 0;
   std::vector<std::uint32_t> pixels_;
-  bool allWritten_ = true;
+  std::vector<std::string> problems_;
 };
 
 }  // namespace spin

@@ -4,14 +4,17 @@
 #include <optional>
 #include <stdexcept>
 
+#include "hosts/capture/host_messages.h"
+#include "hosts/capture/output_file.h"
 #include "hosts/capture/scripted_keyboard.h"
 #include "hosts/capture/shot_schedule.h"
+#include "hosts/capture/sound_file.h"
 #include "hosts/capture/text_screen.h"
+#include "hosts/capture/video_recorder.h"
 #include "hosts/capture/virtual_clock.h"
 #include "hosts/capture/virtual_presenter.h"
 #include "hosts/capture/virtual_time.h"
 #include "hosts/capture/virtual_tone_sink.h"
-#include "hosts/capture/wav_file.h"
 #include "hosts/headless/headless_settings.h"
 #include "machine/lcg24_random.h"
 #include "machine/program_system.h"
@@ -22,12 +25,23 @@
 namespace spin {
 namespace {
 
-// Screenshots follow virtual time.
-struct ShotsOnTime final : TimeObserver {
-  explicit ShotsOnTime(ShotSchedule& schedule) : shots(schedule) {}
-  void timeReached(double now) override { shots.timeReached(now); }
+// Screenshots and the video follow virtual time.
+struct CapturesOnTime final : TimeObserver {
+  CapturesOnTime(ShotSchedule& schedule, std::optional<VideoRecorder>& recorder,
+                 const VirtualToneSink& sound)
+      : shots(schedule), video(recorder), tones(sound) {}
+  void timeReached(double now) override {
+    shots.timeReached(now);
+    if (video) video->timeReached(now, tones.timeline().played());
+  }
   ShotSchedule& shots;
+  std::optional<VideoRecorder>& video;
+  const VirtualToneSink& tones;
 };
+
+bool videoWantsTones(const VideoSettings& video) {
+  return !video.path.empty() && videoHasSound(video.format);
+}
 
 }  // namespace
 
@@ -35,19 +49,25 @@ struct HeadlessHost::Impl {
   explicit Impl(HeadlessSettings fromSettings)
       : settings(std::move(fromSettings)),
         shots(display, settings.shots),
-        shotsOnTime(shots),
-        time(settings.until, &shotsOnTime),
+        capturesOnTime(shots, video, toneSink),
+        time(settings.until, &capturesOnTime),
         clock(time, settings.clockStart, settings.clockStep),
         keyboard(time, settings.keys),
-        toneSink(time, !settings.wavPath.empty()),
+        toneSink(time, !settings.wavPath.empty() || videoWantsTones(settings.video)),
         music(toneSink),
         system(commandTailOf(settings.arguments), toneSink),
         presenter(time),
         services{display, keyboard, clock, random, music, system, presenter} {
+    if (!settings.video.path.empty()) {
+      std::string error;
+      if (!video.emplace(display, settings.video).open(error)) throw std::runtime_error(error);
+    }
     if (!settings.tracePath.empty()) {
-      traceFile.emplace(settings.tracePath);
-      if (!traceFile->isOpen()) {
-        throw std::runtime_error("SPIN_TRACE: cannot write \"" + settings.tracePath + "\"");
+      traceOutput.emplace(settings.tracePath);
+      if (traceOutput->isOpen()) traceFile.emplace(traceOutput->writePath());
+      if (!traceFile || !traceFile->isOpen()) {
+        throw std::runtime_error("SPIN_TRACE: cannot write " +
+                                 setting_text::quoted(settings.tracePath));
       }
     }
     TraceSink* sink = nullptr;
@@ -62,14 +82,15 @@ struct HeadlessHost::Impl {
   }
 
   void reportFailure(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
+    reportLine(settings.programName, message);
     outputFailed = true;
   }
 
   HeadlessSettings settings;
   EmulatedDisplay display;
   ShotSchedule shots;
-  ShotsOnTime shotsOnTime;
+  std::optional<VideoRecorder> video;
+  CapturesOnTime capturesOnTime;
   VirtualTime time;
   VirtualClock clock;
   ScriptedKeyboard keyboard;
@@ -81,6 +102,7 @@ struct HeadlessHost::Impl {
   Platform services;
 
   MemoryTraceSink traceLines;
+  std::optional<OutputFile> traceOutput;  // outlives the file written into it
   std::optional<FileTraceSink> traceFile;
   std::optional<TeeTraceSink> tee;
   std::optional<TracedPlatform> traced;
@@ -104,16 +126,22 @@ int HeadlessHost::finish(int status) {
   if (host.finished) return status;
   host.finished = true;
 
-  host.shots.takeEndShots();
-  if (!host.shots.allWritten()) host.outputFailed = true;
+  host.shots.takeEndShots(host.time.now());
+  for (const std::string& problem : host.shots.problems()) host.reportFailure(problem);
   host.toneSink.silence();
   const HeadlessSettings& settings = host.settings;
-  if (!settings.wavPath.empty() &&
-      !writeWav(settings.wavPath, host.toneSink.timeline().played(), host.time.now())) {
-    host.reportFailure("SPIN_WAV: cannot write \"" + settings.wavPath + "\"");
+  if (std::string error;
+      host.video &&
+      !host.video->finish(host.time.now(), host.toneSink.timeline().played(), error)) {
+    host.reportFailure(error);
   }
-  if (host.traceFile && !host.traceFile->flush()) {
-    host.reportFailure("SPIN_TRACE: cannot write \"" + settings.tracePath + "\"");
+  if (!settings.wavPath.empty() && !writeOutputFile(settings.wavPath, [&](const std::string& path) {
+        return writeSoundFile(path, host.toneSink.timeline().played(), host.time.now());
+      })) {
+    host.reportFailure("SPIN_WAV: cannot write " + setting_text::quoted(settings.wavPath));
+  }
+  if (host.traceFile && !(host.traceFile->close() && host.traceOutput->commit())) {
+    host.reportFailure("SPIN_TRACE: cannot write " + setting_text::quoted(settings.tracePath));
   }
   // A graphics mode gives way to the start-up text mode, which shows nothing.
   if (host.display.isTextMode()) {
@@ -145,7 +173,13 @@ bool HeadlessHost::outputFailed() const {
 std::unique_ptr<Host> makeHeadlessHost(int argc, char** argv, std::string& error) {
   HeadlessSettings settings;
   if (!headlessSettingsFromEnvironment(settings, error)) return nullptr;
+  settings.programName = programNameOf(argc, argv);
   for (int i = 1; i < argc; ++i) settings.arguments.emplace_back(argv[i]);
+  std::vector<NamedOutput> outputs =
+      outputsOf(CaptureSettings{settings.shots, settings.wavPath, settings.video});
+  if (!settings.tracePath.empty())
+    outputs.insert(outputs.begin(), {"SPIN_TRACE", settings.tracePath});
+  if (!checkOutputs(outputs, error)) return nullptr;
   try {
     return std::make_unique<HeadlessHost>(std::move(settings));
   } catch (const std::exception& failure) {

@@ -22,8 +22,10 @@ struct HeadlessSettings {
   bool recordTrace = false;            // keep the trace lines in memory (tests)
   std::vector<ScheduledShot> shots;    // SPIN_SHOTS
   std::string wavPath;                 // SPIN_WAV
+  VideoSettings video;                 // SPIN_VIDEO and its settings
   std::vector<std::string> arguments;  // the program's arguments (argv[1..])
   bool printFinalText = true;          // the text screen to standard output at the end
+  std::string programName = "spin";    // what messages begin with
 };
 
 // Reads the SPIN_* variables; on a malformed value returns false with a
@@ -57,7 +59,7 @@ class HeadlessHost final : public Host {
 
 // The headless host with the settings of the environment and the given
 // arguments; nullptr with a one-line reason when a setting is malformed or
-// an output cannot be opened.
+// an output cannot be created.
 std::unique_ptr<Host> makeHeadlessHost(int argc, char** argv, std::string& error);
 
 }  // namespace spin

@@ -10,6 +10,10 @@ namespace {
 
 using namespace setting_text;
 
+// The run's end must stay where the smallest clock step still moves time
+// on and the sound file's frame count is exact.
+constexpr double kLatestEnd = 1e9;
+
 bool parseClock(std::string_view text, HeadlessSettings& settings, std::string& error) {
   std::string problem;
   if (!parseClockSetting(text, settings.clockStart, settings.clockStep, problem)) {
@@ -37,7 +41,9 @@ bool headlessSettingsFrom(const SettingLookup& lookup, HeadlessSettings& setting
   }
   if (const auto text = value("SPIN_UNTIL")) {
     const auto until = parseSeconds(*text);
-    if (!until) return fail(error, "SPIN_UNTIL", "expected seconds, got " + quoted(*text));
+    if (!until || *until > kLatestEnd) {
+      return fail(error, "SPIN_UNTIL", "expected seconds up to 1000000000, got " + quoted(*text));
+    }
     settings.until = *until;
   }
   if (const auto text = value("SPIN_TRACE")) settings.tracePath = std::string(*text);
@@ -45,6 +51,7 @@ bool headlessSettingsFrom(const SettingLookup& lookup, HeadlessSettings& setting
   if (!captureSettingsFrom(lookup, capture, error)) return false;
   settings.shots = std::move(capture.shots);
   settings.wavPath = std::move(capture.wavPath);
+  settings.video = std::move(capture.video);
   return true;
 }
 

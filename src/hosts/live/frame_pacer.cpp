@@ -5,6 +5,8 @@
 #include <string_view>
 #include <thread>
 
+#include "hosts/capture/capture_settings.h"
+
 namespace spin {
 
 FramePacer::FramePacer(int framesPerSecond) : next_(Clock::now()) {
@@ -44,9 +46,9 @@ bool frameRateFromEnvironment(std::optional<int>& framesPerSecond, std::string& 
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec != std::errc() || result.ptr != text.data() + text.size() || value < 0 ||
       value > 1000) {
-    error = "SPIN_FPS: expected frames per second from 0 (no cap) to 1000, got \"" +
-            std::string(text) + "\"";
-    return false;
+    return setting_text::fail(
+        error, "SPIN_FPS",
+        "expected frames per second from 0 (no cap) to 1000, got " + setting_text::quoted(text));
   }
   framesPerSecond = value;
   return true;

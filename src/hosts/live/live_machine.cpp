@@ -1,12 +1,14 @@
 #include "hosts/live/live_machine.h"
 
+#include "hosts/capture/host_messages.h"
 #include "services/text.h"
 
 namespace spin {
 
 LiveMachine::LiveMachine(int argc, char** argv, CaptureSettings capture, Keyboard& keyboard,
                          Presenter& presenter, std::function<void()> whileWaiting)
-    : player_(tones_, std::move(whileWaiting)),
+    : programName_(programNameOf(argc, argv)),
+      player_(tones_, std::move(whileWaiting)),
       recording_(display, player_, std::move(capture)),
       music_(recording_),
       system_(commandTailOf(argc, argv), recording_),
@@ -18,8 +20,10 @@ void LiveMachine::stopSound() {
 }
 
 int LiveMachine::finishCaptures(int status) {
-  const bool written = recording_.finish();
-  return status == 0 && !written ? 1 : status;
+  const std::vector<std::string> problems = recording_.finish();
+  for (const std::string& problem : problems) reportLine(programName_, problem);
+  if (!recording_.videoSummary().empty()) reportLine(programName_, recording_.videoSummary());
+  return status == 0 && !problems.empty() ? 1 : status;
 }
 
 }  // namespace spin

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "hosts/capture/capture_settings.h"
 #include "hosts/capture/recording.h"
@@ -27,12 +28,15 @@ class LiveMachine {
   LiveMachine(int argc, char** argv, CaptureSettings capture, Keyboard& keyboard,
               Presenter& presenter, std::function<void()> whileWaiting);
 
+  // Creates the capture files that must exist before the show (the video);
+  // false with a one-line message.
+  bool openCaptures(std::string& error) { return recording_.open(error); }
   // Starts the sound device (without one the run is silent).
-  void startSound() { audio_.emplace(tones_); }
+  void startSound() { audio_.emplace(tones_, programName_); }
   // Silences and closes the sound.
   void stopSound();
   // Writes the captures; returns the exit status, 1 instead of 0 when a
-  // file could not be written.
+  // file could not be written (each said on standard error).
   int finishCaptures(int status);
 
   EmulatedDisplay display;
@@ -40,6 +44,7 @@ class LiveMachine {
   Platform& platform() { return platform_; }
 
  private:
+  std::string programName_;
   LiveToneQueue tones_;
   LivePlayer player_;
   LiveRecording recording_;

@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "hosts/capture/host_messages.h"
 #include "machine/sound/live_tone_queue.h"
 
 namespace spin {
@@ -43,7 +43,8 @@ bool soundWanted() {
   return setting == nullptr || std::strcmp(setting, "0") != 0;
 }
 
-SdlAudioOutput::SdlAudioOutput(LiveToneQueue& queue) : queue_(queue) {
+SdlAudioOutput::SdlAudioOutput(LiveToneQueue& queue, const std::string& programName)
+    : queue_(queue) {
   if (!soundWanted()) {
     queue_.markNoDevice();
     return;
@@ -54,7 +55,7 @@ SdlAudioOutput::SdlAudioOutput(LiveToneQueue& queue) : queue_(queue) {
     failure = open();
   }
   if (!failure.empty()) {
-    std::fprintf(stderr, "no sound: %s\n", failure.c_str());
+    reportLine(programName, "no sound: " + failure);
     queue_.markNoDevice();
     return;
   }

@@ -12,7 +12,8 @@ class LiveToneQueue;
 
 class SdlAudioOutput {
  public:
-  explicit SdlAudioOutput(LiveToneQueue& queue);
+  // Without a device, says so on standard error under the program's name.
+  SdlAudioOutput(LiveToneQueue& queue, const std::string& programName);
   ~SdlAudioOutput();
   SdlAudioOutput(const SdlAudioOutput&) = delete;
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;

@@ -1,6 +1,7 @@
 #include "hosts/terminal/cell_grid.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace spin {
 
@@ -85,7 +86,14 @@ bool blankInPen(const CellGrid& grid, int row, int from, int to, const Pen& pen)
 void appendChangedCells(const CellGrid& previous, const CellGrid& next, std::string& out) {
   const bool whole = previous.columns() != next.columns() || previous.rows() != next.rows();
   Pen pen;
+  const auto rowBytes = static_cast<std::size_t>(next.columns()) * sizeof(TermCell);
   for (int row = 0; row < next.rows(); ++row) {
+    // Most rows are as they were: equal bytes are equal cells (unequal
+    // bytes may still be equal cells, told apart below).
+    if (!whole && rowBytes > 0 &&
+        std::memcmp(&previous.at(row, 0), &next.at(row, 0), rowBytes) == 0) {
+      continue;
+    }
     int cursor = -1;  // column the cursor stands at in this row, -1 unknown
     for (int column = 0; column < next.columns(); ++column) {
       const TermCell& cell = next.at(row, column);

@@ -39,6 +39,9 @@ class CellGrid {
   TermCell& at(int row, int column) { return cells_[index(row, column)]; }
   const TermCell& at(int row, int column) const { return cells_[index(row, column)]; }
   void fill(const TermCell& cell);
+  // Row after row.
+  std::vector<TermCell>& cells() { return cells_; }
+  const std::vector<TermCell>& cells() const { return cells_; }
 
  private:
   std::size_t index(int row, int column) const {

@@ -38,35 +38,72 @@ int blockStart(int i, int size, int count) {
   return static_cast<int>(static_cast<long long>(i) * size / count);
 }
 
+void prepareAxis(int size, int count, std::vector<int>& first, std::vector<int>& end) {
+  first.resize(static_cast<std::size_t>(std::max(0, count)));
+  end.resize(first.size());
+  for (int i = 0; i < count; ++i) {
+    const int from = blockStart(i, size, count);
+    first[static_cast<std::size_t>(i)] = from;
+    end[static_cast<std::size_t>(i)] =
+        std::min(size, std::max(from + 1, blockStart(i + 1, size, count)));
+  }
+}
+
 }  // namespace
+
+void PictureSpans::prepare(int sourceWidth, int sourceHeight, int width, int height) {
+  prepareAxis(sourceWidth, width, left, right);
+  prepareAxis(sourceHeight, height, top, bottom);
+}
+
+std::uint8_t brightestOfBlock(const std::uint8_t* source, int sourceWidth,
+                              const PictureSpans& spans, const std::array<std::uint8_t, 16>& ranks,
+                              const std::array<std::uint8_t, 16>& indexOfRank, int x, int y,
+                              bool* several) {
+  const auto column = static_cast<std::size_t>(x), row = static_cast<std::size_t>(y);
+  const int left = spans.left[column], right = spans.right[column];
+  // Most blocks are background alone: looked through once without ranks.
+  std::uint8_t any = 0;
+  for (int sy = spans.top[row]; sy < spans.bottom[row]; ++sy) {
+    const std::uint8_t* in = source + static_cast<std::size_t>(sy) * sourceWidth;
+    for (int sx = left; sx < right; ++sx) any |= in[sx];
+  }
+  if (several != nullptr) *several = false;
+  if (any == 0) return indexOfRank[ranks[0]];
+  std::uint8_t best = 0;
+  unsigned held = 0;
+  for (int sy = spans.top[row]; sy < spans.bottom[row]; ++sy) {
+    const std::uint8_t* in = source + static_cast<std::size_t>(sy) * sourceWidth;
+    for (int sx = left; sx < right; ++sx) {
+      best = std::max(best, ranks[in[sx] & 15]);
+      held |= 1u << (in[sx] & 15);
+    }
+  }
+  held &= ~1u;
+  if (several != nullptr) *several = (held & (held - 1)) != 0;
+  return indexOfRank[best];
+}
+
+std::array<std::uint8_t, 16> indicesByRank(const std::array<std::uint8_t, 16>& ranks) {
+  std::array<std::uint8_t, 16> indexOfRank{};
+  for (int i = 0; i < 16; ++i) indexOfRank[ranks[i]] = static_cast<std::uint8_t>(i);
+  return indexOfRank;
+}
 
 void downsampleBrightest(const std::vector<std::uint8_t>& source, int sourceWidth, int sourceHeight,
                          const std::array<std::uint8_t, 16>& ranks,
                          std::vector<std::uint8_t>& destination, int width, int height) {
-  destination.assign(static_cast<std::size_t>(width) * height, 0);
+  destination.assign(static_cast<std::size_t>(std::max(0, width)) * std::max(0, height), 0);
   const auto needed = static_cast<std::size_t>(sourceWidth) * std::max(0, sourceHeight);
   if (width <= 0 || height <= 0 || source.size() < needed) return;
-  std::array<std::uint8_t, 16> indexOfRank{};
-  for (int i = 0; i < 16; ++i) indexOfRank[ranks[i]] = static_cast<std::uint8_t>(i);
-
+  PictureSpans spans;
+  spans.prepare(sourceWidth, sourceHeight, width, height);
+  const auto indexOfRank = indicesByRank(ranks);
   for (int y = 0; y < height; ++y) {
-    const int top = blockStart(y, sourceHeight, height);
-    const int bottom = std::max(top + 1, blockStart(y + 1, sourceHeight, height));
-    std::uint8_t* out = destination.data() + static_cast<std::size_t>(y) * width;
-    // Ranks first, indices at the end of the row.
-    for (int sy = top; sy < bottom && sy < sourceHeight; ++sy) {
-      const std::uint8_t* in = source.data() + static_cast<std::size_t>(sy) * sourceWidth;
-      for (int x = 0; x < width; ++x) {
-        const int left = blockStart(x, sourceWidth, width);
-        const int right = std::max(left + 1, blockStart(x + 1, sourceWidth, width));
-        std::uint8_t best = out[x];
-        for (int sx = left; sx < right && sx < sourceWidth; ++sx) {
-          best = std::max(best, ranks[in[sx] & 15]);
-        }
-        out[x] = best;
-      }
+    for (int x = 0; x < width; ++x) {
+      destination[static_cast<std::size_t>(y) * width + x] =
+          brightestOfBlock(source.data(), sourceWidth, spans, ranks, indexOfRank, x, y);
     }
-    for (int x = 0; x < width; ++x) out[x] = indexOfRank[out[x]];
   }
 }
 

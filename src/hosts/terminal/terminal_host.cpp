@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "hosts/capture/output_file.h"
 #include "hosts/live/frame_pacer.h"
 #include "hosts/live/key_queue.h"
 #include "hosts/live/live_machine.h"
@@ -25,6 +26,7 @@ class TerminalHost final : public Host {
         screen_(machine_.display, terminal_, keys_, machine_.recording(), framesPerSecond) {}
 
   bool start(std::string& error) {
+    if (!machine_.openCaptures(error)) return false;
     if (!terminal_.enter(error)) return false;
     // Sound needs no display; without a device the run is silent.
     machine_.startSound();
@@ -55,7 +57,7 @@ std::unique_ptr<Host> makeTerminalHost(int argc, char** argv, std::string& error
   std::optional<int> framesPerSecond;
   CaptureSettings capture;
   if (!frameRateFromEnvironment(framesPerSecond, error) ||
-      !captureSettingsFromEnvironment(capture, error)) {
+      !captureSettingsFromEnvironment(capture, error) || !checkOutputs(outputsOf(capture), error)) {
     return nullptr;
   }
   auto host = std::make_unique<TerminalHost>(

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -20,8 +21,10 @@ constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 // only async-signal-safe calls touch it there.
 struct SavedTerminal {
   volatile std::sig_atomic_t active = 0;
+  volatile std::sig_atomic_t suspended = 0;  // stopped by SIGTSTP, screen left
   int inputFd = -1, outputFd = -1;
   struct termios mode {};
+  struct termios raw {};  // the mode the program runs in
   bool haveMode = false;
   int savedStderr = -1;  // the real standard error while it is held back
   int heldStderr = -1;   // the file it is held in
@@ -64,23 +67,80 @@ extern "C" void putBackAndDie(int number) {
   std::raise(number);
 }
 
+// The screen as the user had it, while the program is stopped (safe in a
+// signal handler).
+void leaveForNow() {
+  writeAll(saved.outputFd, kLeaveSequence, sizeof kLeaveSequence - 1);
+  if (saved.haveMode) tcsetattr(saved.inputFd, TCSAFLUSH, &saved.mode);
+}
+
+// The program's screen again, redrawn whole at the next frame.
+void enterAgain() {
+  if (saved.haveMode) tcsetattr(saved.inputFd, TCSAFLUSH, &saved.raw);
+  writeAll(saved.outputFd, kEnterSequence, sizeof kEnterSequence - 1);
+  resized = 1;
+}
+
+void handle(int number, void (*handler)(int), int flags) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(number, &action, nullptr);
+}
+
+// Ctrl+Z or SIGTSTP: the user's screen back, then stop as usual; going on
+// (fg) sets the program's screen up again.
+extern "C" void suspendTerminal(int) {
+  const int savedErrno = errno;
+  const bool wasActive = saved.active != 0;
+  if (wasActive) {
+    saved.suspended = 1;
+    leaveForNow();
+  }
+  std::signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  std::raise(SIGTSTP);  // stops here until SIGCONT
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+  handle(SIGTSTP, suspendTerminal, SA_RESTART);
+  if (wasActive && saved.active != 0) enterAgain();
+  saved.suspended = 0;
+  errno = savedErrno;
+}
+
+// Stopped some other way (SIGSTOP): the shell may have reset the terminal.
+extern "C" void continueTerminal(int) {
+  const int savedErrno = errno;
+  if (saved.active != 0 && saved.suspended == 0) enterAgain();
+  errno = savedErrno;
+}
+
+// Every signal whose default action ends the process, beside the exit
+// signals the host ends on itself (SIGINT, SIGTERM, SIGHUP).
+constexpr int kFatalSignals[] = {SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,
+                                 SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGSTKFLT, SIGXCPU, SIGXFSZ,
+                                 SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+
+void putBackOnFatalSignal(int number) {
+  struct sigaction current = {};
+  // A signal the program was started with ignored stays ignored.
+  if (sigaction(number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+  handle(number, putBackAndDie, SA_RESETHAND);
+}
+
 void installLastResorts() {
   static bool installed = false;
   if (installed) return;
   installed = true;
   std::atexit(putBackAtExit);
-  for (const int number : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
-    struct sigaction action = {};
-    action.sa_handler = putBackAndDie;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    sigaction(number, &action, nullptr);
-  }
-  struct sigaction action = {};
-  action.sa_handler = noteResize;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &action, nullptr);
+  for (const int number : kFatalSignals) putBackOnFatalSignal(number);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) putBackOnFatalSignal(number);
+  handle(SIGWINCH, noteResize, SA_RESTART);
+  handle(SIGTSTP, suspendTerminal, SA_RESTART);
+  handle(SIGCONT, continueTerminal, SA_RESTART);
 }
 
 // Standard error on the same terminal would be lost with the alternate
@@ -133,13 +193,14 @@ bool TerminalMode::enter(std::string& error) {
     struct termios raw = saved.mode;
     raw.c_iflag &=
         ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-    // ISIG stays: Ctrl+C interrupts. Suspend and quit would leave the
-    // screen behind without cleaning up, so they become plain keys.
+    // ISIG stays: Ctrl+C interrupts and Ctrl+Z suspends, each putting the
+    // terminal back first. Quit would leave a core file for a key press,
+    // so it becomes a plain key.
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
-    raw.c_cc[VSUSP] = _POSIX_VDISABLE;
     raw.c_cc[VQUIT] = _POSIX_VDISABLE;
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
+    saved.raw = raw;
     tcsetattr(inputFd_, TCSAFLUSH, &raw);
   }
   saved.active = 1;
@@ -158,10 +219,14 @@ TerminalSize TerminalMode::size() const {
   struct winsize window {};
   TerminalSize size;
   if (ioctl(outputFd_, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) {
-    size.columns = window.ws_col;
-    size.rows = window.ws_row;
+    size = boundedSize(window.ws_col, window.ws_row);
   }
   return size;
+}
+
+TerminalSize boundedSize(int columns, int rows) {
+  return {std::min(columns, TerminalSize::kLargestColumns),
+          std::min(rows, TerminalSize::kLargestRows)};
 }
 
 bool TerminalMode::takeResize() {

@@ -1,7 +1,8 @@
 // The terminal while a program runs: keys raw (Ctrl+C still interrupts),
 // the alternate screen, the cursor hidden, and messages to standard error
 // held back until the user's screen is back. Put back on every way out:
-// restore(), the destructor, process exit and fatal signals.
+// restore(), the destructor, process exit and every signal that ends the
+// process; put back while stopped by Ctrl+Z and set up again on going on.
 #pragma once
 
 #include <string>
@@ -9,8 +10,14 @@
 namespace spin {
 
 struct TerminalSize {
+  // Beyond this the picture gains nothing and the grids would only eat
+  // memory: a larger terminal shows it in its top left part.
+  static constexpr int kLargestColumns = 1024, kLargestRows = 512;
   int columns = 80, rows = 24;
 };
+
+// The size a terminal of columns x rows is drawn at.
+TerminalSize boundedSize(int columns, int rows);
 
 class TerminalMode {
  public:

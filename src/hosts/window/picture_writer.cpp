@@ -67,18 +67,52 @@ std::uint8_t* rowAt(std::uint8_t* out, int pitch, int row) {
 }  // namespace
 
 PictureWriter::PictureWriter()
-    : mixes_(static_cast<std::size_t>(kWeights) * kPairs), mixesMade_(kWeights, 0) {
-  // The largest picture, so that no frame allocates.
-  last_.reserve(640 * 480);
-  rowChanged_.reserve(480);
-}
+    : shown_(static_cast<std::size_t>(640) * 480, 0),
+      mixes_(static_cast<std::size_t>(kWeights) * kPairs),
+      mixesMade_(kWeights, 0) {}
 
-void PictureWriter::setColours(const std::array<std::uint32_t, 16>& colours) {
-  if (colours == colours_) return;
+void PictureWriter::startPicture(const std::array<std::uint32_t, 16>& colours, bool keep) {
+  changedIndices_ = 0;
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    if (colours[i] != colours_[i]) changedIndices_ |= 1u << i;
+  }
+  keep_ = keep;
+  if (changedIndices_ == 0) return;
   colours_ = colours;
   if (++generation_ == 0) {
     std::fill(mixesMade_.begin(), mixesMade_.end(), 0);
     generation_ = 1;
+  }
+}
+
+void PictureWriter::writeScaledRow(const std::uint8_t* in, std::uint8_t* shown, int width,
+                                   int scaleX, int scaleY, std::uint8_t* out, int pitch) const {
+  constexpr int kGroup = 8;
+  const bool backgroundKept = (changedIndices_ & 1u) == 0;
+  for (int x = 0; x < width; x += kGroup) {
+    const int count = std::min(kGroup, width - x);
+    // Background as it was, eight pixels at a time.
+    if (backgroundKept && count == kGroup) {
+      std::uint64_t now = 0, before = 0;
+      std::memcpy(&now, in + x, kGroup);
+      std::memcpy(&before, shown + x, kGroup);
+      if ((now | before) == 0) continue;
+    }
+    bool changed = false;
+    for (int i = 0; i < count; ++i) {
+      const unsigned index = in[x + i] & 15u;
+      changed |= index != shown[x + i] || (changedIndices_ >> index & 1u) != 0;
+    }
+    if (!changed) continue;
+    // A group is written whole: its pixels share the same few cache lines.
+    std::memcpy(shown + x, in + x, static_cast<std::size_t>(count));
+    std::uint8_t* first = out + static_cast<std::ptrdiff_t>(x) * scaleX * 4;
+    spreadRow(
+        count, scaleX, [&](int i) { return colours_[in[x + i] & 15]; }, first);
+    const auto bytes = static_cast<std::size_t>(count) * static_cast<std::size_t>(scaleX) * 4;
+    for (int row = 1; row < scaleY; ++row) {
+      std::memcpy(first + static_cast<std::ptrdiff_t>(row) * pitch, first, bytes);
+    }
   }
 }
 
@@ -95,76 +129,97 @@ const std::uint32_t* PictureWriter::mixTable(int weight) {
   return table;
 }
 
-void PictureWriter::compareRows(const std::uint8_t* indices, const Shape& shape,
-                                bool keepUnchanged) {
-  const auto width = static_cast<std::size_t>(shape.width);
-  const auto count = width * static_cast<std::size_t>(shape.height);
-  const bool comparable = keepUnchanged && shape == lastShape_ && generation_ == lastGeneration_ &&
-                          last_.size() == count;
-  rowChanged_.resize(static_cast<std::size_t>(shape.height));
-  for (std::size_t y = 0; y < rowChanged_.size(); ++y) {
-    rowChanged_[y] =
-        !comparable || std::memcmp(last_.data() + y * width, indices + y * width, width) != 0;
-  }
-  last_.assign(indices, indices + count);
-  lastShape_ = shape;
-  lastGeneration_ = generation_;
-}
-
-RowSpan PictureWriter::writeScaled(const std::uint8_t* indices, int width, int height, int scaleX,
-                                   int scaleY, std::uint8_t* out, int pitch, bool keepUnchanged) {
-  compareRows(indices, {width, height, scaleX, height * scaleY, false}, keepUnchanged);
-  const auto rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(scaleX) * 4;
-  RowSpan span{height * scaleY, 0};
-  for (int y = 0; y < height; ++y) {
-    if (!rowChanged_[static_cast<std::size_t>(y)]) continue;
-    const std::uint8_t* in = indices + static_cast<std::ptrdiff_t>(y) * width;
-    std::uint8_t* first = rowAt(out, pitch, y * scaleY);
-    spreadRow(
-        width, scaleX, [&](int x) { return colours_[in[x] & 15]; }, first);
-    for (int copy = 1; copy < scaleY; ++copy) {
-      std::memcpy(rowAt(out, pitch, y * scaleY + copy), first, rowBytes);
+void PictureWriter::prepareStretch(int sourceRows, int outRows) {
+  if (sourceRows == stretchFrom_ && outRows == stretchTo_) return;
+  stretchFrom_ = sourceRows;
+  stretchTo_ = outRows;
+  rowMixes_.resize(static_cast<std::size_t>(outRows));
+  firstShowing_.assign(static_cast<std::size_t>(sourceRows), outRows);
+  lastShowing_.assign(static_cast<std::size_t>(sourceRows), -1);
+  for (int y = 0; y < outRows; ++y) {
+    const RowMix mix = rowMix(y, outRows, sourceRows);
+    rowMixes_[static_cast<std::size_t>(y)] = mix;
+    const int last = mix.weight < 256 && mix.first + 1 < sourceRows ? mix.first + 1 : mix.first;
+    for (int row = mix.first; row <= last; ++row) {
+      const auto at = static_cast<std::size_t>(row);
+      firstShowing_[at] = std::min(firstShowing_[at], y);
+      lastShowing_[at] = std::max(lastShowing_[at], y);
     }
-    span.top = std::min(span.top, y * scaleY);
-    span.bottom = (y + 1) * scaleY;
   }
-  return span.empty() ? RowSpan{} : span;
 }
 
-RowSpan PictureWriter::writeBlended(const std::uint8_t* indices, int width, int height, int scaleX,
-                                    int outRows, std::uint8_t* out, int pitch, bool keepUnchanged) {
-  compareRows(indices, {width, height, scaleX, outRows, true}, keepUnchanged);
-  const auto rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(scaleX) * 4;
-  RowSpan span{outRows, 0};
+FitRect PictureWriter::writeScaled(const IndexPicture& picture, const FitRect& part, int scaleX,
+                                   int scaleY, std::uint8_t* out, int pitch) {
+  const auto rowBytes = static_cast<std::size_t>(part.w) * static_cast<std::size_t>(scaleX) * 4;
+  for (int y = part.y; y < part.y + part.h; ++y) {
+    const auto at = static_cast<std::ptrdiff_t>(y) * picture.width + part.x;
+    const std::uint8_t* in = picture.indices + at;
+    std::uint8_t* shown = shown_.data() + at;
+    std::uint8_t* first = rowAt(out, pitch, y * scaleY) + part.x * scaleX * 4;
+    if (keep_) {
+      writeScaledRow(in, shown, part.w, scaleX, scaleY, first, pitch);
+      continue;
+    }
+    std::memcpy(shown, in, static_cast<std::size_t>(part.w));
+    spreadRow(
+        part.w, scaleX, [&](int x) { return colours_[in[x] & 15]; }, first);
+    for (int copy = 1; copy < scaleY; ++copy) {
+      std::memcpy(first + static_cast<std::ptrdiff_t>(copy) * pitch, first, rowBytes);
+    }
+  }
+  return {part.x * scaleX, part.y * scaleY, part.w * scaleX, part.h * scaleY};
+}
+
+FitRect PictureWriter::writeBlended(const IndexPicture& picture, const FitRect& part, int scaleX,
+                                    int outRows, std::uint8_t* out, int pitch) {
+  if (part.w <= 0 || part.h <= 0) return {};
+  prepareStretch(picture.height, outRows);
+  const int top = firstShowing_[static_cast<std::size_t>(part.y)];
+  const int bottom = lastShowing_[static_cast<std::size_t>(part.y + part.h - 1)] + 1;
+  const auto rowBytes = static_cast<std::size_t>(part.w) * static_cast<std::size_t>(scaleX) * 4;
   const std::uint8_t* previous = nullptr;
   RowMix previousMix;
-  for (int y = 0; y < outRows; ++y) {
-    const RowMix mix = rowMix(y, outRows, height);
-    const bool blended = mix.weight < 256 && mix.first + 1 < height;
-    const auto first = static_cast<std::size_t>(mix.first);
-    if (!rowChanged_[first] && !(blended && rowChanged_[first + 1])) continue;
-    std::uint8_t* row = rowAt(out, pitch, y);
-    span.top = std::min(span.top, y);
-    span.bottom = y + 1;
+  for (int y = top; y < bottom; ++y) {
+    const RowMix mix = rowMixes_[static_cast<std::size_t>(y)];
+    std::uint8_t* row = rowAt(out, pitch, y) + part.x * scaleX * 4;
     // A source row stretched over several output rows is looked up once.
     if (previous != nullptr && mix == previousMix) {
       std::memcpy(row, previous, rowBytes);
       continue;
     }
-    const std::uint8_t* a = indices + static_cast<std::ptrdiff_t>(mix.first) * width;
-    if (!blended) {
-      spreadRow(
-          width, scaleX, [&](int x) { return colours_[a[x] & 15]; }, row);
+    const auto at = static_cast<std::ptrdiff_t>(mix.first) * picture.width + part.x;
+    const std::uint8_t* a = picture.indices + at;
+    const bool mixed = mix.weight < 256 && mix.first + 1 < picture.height;
+    // A single row is its own next row.
+    const std::uint8_t* b = mixed ? a + picture.width : a;
+    const std::uint32_t* table = mixTable(mixed ? mix.weight : 256);
+    if (keep_) {
+      const std::uint8_t* shownA = shown_.data() + at;
+      const std::uint8_t* shownB = mixed ? shownA + picture.width : shownA;
+      auto* pixels = reinterpret_cast<std::uint32_t*>(row);
+      for (int x = 0; x < part.w; ++x) {
+        const unsigned ia = a[x] & 15u, ib = b[x] & 15u;
+        if (ia == shownA[x] && ib == shownB[x] && (changedIndices_ >> ia & 1u) == 0 &&
+            (changedIndices_ >> ib & 1u) == 0) {
+          continue;
+        }
+        const std::uint32_t pixel = table[ia << 4 | ib];
+        for (int copy = 0; copy < scaleX; ++copy) pixels[x * scaleX + copy] = pixel;
+      }
     } else {
-      const std::uint8_t* b = a + width;
-      const std::uint32_t* table = mixTable(mix.weight);
       spreadRow(
-          width, scaleX, [&](int x) { return table[(a[x] & 15) << 4 | (b[x] & 15)]; }, row);
+          part.w, scaleX, [&](int x) { return table[(a[x] & 15) << 4 | (b[x] & 15)]; }, row);
     }
     previous = row;
     previousMix = mix;
   }
-  return span.empty() ? RowSpan{} : span;
+  // Every output row that shows the rows of part was written: they are
+  // shown as they are now.
+  for (int y = part.y; y < part.y + part.h; ++y) {
+    const auto at = static_cast<std::ptrdiff_t>(y) * picture.width + part.x;
+    std::memcpy(shown_.data() + at, picture.indices + at, static_cast<std::size_t>(part.w));
+  }
+  return {part.x * scaleX, top, part.w * scaleX, bottom - top};
 }
 
 }  // namespace spin

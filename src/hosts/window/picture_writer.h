@@ -1,44 +1,50 @@
 // The emulated screen's palette indices written out as 32-bit pixels of
 // any layout with one byte a channel: each source pixel repeated into a
 // whole-factor block, or, for the upward stretch to 4:3, neighbouring rows
-// mixed. Straight into the window's pixels, so this is the hot path of
-// every shown frame: lookups through tables made only when colours change.
+// mixed. Straight into the window's pixels, a part of the picture at a
+// time, so this is the hot path of every shown frame: lookups through
+// tables made only when colours or sizes change.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "hosts/window/window_fit.h"
+
 namespace spin {
 
 // weight / 256 of a, the rest of b, byte by byte.
 std::uint32_t mixPixel(std::uint32_t a, std::uint32_t b, std::uint32_t weight);
 
-// Output rows [top, bottom) that a write changed.
-struct RowSpan {
-  int top = 0, bottom = 0;
-  bool empty() const { return top >= bottom; }
-  bool operator==(const RowSpan&) const = default;
+// A source picture of palette indices, width x height, row-major.
+struct IndexPicture {
+  const std::uint8_t* indices = nullptr;
+  int width = 0, height = 0;
+  FitRect whole() const { return {0, 0, width, height}; }
 };
 
 class PictureWriter {
  public:
   PictureWriter();
 
-  // The pixel of each of the 16 attributes.
-  void setColours(const std::array<std::uint32_t, 16>& colours);
+  // Starts a picture drawn with these pixels of the 16 attributes. keep:
+  // out still holds this writer's last picture, of the same source and
+  // output size, so that pixels whose indices and colours are as they were
+  // then are left alone; otherwise every pixel of a part is written.
+  void startPicture(const std::array<std::uint32_t, 16>& colours, bool keep);
 
-  // indices: width x height, row-major. Writes width * scaleX by
-  // height * scaleY pixels from out, rows pitch bytes apart.
-  // keepUnchanged: out still holds this writer's last picture of the same
-  // shape, so rows whose source rows and colours are as they were then are
-  // left alone.
-  RowSpan writeScaled(const std::uint8_t* indices, int width, int height, int scaleX, int scaleY,
-                      std::uint8_t* out, int pitch, bool keepUnchanged);
-  // Writes width * scaleX by outRows pixels (outRows >= height), each row
-  // mixed from its source rows as rowMix says.
-  RowSpan writeBlended(const std::uint8_t* indices, int width, int height, int scaleX, int outRows,
-                       std::uint8_t* out, int pitch, bool keepUnchanged);
+  // Writes the source rectangle part, each pixel repeated scaleX by scaleY
+  // times, into out (where the picture's top-left pixel goes; rows pitch
+  // bytes apart). Returns the output rectangle written.
+  FitRect writeScaled(const IndexPicture& picture, const FitRect& part, int scaleX, int scaleY,
+                      std::uint8_t* out, int pitch);
+  // The picture stretched to outRows rows (outRows >= height), each output
+  // row mixed from its source rows as rowMix says, columns repeated scaleX
+  // times: writes the output rows that show anything of the source rows of
+  // part, across the columns of part. Returns the output rectangle written.
+  FitRect writeBlended(const IndexPicture& picture, const FitRect& part, int scaleX, int outRows,
+                       std::uint8_t* out, int pitch);
 
  private:
   static constexpr int kWeights = 257;  // 0..256 in 256ths
@@ -47,23 +53,25 @@ class PictureWriter {
   // The mixed pixels of every index pair at one weight, made on first use
   // after the colours changed.
   const std::uint32_t* mixTable(int weight);
-  struct Shape {
-    int width = 0, height = 0, scaleX = 0, outRows = 0;
-    bool blended = false;
-    bool operator==(const Shape&) const = default;
-  };
-  // Marks the source rows that differ from the last picture (all of them
-  // when it cannot be compared) and keeps these indices as the last.
-  void compareRows(const std::uint8_t* indices, const Shape& shape, bool keepUnchanged);
+  // The row mixes of a stretch of sourceRows to outRows, and for each source
+  // row the output rows that show it, worked out once per pair of sizes.
+  void prepareStretch(int sourceRows, int outRows);
+
+  // Writes the pixels of one source row that differ from what out shows.
+  void writeScaledRow(const std::uint8_t* in, std::uint8_t* shown, int width, int scaleX,
+                      int scaleY, std::uint8_t* out, int pitch) const;
 
   std::array<std::uint32_t, 16> colours_{};
   std::uint32_t generation_ = 1;
+  bool keep_ = false;
+  unsigned changedIndices_ = 0xFFFF;  // bit i: index i's pixel changed
+  // The indices as last written (640 x 480 at most), for keep.
+  std::vector<std::uint8_t> shown_;
   std::vector<std::uint32_t> mixes_;      // kWeights x kPairs
   std::vector<std::uint32_t> mixesMade_;  // generation of each weight's table
-  std::vector<std::uint8_t> last_;        // indices of the last picture
-  Shape lastShape_;
-  std::uint32_t lastGeneration_ = 0;
-  std::vector<std::uint8_t> rowChanged_;  // per source row
+  int stretchFrom_ = 0, stretchTo_ = 0;
+  std::vector<RowMix> rowMixes_;                 // per output row
+  std::vector<int> firstShowing_, lastShowing_;  // per source row
 };
 
 }  // namespace spin

@@ -52,6 +52,8 @@ bool SdlScreen::open(const std::string& title, bool fullscreen, std::string& err
   fullscreen_ = fullscreen;
   if (fullscreen_) SDL_ShowCursor(SDL_DISABLE);
   indices_.reserve(640 * 480);
+  windowRects_.reserve(static_cast<std::size_t>(EmulatedDisplay::kBlockColumns) * 480 /
+                       EmulatedDisplay::kBlockSize);
   return true;
 }
 
@@ -71,8 +73,6 @@ int SdlScreen::refreshRate() const {
 
 void SdlScreen::show(const EmulatedDisplay& display) {
   if (window_ == nullptr) return;
-  const bool changed = shownPath_ == Path::kNone || display.changeCount() != shownChange_;
-  if (!changed && !dirty_) return;
   // SDL makes the surface anew after a resize; the old one is gone.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
@@ -80,63 +80,95 @@ void SdlScreen::show(const EmulatedDisplay& display) {
   const Path path = (!fit.smooth || fit.blendRows) && writableDirectly(*surface->format)
                         ? Path::kSurface
                         : Path::kRenderer;
-  const bool shown = path == Path::kSurface
-                         ? showOnSurface(display, *surface, fit,
-                                         dirty_ || path != shownPath_ || !(fit == shownFit_) ||
-                                             surface != shownSurface_)
-                         : showRendered(display, fit, changed || path != shownPath_);
-  if (!shown) return;
+  const SDL_PixelFormat& format = path == Path::kSurface ? *surface->format : *textureFormat_;
+  const auto palette = display.shownPalette();
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = SDL_MapRGB(&format, palette[i].r, palette[i].g, palette[i].b);
+  }
+  const bool all = dirty_ || path != shownPath_ || !(fit == shownFit_) || surface != shownSurface_;
+  if (!parts_.collect(display, colours, all)) return;
+  // A texture's pixels are not kept from one lock to the next.
+  writer_.startPicture(colours, path == Path::kSurface && !parts_.whole() && parts_.sparse());
+  const IndexPicture picture = pictureOf(display);
+  const bool shown = path == Path::kSurface ? showOnSurface(picture, *surface, fit, all)
+                                            : showRendered(picture, fit);
+  if (!shown) {
+    parts_.forget();
+    return;
+  }
   shownPath_ = path;
   shownFit_ = fit;
   shownSurface_ = surface;
-  shownChange_ = display.changeCount();
   dirty_ = false;
+  ++counts_.shown;
+  if (path == Path::kSurface && !parts_.whole()) {
+    ++counts_.partial;
+    counts_.rectangles += windowRects_.size();
+    for (const SDL_Rect& rect : windowRects_) {
+      counts_.pixels += static_cast<std::uint64_t>(rect.w) * static_cast<std::uint64_t>(rect.h);
+    }
+  }
 }
 
-bool SdlScreen::showOnSurface(const EmulatedDisplay& display, SDL_Surface& surface,
-                              const ScreenFit& fit, bool wholeWindow) {
+IndexPicture SdlScreen::pictureOf(const EmulatedDisplay& display) {
+  if (!display.isTextMode()) return {display.shownPixels(), display.width(), display.height()};
+  display.renderIndices(indices_);
+  return {indices_.data(), display.width(), display.height()};
+}
+
+FitRect SdlScreen::writePart(const IndexPicture& picture, const FitRect& part, const ScreenFit& fit,
+                             int outRows, std::uint8_t* out, int pitch) {
+  return fit.blendRows ? writer_.writeBlended(picture, part, fit.scaleX, outRows, out, pitch)
+                       : writer_.writeScaled(picture, part, fit.scaleX, fit.scaleY, out, pitch);
+}
+
+bool SdlScreen::showOnSurface(const IndexPicture& picture, SDL_Surface& surface,
+                              const ScreenFit& fit, bool margins) {
   if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
-  // Margins are drawn only with the whole window; a frame touches the rows
-  // of the area that changed, the rest is still there from before.
-  if (wholeWindow) SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+  // Margins are drawn only with a new window; a frame touches only the
+  // parts of the area that changed, the rest is still there from before.
+  const bool whole = parts_.whole();
+  if (margins) SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
   auto* area = static_cast<std::uint8_t*>(surface.pixels) +
                static_cast<std::ptrdiff_t>(fit.area.y) * surface.pitch +
                static_cast<std::ptrdiff_t>(fit.area.x) * 4;
-  RowSpan changed;
-  const bool written = writePicture(display, fit, *surface.format, area, surface.pitch, fit.area.h,
-                                    !wholeWindow, changed);
+  windowRects_.clear();
+  if (whole) {
+    writePart(picture, picture.whole(), fit, fit.area.h, area, surface.pitch);
+  } else {
+    for (const FitRect& part : parts_.rects()) {
+      const FitRect out = writePart(picture, part, fit, fit.area.h, area, surface.pitch);
+      windowRects_.push_back(SDL_Rect{fit.area.x + out.x, fit.area.y + out.y, out.w, out.h});
+    }
+  }
   if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
   int status = 0;
-  if (wholeWindow) {
+  if (whole) {
     status = SDL_UpdateWindowSurface(window_);
-  } else if (!changed.empty()) {
-    const SDL_Rect rect = {fit.area.x, fit.area.y + changed.top, fit.area.w,
-                           changed.bottom - changed.top};
-    status = SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  } else if (!windowRects_.empty()) {
+    status = SDL_UpdateWindowSurfaceRects(window_, windowRects_.data(),
+                                          static_cast<int>(windowRects_.size()));
   }
   // What the window shows is no longer known: all of it again next time.
   if (status != 0) dirty_ = true;
-  return written && status == 0;
+  return status == 0;
 }
 
-bool SdlScreen::showRendered(const EmulatedDisplay& display, const ScreenFit& fit, bool changed) {
+bool SdlScreen::showRendered(const IndexPicture& picture, const ScreenFit& fit) {
   if (renderer_ == nullptr && !rendererFailed_) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     rendererFailed_ = renderer_ == nullptr;
   }
   if (renderer_ == nullptr) return false;
-  if (prepareTexture(fit, display.width(), display.height()) || changed) {
-    if (texture_ == nullptr) return false;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
-    RowSpan changedRows;
-    const bool written =
-        writePicture(display, fit, *textureFormat_, static_cast<std::uint8_t*>(pixels), pitch,
-                     textureHeight_, false, changedRows);
-    SDL_UnlockTexture(texture_);
-    if (!written) return false;
-  }
+  prepareTexture(fit, picture.width, picture.height);
+  if (texture_ == nullptr) return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
+  writePart(picture, picture.whole(), fit, textureHeight_, static_cast<std::uint8_t*>(pixels),
+            pitch);
+  SDL_UnlockTexture(texture_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect area = {fit.area.x, fit.area.y, fit.area.w, fit.area.h};
@@ -165,31 +197,6 @@ bool SdlScreen::prepareTexture(const ScreenFit& fit, int sourceWidth, int source
   textureSmooth_ = smooth;
   if (texture_ != nullptr) {
     SDL_SetTextureScaleMode(texture_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  }
-  return true;
-}
-
-bool SdlScreen::writePicture(const EmulatedDisplay& display, const ScreenFit& fit,
-                             const SDL_PixelFormat& format, std::uint8_t* pixels, int pitch,
-                             int rows, bool keepUnchanged, RowSpan& changed) {
-  const auto palette = display.shownPalette();
-  std::array<std::uint32_t, 16> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = SDL_MapRGB(&format, palette[i].r, palette[i].g, palette[i].b);
-  }
-  writer_.setColours(colours);
-  display.renderIndices(indices_);
-  const int width = display.width();
-  const int height = display.height();
-  if (indices_.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    return false;
-  }
-  if (fit.blendRows) {
-    changed = writer_.writeBlended(indices_.data(), width, height, fit.scaleX, rows, pixels, pitch,
-                                   keepUnchanged);
-  } else {
-    changed = writer_.writeScaled(indices_.data(), width, height, fit.scaleX, fit.scaleY, pixels,
-                                  pitch, keepUnchanged);
   }
   return true;
 }

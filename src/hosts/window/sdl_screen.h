@@ -1,8 +1,9 @@
 // The window and what it shows: the emulated screen looked up through its
 // palette and scaled into the letterboxed 4:3 area. A picture of whole
 // factors (or with rows mixed to reach 4:3) is written straight into the
-// window's own pixels; only a smooth fit to an area of another size goes
-// through a renderer, which does the stretch.
+// window's own pixels, and only the parts that changed are written and
+// handed to the window system; only a smooth fit to an area of another
+// size goes through a renderer, which does the stretch, whole.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/window/changed_parts.h"
 #include "hosts/window/picture_writer.h"
 #include "hosts/window/window_fit.h"
 #include "machine/display/emulated_display.h"
@@ -35,19 +37,28 @@ class SdlScreen {
   void show(const EmulatedDisplay& display);
   // The display's refresh rate, or 0 when it cannot be read.
   int refreshRate() const;
+  // Counts since the window opened, for measurements: pictures handed to
+  // the window system, and how many of them were partial, with how many
+  // rectangles and window pixels together.
+  struct Counts {
+    std::uint64_t shown = 0, partial = 0, rectangles = 0, pixels = 0;
+  };
+  const Counts& counts() const { return counts_; }
 
  private:
   enum class Path { kNone, kSurface, kRenderer };
 
-  bool showOnSurface(const EmulatedDisplay& display, SDL_Surface& surface, const ScreenFit& fit,
-                     bool wholeWindow);
-  bool showRendered(const EmulatedDisplay& display, const ScreenFit& fit, bool changed);
+  // margins: the window is new or was lost, its margins are drawn too.
+  bool showOnSurface(const IndexPicture& picture, SDL_Surface& surface, const ScreenFit& fit,
+                     bool margins);
+  bool showRendered(const IndexPicture& picture, const ScreenFit& fit);
   bool prepareTexture(const ScreenFit& fit, int sourceWidth, int sourceHeight);
-  // The display's pixels, scaled as fit says, into rows rows from pixels;
-  // changed: the rows written. False when the display gave no picture.
-  bool writePicture(const EmulatedDisplay& display, const ScreenFit& fit,
-                    const SDL_PixelFormat& format, std::uint8_t* pixels, int pitch, int rows,
-                    bool keepUnchanged, RowSpan& changed);
+  // One source rectangle of the picture, scaled as fit says, into the
+  // picture's pixels at out; returns the output rectangle written.
+  FitRect writePart(const IndexPicture& picture, const FitRect& part, const ScreenFit& fit,
+                    int outRows, std::uint8_t* out, int pitch);
+  // What is shown: the shown page itself, or the text mode drawn.
+  IndexPicture pictureOf(const EmulatedDisplay& display);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;  // made when first needed
@@ -61,9 +72,11 @@ class SdlScreen {
   Path shownPath_ = Path::kNone;
   ScreenFit shownFit_;
   const SDL_Surface* shownSurface_ = nullptr;
-  std::uint64_t shownChange_ = 0;
   std::vector<std::uint8_t> indices_;
+  ChangedParts parts_;
   PictureWriter writer_;
+  std::vector<SDL_Rect> windowRects_;
+  Counts counts_;
 };
 
 }  // namespace spin

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <thread>
 
+#include "hosts/capture/host_messages.h"
+#include "hosts/capture/output_file.h"
 #include "hosts/live/frame_pacer.h"
 #include "hosts/live/key_queue.h"
 #include "hosts/live/live_machine.h"
@@ -40,6 +42,25 @@ bool showsOnAScreen(const char* driver) {
   return name != "offscreen" && name != "dummy";
 }
 
+const char* namedDrivers() {
+  const bool x11 = std::getenv("DISPLAY") != nullptr;
+  const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+  return x11 && wayland ? "wayland,x11" : wayland ? "wayland" : "x11";
+}
+
+std::string unreachableDisplay() {
+  const auto named = [](const char* variable) -> std::string {
+    const char* value = std::getenv(variable);
+    if (value == nullptr) return {};
+    return std::string(variable) + "=" + setting_text::quoted(value);
+  };
+  std::string names = named("DISPLAY");
+  const std::string wayland = named("WAYLAND_DISPLAY");
+  if (!names.empty() && !wayland.empty()) names += " or ";
+  names += wayland;
+  return "the display " + names + " could not be opened";
+}
+
 bool debugTiming() {
   const char* setting = std::getenv("SPIN_DEBUG_TIMING");
   return setting != nullptr && std::strcmp(setting, "1") == 0;
@@ -57,6 +78,7 @@ class WindowHost final : public Host, private Presenter {
   ~WindowHost() override { tearDown(); }
 
   bool open(bool fullscreen, std::optional<int> framesPerSecond, std::string& error) {
+    if (!machine_.openCaptures(error)) return false;
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Signals are ours: they end the program with their own status.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -66,13 +88,18 @@ class WindowHost final : public Host, private Presenter {
       return false;
     }
     installExitSignals(false);  // before SDL starts its threads
+    // Only the drivers of the displays named are tried: the others would
+    // only add their own complaints when the named one is not there.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr)
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, namedDrivers());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      error = std::string("no display could be opened: ") + SDL_GetError();
+      error = unreachableDisplay() + ": " + SDL_GetError();
       return false;
     }
     videoUp_ = true;
     if (!showsOnAScreen(SDL_GetCurrentVideoDriver())) {
-      error = "no display could be opened (only an off-screen video driver was found)";
+      // SDL falls back to drawing nowhere when the named display is not there.
+      error = unreachableDisplay();
       return false;
     }
     if (!screen_.open(title_, fullscreen, error)) return false;
@@ -86,6 +113,7 @@ class WindowHost final : public Host, private Presenter {
   Platform& platform() override { return machine_.platform(); }
 
   int finish(int status) override {
+    if (debugTiming()) reportCounts();
     machine_.stopSound();
     status = machine_.finishCaptures(status);
     leaveTextScreen(machine_.display);
@@ -124,9 +152,23 @@ class WindowHost final : public Host, private Presenter {
       firstFrameShown_ = true;
       if (debugTiming()) {
         const std::chrono::duration<double, std::milli> took = Steady::now() - started_;
-        std::fprintf(stderr, "first frame shown %.1f ms after start\n", took.count());
+        char line[64];
+        std::snprintf(line, sizeof line, "first frame shown %.1f ms after start", took.count());
+        reportLine(title_, line);
       }
     }
+  }
+
+  void reportCounts() const {
+    const SdlScreen::Counts& counts = screen_.counts();
+    const std::chrono::duration<double> took = Steady::now() - started_;
+    std::fprintf(stderr,
+                 "pictures shown %llu in %.2f s, %llu of them partial with %llu rectangles "
+                 "of %llu pixels\n",
+                 static_cast<unsigned long long>(counts.shown), took.count(),
+                 static_cast<unsigned long long>(counts.partial),
+                 static_cast<unsigned long long>(counts.rectangles),
+                 static_cast<unsigned long long>(counts.pixels));
   }
 
   void tearDown() {
@@ -154,7 +196,7 @@ std::unique_ptr<Host> openWindow(bool fullscreen, int argc, char** argv, std::st
   std::optional<int> framesPerSecond;
   CaptureSettings capture;
   if (!frameRateFromEnvironment(framesPerSecond, error) ||
-      !captureSettingsFromEnvironment(capture, error)) {
+      !captureSettingsFromEnvironment(capture, error) || !checkOutputs(outputsOf(capture), error)) {
     return nullptr;
   }
   auto host = std::make_unique<WindowHost>(argc, argv, std::move(capture), started);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "machine/display/emulated_display.h"
 #include "services/errors.h"
@@ -11,6 +12,9 @@ namespace {
 // Angles are checked as singles: 2 pi rounded to single is a little above
 // the double 2 pi and must pass.
 constexpr Single kAngleLimit = static_cast<Single>(kTwoPi);
+// The pen keeps pixel positions within a billion either way.
+constexpr double kLargestPixelRadius = 1e9;
+constexpr double kPi = kTwoPi / 2;
 
 // Nearest integer, ties to even, without the library call: adding 1.5 *
 // 2^52 leaves no fraction bits, so the default rounding mode does the work.
@@ -119,8 +123,11 @@ void EmulatedDisplay::drawArc(Single centreX, Single centreY, Single startAngle,
   const double cx = cachedX(centreX), cy = cachedY(centreY);
   penX_ = clampedInt(cx);
   penY_ = clampedInt(cy);
+  // A radius beyond what pixel coordinates hold is out of the service's
+  // range.
   const auto radii = [&](double& r, double& ry) {
     r = nearest(static_cast<double>(radius) * 639.0 / xSpan_);
+    if (!(r <= kLargestPixelRadius)) throw IllegalFunctionCall();
     ry = mode_ == 9 ? r * 187.0 / 256.0 : r;
   };
   if (startAngle != endAngle) {
@@ -143,10 +150,52 @@ void EmulatedDisplay::drawArc(Single centreX, Single centreY, Single startAngle,
   }
   const double x = cx + cache.x, y = cy - cache.y;
   if (x >= 0 && x < 640 && y >= 0 && y < pageHeight()) {
-    pages_[activePage_][static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)] = shade;
-    shown(activePage_);
+    const auto px = static_cast<std::size_t>(x), py = static_cast<std::size_t>(y);
+    // The stamp before the pixel: a byte store makes every member be read
+    // again.
+    stampPixel(activePage_, px, py);
+    pages_[activePage_][py * 640 + px] = shade;
+    // A pixel on the screen means a graphics mode: counted when shown.
+    if (activePage_ == visiblePage_) ++changes_;
   }
 }
+
+namespace {
+
+// Sample points of an arc outline from this many on are visited only where
+// the screen can see them.
+constexpr std::int64_t kStepsVisitedWhole = 4096;
+
+struct AngleRange {
+  double from, to;
+};
+
+// The angles at which the point (r cos a, ry sin a) around the centre can
+// fall on the screen, a pixel of rounding to spare, as up to eight ranges
+// within [0, 2 pi]: where the column and the row are both on the screen.
+int visibleAngles(double cx, double cy, double r, double ry, int height, AngleRange (&out)[8]) {
+  const auto clampUnit = [](double v) { return std::clamp(v, -1.0, 1.0); };
+  const double u0 = (-1.0 - cx) / r, u1 = (641.0 - cx) / r;
+  const double v0 = (cy - height - 1.0) / ry, v1 = (cy + 1.0) / ry;
+  if (u0 > 1 || u1 < -1 || v0 > 1 || v1 < -1) return 0;
+  const double c0 = std::acos(clampUnit(u1)), c1 = std::acos(clampUnit(u0));
+  const double s0 = std::asin(clampUnit(v0)), s1 = std::asin(clampUnit(v1));
+  const AngleRange columns[2] = {{c0, c1}, {kTwoPi - c1, kTwoPi - c0}};
+  const AngleRange rows[2] = {{s0, s1}, {kPi - s1, kPi - s0}};
+  int count = 0;
+  for (const AngleRange& column : columns) {
+    for (const AngleRange& row : rows) {
+      for (const double turn : {0.0, kTwoPi}) {
+        const double from = std::max(column.from, row.from + turn);
+        const double to = std::min(column.to, row.to + turn);
+        if (from <= to && count < 8) out[count++] = {from, to};
+      }
+    }
+  }
+  return count;
+}
+
+}  // namespace
 
 // Counter-clockwise from start to end, points close enough to join up.
 void EmulatedDisplay::drawArcOutline(double cx, double cy, double r, double ry, Single start,
@@ -155,13 +204,38 @@ void EmulatedDisplay::drawArcOutline(double cx, double cy, double r, double ry, 
   double to = std::fabs(end);
   if (to < from) to += kTwoPi;
   const double sweep = to - from;
-  const int steps = static_cast<int>(std::ceil(sweep * std::max({r, ry, 1.0}))) + 1;
-  for (int i = 0; i <= steps; ++i) {
-    const double a = from + sweep * i / steps;
+  if (!std::isfinite(cx) || !std::isfinite(cy)) return;
+  const auto steps = static_cast<std::int64_t>(std::ceil(sweep * std::max({r, ry, 1.0}))) + 1;
+  const auto plotStep = [&](std::int64_t i) {
+    const double a = from + sweep * static_cast<double>(i) / static_cast<double>(steps);
     const double x = cx + nearest(r * std::cos(a));
     const double y = cy - nearest(ry * std::sin(a));
     if (x >= 0 && x < 640 && y >= 0 && y < pageHeight()) {
       plot(static_cast<int>(x), static_cast<int>(y), colour);
+    }
+  };
+  if (steps < kStepsVisitedWhole) {
+    for (std::int64_t i = 0; i <= steps; ++i) plotStep(i);
+    return;
+  }
+  // A large circle crosses the screen along a small part of its outline:
+  // only the steps near those angles are visited, a few to spare for the
+  // rounding of the angles found.
+  AngleRange seen[8];
+  const int ranges = visibleAngles(cx, cy, r, ry, pageHeight(), seen);
+  const double stepsPerRadian = static_cast<double>(steps) / sweep;
+  const auto spare = static_cast<std::int64_t>(2 + static_cast<double>(steps) * 1e-7);
+  for (int n = 0; n < ranges; ++n) {
+    for (const double turn : {0.0, kTwoPi, 2 * kTwoPi}) {
+      const double lo = std::max(seen[n].from + turn, from);
+      const double hi = std::min(seen[n].to + turn, to);
+      if (lo > hi) continue;
+      const auto first = static_cast<std::int64_t>(std::floor((lo - from) * stepsPerRadian));
+      const auto last = static_cast<std::int64_t>(std::ceil((hi - from) * stepsPerRadian));
+      for (std::int64_t i = std::max<std::int64_t>(first - spare, 0);
+           i <= std::min(last + spare, steps); ++i) {
+        plotStep(i);
+      }
     }
   }
 }

@@ -18,7 +18,12 @@ bool hasPage(int mode, int page) {
 
 }  // namespace
 
-EmulatedDisplay::EmulatedDisplay() : cells_(kColumns * 30) {
+EmulatedDisplay::EmulatedDisplay()
+    : cells_(kColumns * 30),
+      blockWritten_{std::vector<std::uint64_t>(kMaxBlocks, 0),
+                    std::vector<std::uint64_t>(kMaxBlocks, 0)},
+      blockIndices_(kMaxBlocks, 0),
+      indicesAt_(kMaxBlocks, 0) {
   // Both pages at the largest size, so no mode change allocates.
   for (auto& page : pages_) page.assign(640 * kMaxHeight, 0);
   setMode(0, 0, 0);
@@ -57,7 +62,7 @@ void EmulatedDisplay::setMode(int mode, int activePage, int visiblePage) {
   penX_ = mode == 0 ? 0 : 320;
   penY_ = mode == 0 ? 0 : centreY();
   cursorRow_ = cursorColumn_ = 1;
-  ++changes_;
+  wholeChanged_ = pagesEqualAt_ = ++changes_;
 }
 
 void EmulatedDisplay::setColour(int foreground) {
@@ -86,6 +91,7 @@ void EmulatedDisplay::clearScreen() {
     blankCells(1, textRows());
   } else {
     std::fill(pages_[activePage_].begin(), pages_[activePage_].end(), std::uint8_t{0});
+    stampWholePage(activePage_);
     blankCells(1, textRows());
     penX_ = 320;
     penY_ = centreY();
@@ -112,9 +118,15 @@ void EmulatedDisplay::copyPage(int fromPage, int toPage) {
   checkPage(fromPage);
   checkPage(toPage);
   if (mode_ == 0 || fromPage == toPage) return;
-  std::memcpy(pages_[toPage].data(), pages_[fromPage].data(),
-              static_cast<std::size_t>(640) * pageHeight());
-  shown(toPage);
+  copyChangedBlocks(fromPage, toPage);
+  // Counted even onto the hidden page, so that no earlier write's stamp
+  // reaches past the count at which the pages became equal.
+  if (toPage == visiblePage_) {
+    shown(toPage);
+  } else {
+    ++changes_;
+  }
+  pagesEqualAt_ = changes_;
 }
 
 std::array<Rgb, 16> EmulatedDisplay::shownPalette() const {

@@ -67,6 +67,28 @@ class EmulatedDisplay final : public Display {
   int cursorColumn() const { return cursorColumn_; }
   // Grows at every change of what is shown, so hosts redraw only then.
   std::uint64_t changeCount() const { return changes_; }
+
+  // --- What changed, for hosts that redraw only that ---
+  // The shown picture in blocks of kBlockSize x kBlockSize pixels, row-major
+  // (the last row of blocks of the 640 x 350 mode is cut short).
+  static constexpr int kBlockShift = 3;
+  static constexpr int kBlockSize = 1 << kBlockShift;
+  static constexpr int kBlockColumns = 640 / kBlockSize;
+  int blockRows() const { return (height() + kBlockSize - 1) / kBlockSize; }
+  // Whether everything must be drawn again for a picture drawn at change
+  // count since: a mode change, a clear or a scroll came after it, or the
+  // text mode changed (its cells are drawn whole).
+  bool wholeChangedSince(std::uint64_t since) const;
+  // Sets blocks (kBlockColumns x blockRows(), resized) where a picture
+  // drawn at change count since differs: kPixelsWritten where pixels were
+  // written after it, else kColoursChanged where the block holds an index
+  // whose colour changed (bit i of changedIndices for index i), else 0.
+  // Meant for graphics modes after wholeChangedSince said no.
+  static constexpr std::uint8_t kPixelsWritten = 1, kColoursChanged = 2;
+  void markChangedBlocks(std::uint64_t since, std::uint16_t changedIndices,
+                         std::vector<std::uint8_t>& blocks) const;
+  // Graphics modes: the shown page's pixels, width() * height(), row-major.
+  const std::uint8_t* shownPixels() const { return pages_[visiblePage_].data(); }
   // Pixel of the active page (tests); -1 off the screen.
   int pixel(int x, int y) const;
   // Pen position in pixels (tests).
@@ -115,6 +137,37 @@ class EmulatedDisplay final : public Display {
   double cachedX(Single x);
   double cachedY(Single y);
 
+  // What changed, by change count: every write to a page stamps its block
+  // with the count it will have once the write is counted (a write to the
+  // hidden page is not counted, so its stamps only tell the pages apart).
+  static constexpr int kMaxBlocks = kBlockColumns * kMaxHeight / kBlockSize;
+  std::vector<std::uint64_t> blockWritten_[2];
+  std::uint64_t wholeChanged_ = 0;          // of the shown page
+  std::uint64_t pageWholeWritten_[2] = {};  // cleared or scrolled
+  // The count at which the pages were last equal: blocks written on either
+  // after it may differ, and only those change when one is copied over the
+  // other.
+  std::uint64_t pagesEqualAt_ = 0;
+  // The indices each block of the shown page holds, exact for the writes up
+  // to its indicesAt_: a cache of the pixels, brought up to date when asked
+  // about a block not written since (a block written anew is redrawn
+  // whatever it holds).
+  mutable std::vector<std::uint16_t> blockIndices_;
+  mutable std::vector<std::uint64_t> indicesAt_;
+  std::uint16_t indicesOfBlock(std::size_t block) const;
+  static std::size_t blockOf(std::size_t x, std::size_t y) {
+    return (y >> kBlockShift) * kBlockColumns + (x >> kBlockShift);
+  }
+  // A pixel of page written: counted once the operation ends with shown().
+  void stampPixel(int page, std::size_t x, std::size_t y) {
+    blockWritten_[page][blockOf(x, y)] = changes_ + 1;
+  }
+  // Copies the blocks where the pages may differ (all of the page after a
+  // clear or a scroll), stamped as changed on the shown page.
+  void copyChangedBlocks(int fromPage, int toPage);
+  // The whole of page changed: a clear or a scroll.
+  void stampWholePage(int page);
+
   int pageHeight_ = 0;  // pixel rows of a page, 0 in the text mode
   int pageHeight() const { return pageHeight_; }
   double mapX(Single x) const;
@@ -132,6 +185,7 @@ class EmulatedDisplay final : public Display {
   void plot(int x, int y, std::uint8_t colour) {
     if (x >= 0 && x < 640 && y >= 0 && y < pageHeight()) {
       pages_[activePage_][static_cast<std::size_t>(y) * 640 + x] = colour;
+      stampPixel(activePage_, static_cast<std::size_t>(x), static_cast<std::size_t>(y));
     }
   }
   void drawLine(int x0, int y0, int x1, int y1, std::uint8_t colour);

@@ -39,9 +39,11 @@ void EmulatedDisplay::paintCell(int row, int column, char c) {
   const auto colour = static_cast<std::uint8_t>(foreground_);
   std::uint8_t* top =
       activePixels() + static_cast<std::size_t>((row - 1) * h) * 640 + (column - 1) * 8;
+  const auto left = static_cast<std::size_t>((column - 1) * 8);
   for (int y = 0; y < h; ++y) {
     std::uint8_t* line = top + static_cast<std::size_t>(y) * 640;
     for (int x = 0; x < 8; ++x) line[x] = ((glyph[y] << x) & 0x80) != 0 ? colour : 0;
+    stampPixel(activePage_, left, static_cast<std::size_t>((row - 1) * h + y));
   }
 }
 
@@ -63,6 +65,7 @@ void EmulatedDisplay::scrollUp() {
   std::uint8_t* pixels = activePixels();
   std::memmove(pixels, pixels + rowBytes, rowBytes * (rows - 1));
   std::memset(pixels + rowBytes * (rows - 1), 0, rowBytes);
+  stampWholePage(activePage_);
 }
 
 // Text mode: blanks in the current colours; graphics modes keep no

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "machine/display/emulated_display.h"
@@ -109,22 +110,30 @@ void EmulatedDisplay::runTurtle(std::string_view commands) {
   if (drew) shown(activePage_);
 }
 
-// Both end points included.
+// Both end points included. The steps of the usual error-term line walk,
+// in closed form: along the longer axis the line moves one pixel a step,
+// and after k steps it has moved (2 * minor * k + major) div (2 * major)
+// pixels along the other. Only the steps on the screen are visited.
 void EmulatedDisplay::drawLine(int x0, int y0, int x1, int y1, std::uint8_t colour) {
-  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const std::int64_t dx = std::abs(static_cast<std::int64_t>(x1) - x0);
+  const std::int64_t dy = std::abs(static_cast<std::int64_t>(y1) - y0);
   const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  int error = dx + dy;
-  while (true) {
-    plot(x0, y0, colour);
-    if (x0 == x1 && y0 == y1) return;
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x0 += sx;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y0 += sy;
+  const bool alongX = dx >= dy;
+  const std::int64_t major = alongX ? dx : dy, minor = alongX ? dy : dx;
+  // The steps at which the longer axis is on the screen.
+  const std::int64_t start = alongX ? x0 : y0;
+  const int step = alongX ? sx : sy;
+  const std::int64_t limit = alongX ? 640 : pageHeight();
+  std::int64_t first = step > 0 ? -start : start - (limit - 1);
+  std::int64_t last = step > 0 ? limit - 1 - start : start;
+  first = std::max<std::int64_t>(first, 0);
+  last = std::min(last, major);
+  for (std::int64_t k = first; k <= last; ++k) {
+    const std::int64_t across = major == 0 ? 0 : (2 * minor * k + major) / (2 * major);
+    const std::int64_t x = alongX ? x0 + sx * k : x0 + sx * across;
+    const std::int64_t y = alongX ? y0 + sy * across : y0 + sy * k;
+    if (x >= 0 && x < 640 && y >= 0 && y < pageHeight()) {
+      plot(static_cast<int>(x), static_cast<int>(y), colour);
     }
   }
 }

@@ -33,6 +33,11 @@ class ToneTimeline {
   void silence(double now);
   // Every entry since the start with history, else the unfinished ones.
   const std::vector<PlayedTone>& played() const { return played_; }
+  // Drops the first count entries, which the caller has done with (all
+  // finished).
+  void forget(std::size_t count) {
+    played_.erase(played_.begin(), played_.begin() + static_cast<std::ptrdiff_t>(count));
+  }
 
  private:
   bool keepsHistory_;

@@ -63,6 +63,11 @@ void drawsAndIdles(Platform& platform) {
   while (true) platform.presenter.idle();
 }
 
+void playsAndEnds(Platform& platform) {
+  platform.music.playMusic("ml t120 l4 cdeg");
+  platform.system.endProgram();
+}
+
 TEST_F(HeadlessOutputs, TextScreenLeftBehindWithoutTrailingBlanks) {
   HeadlessSettings settings;
   settings.printFinalText = false;
@@ -87,11 +92,15 @@ TEST_F(HeadlessOutputs, ShotsAtTheirTimesAndAtTheEndInTheScreensResolution) {
   settings.shots = {
       {0.02, false, path("during.png")}, {0, true, path("end.png")}, {9, false, path("never.png")}};
   HeadlessHost host(settings);
-  runOnHost(host, &drawsAndIdles);
+  testing::internal::CaptureStderr();
+  // A shot the run ended before is said and fails the run.
+  EXPECT_EQ(runOnHost(host, &drawsAndIdles), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "spin: SPIN_SHOTS: the run ended at 0.05 s, before the shot at 9 s"),
+            std::string::npos);
   EXPECT_EQ(pngSize(path("during.png")), std::make_pair(640u, 480u));
   EXPECT_EQ(pngSize(path("end.png")), std::make_pair(640u, 480u));
   EXPECT_FALSE(fs::exists(path("never.png")));
-  EXPECT_FALSE(host.outputFailed());
 
   HeadlessSettings text = settings;
   text.shots = {{0, true, path("text.png")}};
@@ -111,9 +120,30 @@ TEST_F(HeadlessOutputs, UnwritableShotIsReported) {
   EXPECT_TRUE(host.outputFailed());
 }
 
-void playsAndEnds(Platform& platform) {
-  platform.music.playMusic("ml t120 l4 cdeg");
-  platform.system.endProgram();
+TEST_F(HeadlessOutputs, AFailedWriteLeavesNoHalfFile) {
+  // Every output of this run goes to a full disk.
+  for (const char* name : {"run.trace", "end.png", "run.wav"}) {
+    fs::create_symlink("/dev/full", path(name));
+  }
+  HeadlessSettings settings;
+  settings.printFinalText = false;
+  settings.tracePath = path("run.trace");
+  settings.wavPath = path("run.wav");
+  settings.shots = {{0, true, path("end.png")}};
+  HeadlessHost host(settings);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runOnHost(host, &playsAndEnds), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  for (const char* setting : {"SPIN_TRACE", "SPIN_SHOTS", "SPIN_WAV"}) {
+    EXPECT_NE(said.find(std::string("spin: ") + setting + ": cannot write"), std::string::npos)
+        << said;
+  }
+  std::size_t entries = 0;
+  for (const auto& entry : fs::directory_iterator(folder_)) {
+    EXPECT_TRUE(fs::is_symlink(entry.symlink_status())) << entry.path();
+    ++entries;
+  }
+  EXPECT_EQ(entries, 3u);
 }
 
 TEST_F(HeadlessOutputs, SameSettingsGiveTheSameFilesByteForByte) {

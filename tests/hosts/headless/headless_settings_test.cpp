@@ -47,6 +47,11 @@ TEST(HeadlessSettings, ClockStartAndStep) {
   EXPECT_EQ(parsed.settings.clockStart, 100.5);
   EXPECT_EQ(parsed.settings.clockStep, 0.001);
 
+  parsed = parse({{"SPIN_CLOCK", "0+0.000001"}, {"SPIN_UNTIL", "1000000000"}});
+  ASSERT_TRUE(parsed.ok) << parsed.error;
+  EXPECT_EQ(parsed.settings.clockStep, 1e-6);
+  EXPECT_EQ(parsed.settings.until, 1e9);
+
   parsed = parse({{"SPIN_CLOCK", "86399.99+0.25"}, {"SPIN_UNTIL", "2.5"}});
   ASSERT_TRUE(parsed.ok);
   EXPECT_EQ(parsed.settings.clockStart, 86399.99);
@@ -118,17 +123,33 @@ TEST(HeadlessSettings, ShotsAtTimesAndAtTheEnd) {
 
 TEST(HeadlessSettings, MalformedValuesGiveOneLineNamingTheSetting) {
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"SPIN_CLOCK", "noon"},    {"SPIN_CLOCK", "43200+"},
-      {"SPIN_CLOCK", "+0.1"},    {"SPIN_CLOCK", "-5"},
-      {"SPIN_CLOCK", "86400"},   {"SPIN_CLOCK", "1+2+3"},
-      {"SPIN_CLOCK", "inf"},     {"SPIN_KEYS", "x"},
-      {"SPIN_KEYS", "1=x 2"},    {"SPIN_KEYS", "=x"},
-      {"SPIN_KEYS", "-1=x"},     {"SPIN_KEYS", "1=xy"},
-      {"SPIN_KEYS", "1="},       {"SPIN_KEYS", "1s=x"},
-      {"SPIN_UNTIL", "forever"}, {"SPIN_UNTIL", "-1"},
-      {"SPIN_UNTIL", "nan"},     {"SPIN_SHOTS", "1=a.bmp"},
-      {"SPIN_SHOTS", "a.png"},   {"SPIN_SHOTS", "later=a.png"},
-      {"SPIN_SHOTS", "1=.png"},  {"SPIN_WAV", "out.mp3"},
+      {"SPIN_CLOCK", "noon"},
+      {"SPIN_CLOCK", "43200+"},
+      {"SPIN_CLOCK", "+0.1"},
+      {"SPIN_CLOCK", "-5"},
+      {"SPIN_CLOCK", "86400"},
+      {"SPIN_CLOCK", "1+2+3"},
+      {"SPIN_CLOCK", "inf"},
+      {"SPIN_CLOCK", "43200+0"},
+      {"SPIN_CLOCK", "1+1e-9"},
+      {"SPIN_CLOCK", "1+0.0000009"},
+      {"SPIN_UNTIL", "1e15"},
+      {"SPIN_UNTIL", "1000000000.5"},
+      {"SPIN_KEYS", "x"},
+      {"SPIN_KEYS", "1=x 2"},
+      {"SPIN_KEYS", "=x"},
+      {"SPIN_KEYS", "-1=x"},
+      {"SPIN_KEYS", "1=xy"},
+      {"SPIN_KEYS", "1="},
+      {"SPIN_KEYS", "1s=x"},
+      {"SPIN_UNTIL", "forever"},
+      {"SPIN_UNTIL", "-1"},
+      {"SPIN_UNTIL", "nan"},
+      {"SPIN_SHOTS", "1=a.bmp"},
+      {"SPIN_SHOTS", "a.png"},
+      {"SPIN_SHOTS", "later=a.png"},
+      {"SPIN_SHOTS", "1=.png"},
+      {"SPIN_WAV", "out.mp3"},
   };
   for (const auto& [name, value] : cases) {
     const Parsed parsed = parse({{name, value}});

@@ -5,22 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "hosts/window/picture_expectations.h"
 #include "hosts/window/picture_writer.h"
 #include "hosts/window/window_fit.h"
 
-namespace spin {
+namespace spin::test {
 namespace {
 
 constexpr std::uint32_t kUntouched = 0xDEADBEEFu;
-
-// Distinct colours with every byte in use, as in a four-byte pixel layout.
-std::array<std::uint32_t, 16> testColours(std::uint32_t salt = 0) {
-  std::array<std::uint32_t, 16> colours{};
-  for (std::uint32_t i = 0; i < 16; ++i) {
-    colours[i] = (0xFF000000u | (i * 17u) << 16 | (255 - i * 13u) << 8 | (i * 29u % 256)) ^ salt;
-  }
-  return colours;
-}
 
 std::vector<std::uint8_t> testIndices(int width, int height, unsigned seed) {
   std::vector<std::uint8_t> indices(static_cast<std::size_t>(width * height));
@@ -51,16 +43,6 @@ struct Canvas {
   std::vector<std::uint32_t> pixels;
 };
 
-// Byte by byte: weight / 256 of a and the rest of b, rounded down.
-std::uint32_t expectedMix(std::uint32_t a, std::uint32_t b, int weight) {
-  std::uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const int ca = static_cast<int>(a >> shift & 0xFF), cb = static_cast<int>(b >> shift & 0xFF);
-    out |= static_cast<std::uint32_t>((ca * weight + cb * (256 - weight)) / 256) << shift;
-  }
-  return out;
-}
-
 TEST(WindowPicture, MixIsPerByteAndExactAtTheEnds) {
   const std::uint32_t a = 0xFF10E0A0u, b = 0x00F02001u;
   for (const int weight : {0, 1, 77, 128, 255, 256}) {
@@ -79,11 +61,12 @@ TEST(WindowPicture, WholeFactorsRepeatEachSourcePixelInItsBlock) {
   const auto colours = testColours();
   for (const auto& [sx, sy] : {std::pair{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {2, 3}}) {
     PictureWriter writer;
-    writer.setColours(colours);
+    writer.startPicture(colours, false);
     Canvas canvas(width * sx, height * sy);
-    const RowSpan span = writer.writeScaled(indices.data(), width, height, sx, sy, canvas.origin(),
-                                            canvas.pitch(), false);
-    EXPECT_EQ(span, (RowSpan{0, height * sy})) << sx << "x" << sy;
+    const IndexPicture picture{indices.data(), width, height};
+    const FitRect written =
+        writer.writeScaled(picture, picture.whole(), sx, sy, canvas.origin(), canvas.pitch());
+    EXPECT_EQ(written, (FitRect{0, 0, width * sx, height * sy})) << sx << "x" << sy;
     for (int y = -Canvas::kMargin; y < canvas.height + Canvas::kMargin; ++y) {
       for (int x = -Canvas::kMargin; x < canvas.width + Canvas::kMargin; ++x) {
         const std::uint32_t expected =
@@ -104,10 +87,10 @@ TEST(WindowPicture, StretchedRowsMixTheirSourceRows) {
        {std::tuple{350, 1, 480}, {350, 2, 960}, {400, 1, 480}, {400, 2, 960}, {7, 3, 7}}) {
     const auto indices = testIndices(width, height, 2);
     PictureWriter writer;
-    writer.setColours(colours);
+    writer.startPicture(colours, false);
     Canvas canvas(width * scaleX, outRows);
-    writer.writeBlended(indices.data(), width, height, scaleX, outRows, canvas.origin(),
-                        canvas.pitch(), false);
+    const IndexPicture picture{indices.data(), width, height};
+    writer.writeBlended(picture, picture.whole(), scaleX, outRows, canvas.origin(), canvas.pitch());
     for (int y = -Canvas::kMargin; y < outRows + Canvas::kMargin; ++y) {
       const RowMix mix = rowMix(std::max(0, std::min(y, outRows - 1)), outRows, height);
       for (int x = -Canvas::kMargin; x < canvas.width + Canvas::kMargin; ++x) {
@@ -126,65 +109,70 @@ TEST(WindowPicture, StretchedRowsMixTheirSourceRows) {
   }
 }
 
-// Kept pixels plus the rows written again must be the picture written
-// afresh, and only the rows that changed are written.
-TEST(WindowPicture, OnlyChangedRowsAreWrittenAgain) {
-  const int width = 8, height = 350, outRows = 480;
-  struct Step {
+// A part written over the last picture, with one index given a new colour
+// and a few pixels changed inside the part, leaves the same pixels as the
+// whole picture written afresh; nothing outside the rectangle it returns
+// is touched.
+TEST(WindowPicture, PartsOverTheLastPictureEqualAFreshPicture) {
+  const int width = 24, height = 350;
+  struct Case {
     const char* name;
     bool blended;
-    int changedRow;  // -1: none
-    bool newColours;
-    bool keep;
-    RowSpan expected;
+    int scale, outRows;
+    FitRect part;
+    FitRect expected;
   };
-  // Row 100 of 350 covers output rows 137 (mixed with row 99) and 138
-  // (mixed with row 101) of 480; at twice down, rows 200 and 201.
-  const Step steps[] = {
-      {"scaled, first picture", false, -1, false, true, {0, 700}},
-      {"scaled, nothing changed", false, -1, false, true, {}},
-      {"scaled, one row", false, 100, false, true, {200, 202}},
-      {"scaled, new colours", false, -1, true, true, {0, 700}},
-      {"scaled, not kept", false, -1, false, false, {0, 700}},
-      {"blended, new shape", true, -1, false, true, {0, outRows}},
-      {"blended, one row", true, 100, false, true, {137, 139}},
-      {"blended, nothing changed", true, -1, false, true, {}},
-      {"blended, new colours", true, 100, true, true, {0, outRows}},
+  // Rows 100..107 of 350 are shown by output rows 137 (mixed with row 99)
+  // to 148 (mixed with row 108) of 480; the last 8 rows by the last 11.
+  const Case cases[] = {
+      {"twice", false, 2, 700, {8, 100, 8, 8}, {16, 200, 16, 16}},
+      {"three times", false, 3, 1050, {0, 0, 24, 1}, {0, 0, 72, 3}},
+      {"rows mixed", true, 1, 480, {8, 100, 8, 8}, {8, 137, 8, 12}},
+      {"rows mixed, twice across", true, 2, 480, {16, 342, 8, 8}, {32, 469, 16, 11}},
   };
-  PictureWriter writer;
-  auto indices = testIndices(width, height, 3);
-  std::uint32_t salt = 0;
-  writer.setColours(testColours(salt));
-  Canvas kept(width * 2, 700);
-  for (const Step& step : steps) {
-    if (step.changedRow >= 0) indices[static_cast<std::size_t>(step.changedRow * width + 5)] ^= 9;
-    if (step.newColours) writer.setColours(testColours(salt += 0x010101u));
-    PictureWriter fresh;
-    fresh.setColours(testColours(salt));
-    Canvas expected(width * 2, 700);
-    RowSpan span;
-    if (step.blended) {
-      span = writer.writeBlended(indices.data(), width, height, 1, outRows, kept.origin(),
-                                 kept.pitch(), step.keep);
-      fresh.writeBlended(indices.data(), width, height, 1, outRows, expected.origin(),
-                         expected.pitch(), false);
-    } else {
-      span = writer.writeScaled(indices.data(), width, height, 2, 2, kept.origin(), kept.pitch(),
-                                step.keep);
-      fresh.writeScaled(indices.data(), width, height, 2, 2, expected.origin(), expected.pitch(),
-                        false);
+  for (const Case& c : cases) {
+    auto indices = testIndices(width, height, 3);
+    // Index 5 only inside the part, so that a new colour for it changes
+    // nothing outside.
+    for (auto& index : indices) index = index == 5 ? 6 : index;
+    const IndexPicture picture{indices.data(), width, height};
+    PictureWriter writer;
+    Canvas kept(width * c.scale, c.outRows);
+    const auto write = [&](PictureWriter& w, const FitRect& part, Canvas& canvas) {
+      return c.blended
+                 ? w.writeBlended(picture, part, c.scale, c.outRows, canvas.origin(),
+                                  canvas.pitch())
+                 : w.writeScaled(picture, part, c.scale, c.scale, canvas.origin(), canvas.pitch());
+    };
+    writer.startPicture(testColours(), false);
+    write(writer, picture.whole(), kept);
+    for (int y = c.part.y; y < c.part.y + c.part.h; y += 3) {
+      indices[static_cast<std::size_t>(y * width + c.part.x + y % c.part.w)] = 5;
     }
-    EXPECT_EQ(span, step.expected) << step.name;
-    const int rows = step.blended ? outRows : 700, across = step.blended ? width : 2 * width;
-    for (int y = 0; y < rows; ++y) {
-      ASSERT_EQ(std::memcmp(&kept.pixels[static_cast<std::size_t>((y + 3) * kept.stride + 3)],
-                            &expected.pixels[static_cast<std::size_t>((y + 3) * kept.stride + 3)],
-                            static_cast<std::size_t>(across) * 4),
-                0)
-          << step.name << " row " << y;
+    auto colours = testColours();
+    colours[5] ^= 0x00102030u;
+    const std::vector<std::uint32_t> before = kept.pixels;
+    writer.startPicture(colours, true);
+    EXPECT_EQ(write(writer, c.part, kept), c.expected) << c.name;
+
+    PictureWriter fresh;
+    fresh.startPicture(colours, false);
+    Canvas expected(width * c.scale, c.outRows);
+    write(fresh, picture.whole(), expected);
+    for (int y = 0; y < kept.height; ++y) {
+      for (int x = 0; x < kept.width; ++x) {
+        ASSERT_EQ(kept.at(x, y), expected.at(x, y)) << c.name << " at " << x << "," << y;
+        const bool inside = x >= c.expected.x && x < c.expected.x + c.expected.w &&
+                            y >= c.expected.y && y < c.expected.y + c.expected.h;
+        if (!inside) {
+          ASSERT_EQ(kept.pixels[static_cast<std::size_t>((y + 3) * kept.stride + x + 3)],
+                    before[static_cast<std::size_t>((y + 3) * kept.stride + x + 3)])
+              << c.name << " touched " << x << "," << y;
+        }
+      }
     }
   }
 }
 
 }  // namespace
-}  // namespace spin
+}  // namespace spin::test

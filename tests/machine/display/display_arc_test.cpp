@@ -1,7 +1,10 @@
 // Window mapping and single points on circles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -180,6 +183,69 @@ TEST(DisplayArc, DifferentAnglesDrawTheOutlineBetween) {
     }
     EXPECT_TRUE(neighbour) << x << "," << y;
   }
+}
+
+// Every sample point of an outline, as the walk over the whole sweep
+// places them: so many steps that neighbours join up, each rounded.
+std::set<std::pair<int, int>> walkedOutline(double cx, double cy, double r, double ry, double from,
+                                            double to, int height) {
+  if (to < from) to += 6.283185307179586;
+  const double sweep = to - from;
+  const auto steps = static_cast<std::int64_t>(std::ceil(sweep * std::max({r, ry, 1.0}))) + 1;
+  std::set<std::pair<int, int>> lit;
+  for (std::int64_t i = 0; i <= steps; ++i) {
+    const double a = from + sweep * static_cast<double>(i) / static_cast<double>(steps);
+    const double x = cx + std::nearbyint(r * std::cos(a));
+    const double y = cy - std::nearbyint(ry * std::sin(a));
+    if (x >= 0 && x < 640 && y >= 0 && y < height)
+      lit.insert({static_cast<int>(x), static_cast<int>(y)});
+  }
+  return lit;
+}
+
+// Large circles cross the screen along a sliver of their outline; only
+// that sliver is visited, and it must come out as the whole walk would.
+TEST(DisplayArc, LargeOutlinesLightWhatTheWholeWalkWould) {
+  for (const int mode : {12, 9}) {
+    const int height = mode == 12 ? 480 : 350;
+    for (const double r : {3000.0, 25000.0, 150000.0}) {
+      const double ry = mode == 9 ? r * 187.0 / 256.0 : r;
+      for (const double through : {0.1, 1.6, 2.9, 3.9, 4.7, 6.2}) {
+        // Centres that put the outline across the screen, or just past a corner.
+        for (const double offset : {0.0, 300.0, -260.0}) {
+          const double cx = std::nearbyint(320 - (r + offset) * std::cos(through));
+          const double cy = std::nearbyint(height / 2 + (ry + offset) * std::sin(through));
+          for (const auto& [from, to] :
+               {std::pair{0.0f, 6.2831853f}, std::pair{5.0f, 1.0f}, std::pair{1.0f, 2.5f}}) {
+            EmulatedDisplay d;
+            d.setMode(mode, 0, 0);
+            d.drawArc(static_cast<float>(cx), static_cast<float>(cy), from, to,
+                      static_cast<float>(r), 4);
+            ASSERT_EQ(litPixels(d), walkedOutline(cx, cy, r, ry, from, to, height))
+                << mode << " r " << r << " through " << through << " offset " << offset << " from "
+                << from;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(DisplayArc, RadiiBeyondThePixelRangeAreIllegalAndHugeOnesStayCheap) {
+  EmulatedDisplay d;
+  d.setMode(12, 0, 0);
+  d.defineWindow(0, 0, 1, 1);
+  // 1e8 window units are 6.4e10 pixels: beyond any pixel coordinate.
+  EXPECT_THROW(d.drawArc(0.5f, 0.5f, 0, 1, 1e8f, 15), IllegalFunctionCall);
+  EXPECT_THROW(d.drawArc(0.5f, 0.5f, 1, 1, 1e10f, 15), IllegalFunctionCall);
+  // A hundred million pixels, all the way round: its top touches row 0
+  // and is flat there to well within a pixel.
+  EmulatedDisplay plain;
+  plain.setMode(12, 0, 0);
+  plain.drawArc(320, 1e8f, 0, 6.2831853f, 1e8f, 15);
+  std::set<std::pair<int, int>> topRow;
+  for (int x = 0; x < 640; ++x) topRow.insert({x, 0});
+  EXPECT_EQ(litPixels(plain), topRow);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The turtle command language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 #include <tuple>
@@ -119,6 +123,82 @@ TEST(DisplayTurtle, PenAndColourCarryOverAndDefaultToTheForeground) {
   EXPECT_EQ(d.pixel(639, 10), 3);
   EXPECT_EQ(d.penX(), 660);
   EXPECT_EQ(d.penY(), -20);
+}
+
+// The classic error-term walk, every pixel from end to end, kept where it
+// falls on a 640 x 480 screen.
+Lit walkedLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, int colour) {
+  Lit lit;
+  const std::int64_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  std::int64_t error = dx + dy;
+  while (true) {
+    if (x0 >= 0 && x0 < 640 && y0 >= 0 && y0 < 480) {
+      lit.insert({static_cast<int>(x0), static_cast<int>(y0), colour});
+    }
+    if (x0 == x1 && y0 == y1) return lit;
+    const std::int64_t twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x0 += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y0 += sy;
+    }
+  }
+}
+
+std::string relative(int offset) {
+  return (offset < 0 ? "-" : "+") + std::to_string(std::abs(offset));
+}
+
+// Moves that put the pen anywhere: numbers stop at 32767, and a sign
+// makes a move relative.
+std::string penMovedTo(int x, int y) {
+  std::string text = " bm0,0";
+  while (x != 0 || y != 0) {
+    const int stepX = std::clamp(x, -30000, 30000), stepY = std::clamp(y, -30000, 30000);
+    text += " bm" + relative(stepX) + "," + relative(stepY);
+    x -= stepX;
+    y -= stepY;
+  }
+  return text;
+}
+
+TEST(DisplayTurtle, LinesLightThePixelsOfTheWalkOnTheScreenOnly) {
+  // Endpoints on, next to and far off the screen, in every direction.
+  const int spots[] = {-16000, -700, -1, 0, 1, 37, 319, 479, 480, 639, 640, 1300, 16000};
+  std::uint32_t seed = 12345;
+  const auto pick = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return spots[(seed >> 16) % std::size(spots)] + static_cast<int>((seed >> 8) % 5) - 2;
+  };
+  for (int i = 0; i < 400; ++i) {
+    const int x0 = pick(), y0 = pick(), x1 = pick(), y1 = pick();
+    EmulatedDisplay d;
+    d.setMode(12, 0, 0);
+    d.runTurtle("c7" + penMovedTo(x0, y0));
+    d.runTurtle("m" + relative(x1 - x0) + "," + relative(y1 - y0));
+    ASSERT_EQ(litPixels(d), walkedLine(x0, y0, x1, y1, 7))
+        << x0 << "," << y0 << " to " << x1 << "," << y1;
+  }
+}
+
+TEST(DisplayTurtle, APenFarOffTheScreenDrawsOnlyWhatIsVisible) {
+  // An arc's centre a billion pixels below puts the pen there.
+  EmulatedDisplay d;
+  d.setMode(12, 0, 0);
+  d.defineWindow(0, 0, 1, 1);
+  d.drawArc(0.5f, 1e7f, 0, 0, 0, 15);
+  EXPECT_EQ(d.penY(), 1000000000);
+  d.runTurtle("c9 M321,0");
+  // The line steps over to column 321 halfway, far below the screen.
+  Lit column;
+  for (int y = 0; y < 480; ++y) column.insert({321, y, 9});
+  EXPECT_EQ(litPixels(d), column);
+  EXPECT_EQ(d.penX(), 321);
+  EXPECT_EQ(d.penY(), 0);
 }
 
 TEST(DisplayTurtle, UnknownLettersAndMalformedNumbersAreIllegal) {

@@ -1,9 +1,9 @@
 #include "hosts/live/windows/wave_output.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "hosts/capture/host_messages.h"
 #include "machine/sound/live_tone_queue.h"
 
 namespace spin {
@@ -16,7 +16,7 @@ bool soundWanted() {
 
 }  // namespace
 
-WaveOutput::WaveOutput(LiveToneQueue& queue) : queue_(queue) {
+WaveOutput::WaveOutput(LiveToneQueue& queue, const std::string& programName) : queue_(queue) {
   if (!soundWanted()) {
     queue_.markNoDevice();
     return;
@@ -36,9 +36,9 @@ WaveOutput::WaveOutput(LiveToneQueue& queue) : queue_(queue) {
                         CALLBACK_EVENT);
   if (opened != MMSYSERR_NOERROR) {
     device_ = nullptr;
-    wchar_t text[MAXERRORLENGTH] = {};
-    waveOutGetErrorTextW(opened, text, MAXERRORLENGTH);
-    std::fprintf(stderr, "no sound: %ls\n", text);
+    char text[MAXERRORLENGTH] = {};
+    waveOutGetErrorTextA(opened, text, MAXERRORLENGTH);
+    reportLine(programName, std::string("no sound: ") + text);
     queue_.markNoDevice();
     return;
   }

@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <thread>
 
 namespace spin {
@@ -22,8 +23,8 @@ class WaveOutput {
  public:
   // Without a device (or with SPIN_SOUND=0) the queue is marked as having
   // none and the program runs silently; a missing device is said in one
-  // line on standard error.
-  explicit WaveOutput(LiveToneQueue& queue);
+  // line on standard error, beginning with the program's name.
+  WaveOutput(LiveToneQueue& queue, const std::string& programName);
   ~WaveOutput();
   WaveOutput(const WaveOutput&) = delete;
   WaveOutput& operator=(const WaveOutput&) = delete;

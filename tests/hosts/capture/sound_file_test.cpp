@@ -1,4 +1,7 @@
+#include "hosts/capture/sound_file.h"
+
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -6,8 +9,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include "hosts/capture/wav_file.h"
 
 namespace spin {
 namespace {
@@ -32,9 +33,9 @@ std::string tempPath(const char* name) {
   return ::testing::TempDir() + name;
 }
 
-TEST(WavFile, HeaderAndLength) {
+TEST(SoundFile, HeaderAndLength) {
   const std::string path = tempPath("header.wav");
-  ASSERT_TRUE(writeWav(path, {{{440, 100}, 0.0, 0.5}}, 1.25));
+  ASSERT_TRUE(writeSoundFile(path, {{{440, 100}, 0.0, 0.5}}, 1.25));
   const std::vector<unsigned char> b = readFile(path);
   const std::uint32_t dataBytes = 60000 * 2;  // 1.25 s at 48000
   ASSERT_EQ(b.size(), 44 + dataBytes);
@@ -54,11 +55,11 @@ TEST(WavFile, HeaderAndLength) {
   std::remove(path.c_str());
 }
 
-TEST(WavFile, TonesSoundAtTheirTimesAndEverythingElseIsSilent) {
+TEST(SoundFile, TonesSoundAtTheirTimesAndEverythingElseIsSilent) {
   const std::string path = tempPath("tones.wav");
   const std::vector<PlayedTone> tones = {
       {{1000, 0}, 0.25, 0.5}, {{0, 0}, 0.5, 0.75}, {{2000, 0}, 0.75, 1.0}, {{500, 0}, 1.5, 3.0}};
-  ASSERT_TRUE(writeWav(path, tones, 2.0, 8000));
+  ASSERT_TRUE(writeSoundFile(path, tones, 2.0, 8000));
   const std::vector<unsigned char> b = readFile(path);
   ASSERT_EQ(b.size(), 44u + 16000 * 2);
   std::vector<std::int16_t> samples;
@@ -81,8 +82,48 @@ TEST(WavFile, TonesSoundAtTheirTimesAndEverythingElseIsSilent) {
   std::remove(path.c_str());
 }
 
-TEST(WavFile, UnwritablePathFails) {
-  EXPECT_FALSE(writeWav(tempPath("no/such/folder/x.wav"), {}, 1.0));
+TEST(SoundFile, UnwritablePathFails) {
+  EXPECT_FALSE(writeSoundFile(tempPath("no/such/folder/x.wav"), {}, 1.0));
+}
+
+TEST(SoundFile, FormatByExtensionAndRf64OnceAWavOutgrowsItsSizes) {
+  // 36 header bytes and 2 bytes a frame must fit the 32-bit RIFF size.
+  constexpr std::int64_t kLargestWavFrames = (0xFFFFFFFFLL - 36) / 2;
+  EXPECT_EQ(soundFileFormatFor("a.wav", kLargestWavFrames), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  EXPECT_EQ(soundFileFormatFor("a.wav", kLargestWavFrames + 1), SF_FORMAT_RF64 | SF_FORMAT_PCM_16);
+  // 44800 s at 48 kHz: the run whose header used to claim 5.8 MB.
+  EXPECT_EQ(soundFileFormatFor("a.wav", 44800LL * 48000), SF_FORMAT_RF64 | SF_FORMAT_PCM_16);
+  EXPECT_EQ(soundFileFormatFor("a.flac", 1), SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+  EXPECT_EQ(soundFileFormatFor("a.ogg", 1), SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+  for (const std::string_view extension : kSoundFileExtensions) {
+    EXPECT_TRUE(soundFileFormatFor("a" + std::string(extension), 1).has_value()) << extension;
+  }
+  for (const char* other : {"a.mp3", "a.wav.txt", ".wav", "wav", "a.WAV"}) {
+    EXPECT_FALSE(soundFileFormatFor(other, 1).has_value()) << other;
+    EXPECT_FALSE(isSoundFileName(other)) << other;
+  }
+}
+
+TEST(SoundFile, FlacAndOggHoldTheRunsFramesAndItsTone) {
+  for (const char* name : {"run.flac", "run.ogg"}) {
+    const std::string path = tempPath(name);
+    ASSERT_TRUE(writeSoundFile(path, {{{1000, 0}, 0.0, 1.0}}, 1.0, 8000)) << name;
+    SF_INFO info = {};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr) << name;
+    EXPECT_EQ(info.channels, 1) << name;
+    EXPECT_EQ(info.samplerate, 8000) << name;
+    EXPECT_EQ(info.frames, 8000) << name;
+    std::vector<short> samples(8000);
+    EXPECT_EQ(sf_read_short(file, samples.data(), 8000), 8000) << name;
+    sf_close(file);
+    int crossings = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+      crossings += samples[i - 1] < 0 && samples[i] >= 0;
+    }
+    EXPECT_NEAR(crossings, 1000, 2) << name;
+    std::remove(path.c_str());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,165 @@
+// The presentation step of one frame, after the engine drew it: what a
+// window (1280 x 960, twice the picture) and a terminal (200 x 60) do to
+// show it. The engine's own frame is not timed.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "hosts/headless/headless_host.h"
+#include "hosts/terminal/cell_grid.h"
+#include "hosts/terminal/terminal_picture.h"
+#include "hosts/window/changed_parts.h"
+#include "hosts/window/picture_writer.h"
+#include "hosts/window/window_fit.h"
+#include "programs/programs.h"
+#include "saver/feature.h"
+#include "saver/features/key_control.h"
+#include "saver/features/melody.h"
+#include "saver/frame_loop.h"
+#include "saver/frame_step.h"
+#include "saver/saver_run.h"
+#include "saver/screens.h"
+#include "saver/slide_table.h"
+
+namespace spin {
+namespace {
+
+enum class Show { kSliding, kPages, kGrid };
+
+// A show past its first trail's length, so that rings are also erased.
+struct RunningShow {
+  explicit RunningShow(Show show)
+      : host(settings()),
+        grid(show == Show::kGrid),
+        run(host.platform(), grid ? spinkeysTraits() : spinsongTraits(),
+            grid ? static_cast<Feature&>(keys) : melody) {
+    run.options.colourSliding = show == Show::kPages ? 0 : 1;
+    setUpDisplay(run);
+    run.feature.afterIntro(run);
+    initTrail(run);
+    if (run.options.colourSliding == 1) resetSlideTable(run);
+    if (grid) {
+      run.motion.gridDimension = 24;
+      for (TrailEntry& entry : run.trail.entries) entry = TrailEntry{18, 120, 1.0, 24};
+    }
+    for (int frame = 0; frame < 450; ++frame) step();
+  }
+  static HeadlessSettings settings() {
+    HeadlessSettings s;
+    s.until = 1e12;
+    return s;
+  }
+  void step() {
+    if (grid) {
+      run.trail.entries[0].divisions = 18;
+      run.trail.entries[static_cast<std::size_t>(run.trail.lastIndex() - 1)].divisions = 18;
+    }
+    runOneFrame(run);
+  }
+  const EmulatedDisplay& display() { return host.display(); }
+
+  HeadlessHost host;
+  Melody melody;
+  KeyControl keys;
+  bool grid;
+  SaverRun run;
+};
+
+std::array<std::uint32_t, 16> colourPixels(const EmulatedDisplay& display) {
+  const auto palette = display.shownPalette();
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t i = 0; i < 16; ++i) {
+    colours[i] =
+        std::uint32_t{palette[i].r} << 16 | std::uint32_t{palette[i].g} << 8 | palette[i].b;
+  }
+  return colours;
+}
+
+// What the window host does for a frame, into a buffer of the window's
+// size; wholeEveryTime: the picture written whole each frame, as before
+// changes were tracked.
+void windowFrame(benchmark::State& state, Show show, bool wholeEveryTime) {
+  RunningShow running(show);
+  const ScreenFit fit = fitScreen(1280, 960, 640, running.display().height());
+  std::vector<std::uint32_t> window(static_cast<std::size_t>(1280) * 960);
+  auto* out = reinterpret_cast<std::uint8_t*>(window.data());
+  ChangedParts parts;
+  PictureWriter writer;
+  double rectangles = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    running.step();
+    state.ResumeTiming();
+    const EmulatedDisplay& display = running.display();
+    const auto colours = colourPixels(display);
+    if (!parts.collect(display, colours, wholeEveryTime)) continue;
+    writer.startPicture(colours, !parts.whole() && parts.sparse());
+    const IndexPicture picture{display.shownPixels(), display.width(), display.height()};
+    const auto write = [&](const FitRect& part) {
+      return fit.blendRows ? writer.writeBlended(picture, part, fit.scaleX, 960, out, 1280 * 4)
+                           : writer.writeScaled(picture, part, 2, 2, out, 1280 * 4);
+    };
+    if (parts.whole()) {
+      benchmark::DoNotOptimize(write(picture.whole()));
+    } else {
+      for (const FitRect& part : parts.rects()) benchmark::DoNotOptimize(write(part));
+      rectangles += static_cast<double>(parts.rects().size());
+    }
+  }
+  state.counters["rectangles"] = benchmark::Counter(rectangles, benchmark::Counter::kAvgIterations);
+}
+
+void windowSliding(benchmark::State& state) {
+  windowFrame(state, Show::kSliding, false);
+}
+void windowSlidingWhole(benchmark::State& state) {
+  windowFrame(state, Show::kSliding, true);
+}
+void windowPages(benchmark::State& state) {
+  windowFrame(state, Show::kPages, false);
+}
+void windowGrid24(benchmark::State& state) {
+  windowFrame(state, Show::kGrid, false);
+}
+BENCHMARK(windowSliding);
+BENCHMARK(windowSlidingWhole);
+BENCHMARK(windowPages);
+BENCHMARK(windowGrid24);
+
+// What the terminal host does for a frame: the cells composed and the
+// output that turns the last grid into this one.
+void terminalFrame(benchmark::State& state, Show show) {
+  RunningShow running(show);
+  TerminalPicture picture;
+  CellGrid shown, next;
+  shown.resize(200, 60);
+  next.resize(200, 60);
+  std::string output;
+  output.reserve(1 << 20);
+  double bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    running.step();
+    state.ResumeTiming();
+    picture.compose(running.display(), next);
+    output.clear();
+    appendChangedCells(shown, next, output);
+    std::swap(shown, next);
+    bytes += static_cast<double>(output.size());
+  }
+  state.counters["bytes"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
+}
+
+void terminalSliding(benchmark::State& state) {
+  terminalFrame(state, Show::kSliding);
+}
+void terminalGrid24(benchmark::State& state) {
+  terminalFrame(state, Show::kGrid);
+}
+BENCHMARK(terminalSliding);
+BENCHMARK(terminalGrid24);
+
+}  // namespace
+}  // namespace spin

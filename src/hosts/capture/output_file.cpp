@@ -1,0 +1,225 @@
+#include "hosts/capture/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "hosts/capture/capture_settings.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace spin {
+namespace {
+
+// What differs between the systems: how a file is created, how its full
+// name is found, whether links are followed and modes kept, and how the
+// finished file replaces its target.
+#ifdef _WIN32
+// Windows: no links to follow, no modes to keep; folders end in either
+// slash; one name in any case is one file; a rename replaces a file only
+// when asked to.
+constexpr const char* kSeparators = "/\\";
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_NOINHERIT;
+
+std::string resolvedTarget(const std::string& path) {
+  return path;
+}
+
+void keepPermissionsOf(const std::string&, int) {}
+
+bool fullPath(const std::string& path, std::string& resolved) {
+  char buffer[MAX_PATH];
+  if (_fullpath(buffer, path.c_str(), MAX_PATH) == nullptr) return false;
+  resolved = buffer;
+  return true;
+}
+
+// A name as it compares with another.
+std::string comparableName(std::string name) {
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
+}
+
+bool replaceFile(const std::string& from, const std::string& to) {
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
+  errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+  return false;
+}
+#else
+constexpr const char* kSeparators = "/";
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+
+bool fullPath(const std::string& path, std::string& resolved) {
+  char buffer[PATH_MAX];
+  if (realpath(path.c_str(), buffer) == nullptr) return false;
+  resolved = buffer;
+  return true;
+}
+
+// A link is followed, so that the file it names is the one replaced.
+std::string resolvedTarget(const std::string& path) {
+  struct stat link {};
+  std::string resolved;
+  if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+  return fullPath(path, resolved) ? resolved : path;
+}
+
+// A replaced file keeps its permissions; a new one gets those of any new
+// file (0666 less the umask, applied when it is created).
+void keepPermissionsOf(const std::string& target, int fd) {
+  struct stat file {};
+  if (stat(target.c_str(), &file) == 0) fchmod(fd, file.st_mode & 07777);
+}
+
+bool replaceFile(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string comparableName(std::string name) {
+  return name;
+}
+#endif
+
+struct PathParts {
+  std::string folder;  // with its trailing slash, or "" for the current one
+  std::string stem;
+  std::string extension;  // with its dot, or ""
+};
+
+PathParts partsOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of(kSeparators);
+  PathParts parts;
+  parts.folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  parts.stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  parts.extension = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+  return parts;
+}
+
+bool isWrittenInPlace(const std::string& path) {
+  struct stat file {};
+  return stat(path.c_str(), &file) == 0 && !S_ISREG(file.st_mode) && !S_ISDIR(file.st_mode);
+}
+
+bool isFolder(const std::string& path) {
+  struct stat file {};
+  return stat(path.c_str(), &file) == 0 && S_ISDIR(file.st_mode);
+}
+
+// Creates a file of a new name beside the target: a dot, its stem, six
+// letters of chance and its extension.
+int createBeside(const PathParts& parts, std::string& created) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device chance;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string letters;
+    for (int i = 0; i < 6; ++i) letters.push_back(kLetters[chance() % (sizeof kLetters - 1)]);
+    created = parts.folder + "." + parts.stem + "-" + letters + parts.extension;
+    const int fd = open(created.c_str(), kCreateFlags, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// One file names the same as another when their folders resolve alike.
+std::string identityOf(const std::string& path) {
+  const std::string target = resolvedTarget(path);
+  const PathParts parts = partsOf(target);
+  std::string resolved;
+  const std::string folder = parts.folder.empty() ? "." : parts.folder;
+  const std::string base = target.substr(parts.folder.size());
+  if (!fullPath(folder, resolved)) return comparableName(target);
+  return comparableName(resolved + "/" + base);
+}
+
+}  // namespace
+
+OutputFile::OutputFile(std::string target) : target_(resolvedTarget(target)) {
+  if (isFolder(target_)) {
+    error_ = "it is a folder";
+    return;
+  }
+  if (isWrittenInPlace(target_)) {
+    writePath_ = std::move(target);  // keeps the extension a link may have
+    inPlace_ = true;
+    open_ = true;
+    return;
+  }
+  const int fd = createBeside(partsOf(target_), writePath_);
+  if (fd < 0) {
+    error_ = std::strerror(errno);
+    return;
+  }
+  keepPermissionsOf(target_, fd);
+  close(fd);
+  open_ = true;
+}
+
+OutputFile::~OutputFile() {
+  abandon();
+}
+
+bool OutputFile::commit() {
+  if (!open_) return false;
+  open_ = false;
+  if (inPlace_) return true;
+  if (replaceFile(writePath_, target_)) return true;
+  error_ = std::strerror(errno);
+  std::remove(writePath_.c_str());
+  return false;
+}
+
+void OutputFile::abandon() {
+  if (!open_) return;
+  open_ = false;
+  if (!inPlace_) std::remove(writePath_.c_str());
+}
+
+bool writeOutputFile(const std::string& target,
+                     const std::function<bool(const std::string&)>& write) {
+  OutputFile file(target);
+  return file.isOpen() && write(file.writePath()) && file.commit();
+}
+
+bool checkOutputs(const std::vector<NamedOutput>& outputs, std::string& error) {
+  using setting_text::fail;
+  using setting_text::quoted;
+  std::vector<std::string> identities;
+  for (const NamedOutput& output : outputs) {
+    {
+      OutputFile probe(output.path);
+      if (!probe.isOpen()) {
+        return fail(error, output.setting,
+                    "cannot create " + quoted(output.path) + ": " + probe.error());
+      }
+    }
+    identities.push_back(isWrittenInPlace(output.path) ? std::string() : identityOf(output.path));
+  }
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (identities[i].empty() || identities[i] != identities[j]) continue;
+      const std::string_view first = outputs[j].setting, second = outputs[i].setting;
+      const std::string who =
+          first == second ? std::string(first) : std::string(first) + " and " + std::string(second);
+      return fail(
+          error, who,
+          "two outputs name the same file " + quoted(outputs[i].path) + "; give each its own");
+    }
+  }
+  return true;
+}
+
+}  // namespace spin

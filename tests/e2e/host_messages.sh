@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Bad settings and outputs that cannot be made end a program at once with
+# status 1 and one line on standard error that begins with the program's
+# name, names the setting at fault and shows control bytes escaped; no
+# file is left behind.
+set -u
+build="${1:?usage: host_messages.sh BUILD_DIR}"
+program="$(cd "$build" && pwd)/spinsong"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# expect MESSAGE_START -- VARIABLE=VALUE... [-- ARGUMENTS...]
+expect() {
+  local start=$1
+  shift 2
+  local settings=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    settings+=("$1")
+    shift
+  done
+  [ $# -gt 0 ] && shift
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SPIN_HOST SPIN_SOUND=0 "${settings[@]}" \
+    timeout 20 "$program" "$@" >out </dev/null 2>err
+  local status=$?
+  local what="${settings[*]} $*"
+  [ "$status" -eq 1 ] || fail "$what: status $status, expected 1"
+  [ "$(wc -l <err)" -eq 1 ] || fail "$what: not one line: $(cat err)"
+  grep -q $'[\x01-\x08\x0b-\x1f\x7f]' err && fail "$what: raw control bytes in $(cat -v err)"
+  case "$(cat err)" in
+    "spinsong: $start"*) ;;
+    *) fail "$what: said \"$(cat err)\", expected \"spinsong: $start...\"" ;;
+  esac
+  [ -z "$(ls -A | grep -v -x -e out -e err)" ] || fail "$what: left $(ls -A)"
+}
+
+# The setting's own fault, not a missing display, whatever host would come next.
+expect "SPIN_FPS: expected frames per second" -- SPIN_FPS=abc -- -i
+expect "SPIN_SHOTS: expected TIME=FILE.png" -- SPIN_SHOTS=x -- -i
+expect "SPIN_WAV: cannot create \"/nonexistent/a.wav\"" -- SPIN_WAV=/nonexistent/a.wav -- -i
+expect "the display DISPLAY=\":187\" could not be opened" -- SPIN_HOST=window DISPLAY=:187 -- -i
+expect 'unknown SPIN_HOST "\x1b[31mred\x07"' -- SPIN_HOST=$'\e[31mred\a'
+expect 'SPIN_KEYS: unknown key "\x1b"' -- SPIN_HOST=headless SPIN_KEYS=$'1=\e'
+# Runs that would never end, or whose sound file could not be sized.
+expect "SPIN_CLOCK: a STEP of at least 0.000001 seconds" -- SPIN_HOST=headless SPIN_CLOCK=43200+0 -- -i
+expect "SPIN_CLOCK: a STEP of at least 0.000001 seconds" -- SPIN_HOST=headless SPIN_CLOCK=1+1e-9 -- -i
+expect "SPIN_UNTIL: expected seconds up to 1000000000" -- SPIN_HOST=headless SPIN_UNTIL=1e15 SPIN_WAV=x.wav -- '?'
+# Outputs: one file named twice, a folder, a shot the run ends before.
+expect "SPIN_TRACE and SPIN_SHOTS: two outputs name the same file \"same.png\"" -- \
+  SPIN_HOST=headless SPIN_TRACE=same.png SPIN_SHOTS=end=same.png -- '?'
+mkdir "$work.png"
+expect "SPIN_SHOTS: cannot create \"$work.png\": it is a folder" -- \
+  SPIN_HOST=headless SPIN_SHOTS="end=$work.png" -- '?'
+rmdir "$work.png"
+expect "SPIN_SHOTS: the run ended at 1 s, before the shot at 30 s for \"late.png\"" -- \
+  SPIN_HOST=headless SPIN_KEYS=1=x SPIN_SHOTS=30=late.png -- '?'
+
+[ "$failures" -eq 0 ] && echo "ok"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,36 @@
+// Whole headless runs of the three programs with fuzzed key scripts,
+// clocks and command lines: each run ends, with status 0 or 1.
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "fuzz_input.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/headless_settings.h"
+#include "programs/programs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  spin::fuzz::Input input(data, size);
+  const spin::ProgramMain programs[] = {&spin::spinsong, &spin::spinpace, &spin::spinkeys};
+  const spin::ProgramMain program = programs[input.byte() % 3];
+  std::map<std::string, std::string> variables{{"SPIN_CLOCK", std::string(input.text())},
+                                               {"SPIN_KEYS", std::string(input.text())},
+                                               {"SPIN_UNTIL", std::string(input.text())}};
+  spin::HeadlessSettings settings;
+  std::string error;
+  const bool ok = spin::headlessSettingsFrom(
+      [&](const char* name) -> const char* {
+        const auto found = variables.find(name);
+        return found == variables.end() ? nullptr : found->second.c_str();
+      },
+      settings, error);
+  if (!ok) return 0;
+  // Short runs, a bounded number of clock readings each.
+  settings.until = std::min({settings.until, 3.0, settings.clockStep * 20000});
+  settings.printFinalText = false;
+  while (!input.empty()) settings.arguments.emplace_back(input.text());
+  spin::HeadlessHost host(settings);
+  const int status = spin::runOnHost(host, program);
+  if (status != 0 && status != 1) std::abort();
+  return 0;
+}

@@ -1,0 +1,76 @@
+// The terminal shows, frame after frame, exactly what composing the whole
+// picture afresh gives, though only the cells over changes are worked out.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "hosts/program_frames.h"
+#include "hosts/terminal/cell_grid.h"
+#include "hosts/terminal/cell_picture.h"
+#include "hosts/terminal/terminal_picture.h"
+
+namespace spin::test {
+namespace {
+
+// The whole picture: text where it fits, else every pixel brought down and
+// every cell made of its two pixels.
+CellGrid composedAfresh(const EmulatedDisplay& display, int columns, int rows) {
+  CellGrid grid;
+  grid.resize(columns, rows);
+  const auto palette = display.shownPalette();
+  if (display.isTextMode() && columns >= 80 && rows >= display.textRows()) {
+    const int top = (rows - display.textRows()) / 2, left = (columns - 80) / 2;
+    for (int row = 1; row <= display.textRows(); ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        const TextCell& cell = display.cell(row, column);
+        grid.at(top + row - 1, left + column - 1) = TermCell{
+            glyphOfCharacter(cell.character), palette[cell.foreground], palette[cell.background]};
+      }
+    }
+    return grid;
+  }
+  const PictureFit fit = fitPicture(columns, rows);
+  std::vector<std::uint8_t> indices, pixels;
+  display.renderIndices(indices);
+  downsampleBrightest(indices, display.width(), display.height(), brightnessRanks(palette), pixels,
+                      fit.width, fit.height);
+  const auto colourAt = [&](int x, int y) {
+    const int px = x - fit.x, py = y - fit.y;
+    if (px < 0 || py < 0 || px >= fit.width || py >= fit.height) return Rgb{};
+    return palette[pixels[static_cast<std::size_t>(py * fit.width + px)]];
+  };
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      grid.at(row, column) =
+          halfBlockCell(colourAt(column, 2 * row), colourAt(column, 2 * row + 1), Rgb{});
+    }
+  }
+  return grid;
+}
+
+TEST(TerminalPresentation, EveryFrameOfEveryProgramIsExact) {
+  // A new terminal size every 100 frames, the text screen fitting in some.
+  static constexpr int kSizes[][2] = {{200, 60}, {120, 40}, {81, 26}, {60, 20}};
+  for (const ProgramRun& run : programRuns()) {
+    TerminalPicture picture;
+    CellGrid grid;
+    watchFrames(run, [&](const EmulatedDisplay& display, int frame) {
+      if (HasFailure()) return;  // the first wrong frame tells enough
+      const auto& size = kSizes[frame / 100 % 4];
+      if (grid.columns() != size[0] || grid.rows() != size[1]) grid.resize(size[0], size[1]);
+      picture.compose(display, grid);
+      const CellGrid expected = composedAfresh(display, size[0], size[1]);
+      for (int row = 0; row < size[1]; ++row) {
+        for (int column = 0; column < size[0]; ++column) {
+          if (grid.at(row, column) == expected.at(row, column)) continue;
+          FAIL() << run.name << ", frame " << frame << ": cell " << column << "," << row
+                 << " differs in a terminal of " << size[0] << " x " << size[1];
+        }
+      }
+    });
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace spin::test
