@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build under wine, on a virtual X display:
 #   - the headless host gives the trace, screenshots, sound and messages of
-#     the Linux build for a few runs of each program;
+#     the Linux build for a few runs of each program, replacing files of the
+#     same names and leaving nothing beside them;
 #   - spinsong.scr /s fills the screen with rings in sliding colours and a
 #     mouse movement ends it with status 0; spinkeys.scr /s ends on Escape;
 #   - /p runs in a window a small program made, follows its size and ends
@@ -9,7 +10,10 @@
 #   - /c shows the dialog, and its choice reaches the next /s run;
 #   - spinsong.exe runs in a window and a key ends it, leaving its banner;
 #     Ctrl+C ends it with status 130 after writing its captures;
-#   - a /p handle that is not a window gives a line and status 1.
+#   - a /p handle that is not a window gives a line and status 1;
+#   - settings this build cannot follow (SPIN_VIDEO, a sound file other than
+#     WAV, an output that cannot be created) are one line and status 1
+#     before the show, with nothing written.
 # Usage: wine_tests.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR
 set -u
 windows_build=$(cd "${1:?usage: wine_tests.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR}" && pwd)
@@ -128,6 +132,11 @@ for run in "${runs[@]}"; do
   vars=(SPIN_HOST=headless SPIN_TRACE=t.txt)
   for item in "${items[@]}"; do vars+=("${item//,/ }"); done
   mkdir -p "$work/linux$n" "$work/windows$n"
+  # Files of the same names from before: the run replaces them.
+  for dir in "$work/linux$n" "$work/windows$n"; do
+    echo old >"$dir/t.txt"
+    echo old >"$dir/a.png"
+  done
   # shellcheck disable=SC2086
   (cd "$work/linux$n" && env "${vars[@]}" "$linux_build/$program" $arguments >out.txt 2>err.txt; echo $? >status.txt)
   # shellcheck disable=SC2086
@@ -152,6 +161,9 @@ for run in "${runs[@]}"; do
     fi
   done
   [ -s "$work/linux$n/t.txt" ] || { same=0; fail "run $n: no trace"; }
+  # Each output is written beside its target and renamed over it.
+  left=$(ls -A "$work/windows$n" | grep '^\.')
+  [ -z "$left" ] || { same=0; fail "run $n: left beside the outputs: $left"; }
   # The pixels must agree; the files do too while wine's encoder writes
   # what libpng does (said, not required: that is the encoder's business).
   files=identical
@@ -161,6 +173,35 @@ for run in "${runs[@]}"; do
   done
   [ $same = 1 ] && echo "ok: run $n ($program $arguments) the same on both (PNG: $files)"
 done
+
+echo "--- settings refused before the show"
+no_video="spinsong: SPIN_VIDEO: not supported in this build (the Windows build records no video)"
+# program file and arguments | settings | the one line expected
+refused=(
+  "spinsong.exe|SPIN_HOST=headless SPIN_VIDEO=v.mp4|$no_video"
+  "spinsong.exe|SPIN_HOST=window SPIN_VIDEO=v.gif|$no_video"
+  "spinsong.scr /s|SPIN_VIDEO=v.mkv|$no_video"
+  "spinsong.exe|SPIN_HOST=headless SPIN_WAV=s.flac|spinsong: SPIN_WAV: expected a FILE.wav, got \"s.flac\""
+  "spinsong.exe|SPIN_HOST=window SPIN_SHOTS=1=no/such/a.png|spinsong: SPIN_SHOTS: cannot create \"no/such/a.png\": No such file or directory"
+)
+n=0
+for case in "${refused[@]}"; do
+  n=$((n + 1))
+  IFS='|' read -r command settings expected <<<"$case"
+  read -ra vars <<<"$settings"
+  read -ra words <<<"$command"
+  mkdir -p "$work/refused$n" && cd "$work/refused$n" || exit 1
+  env "${vars[@]}" timeout 60 wine "$windows_build/${words[0]}" "${words[@]:1}" >out.txt 2>err.txt
+  status=$?
+  got=$(tr -d '\r' <err.txt)
+  made=$(ls -A | grep -v -e '^out.txt$' -e '^err.txt$')
+  if [ "$status" = 1 ] && [ "$got" = "$expected" ] && [ -z "$made" ]; then
+    echo "ok: $settings $command: status 1, \"$got\""
+  else
+    fail "$settings $command: status $status, \"$got\", files made: ${made:-none}"
+  fi
+done
+cd "$work" || exit 1
 
 echo "--- spinsong.scr /s"
 mkdir -p "$work/full" && cd "$work/full" || exit 1

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "hosts/capture/host_messages.h"
 #include "hosts/win32/saver_arguments.h"
 #include "hosts/win32/saver_choices.h"
 #include "hosts/win32/saver_registry.h"
@@ -48,12 +48,11 @@ ProgramFile thisProgramFile() {
 // A line on standard error where there is one; a message box (as in the
 // settings) for a screen saver started without a console.
 int fail(const ProgramFile& program, HWND owner, const std::string& message) {
-  const std::string line = program.name + ": " + message;
   HANDLE standardError = GetStdHandle(STD_ERROR_HANDLE);
   if (standardError != nullptr && standardError != INVALID_HANDLE_VALUE) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
+    reportLine(program.name, message);
   } else {
+    const std::string line = program.name + ": " + message;
     const std::wstring text(line.begin(), line.end());
     MessageBoxW(owner, text.c_str(), L"Screen saver", MB_OK | MB_ICONERROR);
   }

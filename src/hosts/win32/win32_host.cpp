@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "hosts/capture/output_file.h"
 #include "hosts/live/frame_pacer.h"
 #include "hosts/live/key_queue.h"
 #include "hosts/live/live_machine.h"
@@ -63,6 +64,7 @@ class Win32Host final : public Host, private Presenter {
   ~Win32Host() override { tearDown(); }
 
   bool open(std::optional<int> framesPerSecond, std::string& error) {
+    if (!machine_.openCaptures(error)) return false;
     // Waits of a millisecond last about that long, not a scheduler tick
     // (the pacing's steady clock is the performance counter here).
     timeBeginPeriod(1);
@@ -142,7 +144,7 @@ std::unique_ptr<Host> makeWin32Host(ScreenKind kind, HWND preview,
   std::optional<int> framesPerSecond;
   CaptureSettings capture;
   if (!frameRateFromEnvironment(framesPerSecond, error) ||
-      !captureSettingsFromEnvironment(capture, error)) {
+      !captureSettingsFromEnvironment(capture, error) || !checkOutputs(outputsOf(capture), error)) {
     return nullptr;
   }
   auto host = std::make_unique<Win32Host>(kind, preview, std::move(arguments), std::move(capture));
