@@ -30,11 +30,25 @@ PROCESS_INFORMATION start(const std::wstring& commandLine) {
 }
 
 // The exit status, or -1 when the process has not ended within the time.
+// Messages are handled meanwhile, as the settings window of the system
+// does: the saver may be waiting for an answer from one of our windows.
 long endedWith(const PROCESS_INFORMATION& process, DWORD milliseconds) {
   if (process.hProcess == nullptr) return -1;
-  if (WaitForSingleObject(process.hProcess, milliseconds) != WAIT_OBJECT_0) {
-    TerminateProcess(process.hProcess, 99);
-    return -1;
+  const DWORD end = GetTickCount() + milliseconds;
+  while (true) {
+    const DWORD now = GetTickCount();
+    const DWORD left = now < end ? end - now : 0;
+    const DWORD woken = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, left, QS_ALLINPUT);
+    if (woken == WAIT_OBJECT_0) break;
+    if (woken != WAIT_OBJECT_0 + 1) {
+      TerminateProcess(process.hProcess, 99);
+      return -1;
+    }
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
   }
   DWORD status = 0;
   GetExitCodeProcess(process.hProcess, &status);

@@ -94,7 +94,11 @@ bool Win32Screen::open(const std::wstring& title, std::string& error) {
         return false;
       }
       GetClientRect(preview_, &previewRect_);
-      if (!makeWindow(WS_CHILD | WS_VISIBLE, 0, previewRect_, preview_, title, error)) return false;
+      // No notes to the other program's window: it need not answer them.
+      if (!makeWindow(WS_CHILD | WS_VISIBLE, WS_EX_NOPARENTNOTIFY, previewRect_, preview_, title,
+                      error)) {
+        return false;
+      }
       break;
   }
   if (kind_ != ScreenKind::kPreview) {
