@@ -7,6 +7,6 @@ build_dir=$1
 shift
 bash "$here/tools/install_deps.sh" build-essential cmake pkg-config libsdl2-dev libpng-dev \
   libgtest-dev libbenchmark-dev libsndfile1-dev libavformat-dev libavcodec-dev libswresample-dev \
-  libavutil-dev
+  libavutil-dev libx11-dev libxext-dev
 cmake -S "$here" -B "$build_dir" "$@" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"

@@ -9,6 +9,11 @@ werror=-DSPIN_WERROR=OFF
 [ "${SPIN_WERROR:-0}" = 1 ] && werror=-DSPIN_WERROR=ON
 # What the end-to-end tests drive the programs with.
 bash "$here/tools/install_deps.sh" xvfb xdotool tmux sox imagemagick x11-apps ffmpeg
+# The screen saver daemon, a window manager and a nested X server of two
+# monitors for the daemon tests; dpkg-dev, man-db and libxml2-utils for the
+# checks of the package; procps for pgrep.
+bash "$here/tools/install_deps.sh" xscreensaver xscreensaver-data openbox xserver-xephyr x11-utils \
+  dpkg-dev man-db libxml2-utils procps
 if [ "${SPIN_SANITIZE:-0}" = 1 ]; then
   build_dir="$here/build-sanitize"
   export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"

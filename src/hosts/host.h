@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,24 +11,43 @@
 
 namespace spin {
 
+// The host arguments, taken out of the command line (see host_arguments.h).
+struct HostArguments {
+  bool root = false;                    // -root, --root
+  std::optional<std::string> windowId;  // -window-id ID, --window-id ID
+};
+
 struct HostKind {
   std::string_view name;  // as SPIN_HOST names it
   std::string_view summary;
-  // The host, or nullptr with a one-line reason in error. A reason that
-  // begins with a setting's name (SPIN_...) is given even when another
-  // host could be tried: that setting is wrong for every host.
-  std::unique_ptr<Host> (*make)(int argc, char** argv, std::string& error);
+  // The host, or nullptr with a one-line reason in error. argv holds the
+  // program's arguments only. A reason that begins with a setting's name
+  // (SPIN_...) is given even when another host could be tried: that setting
+  // is wrong for every host.
+  std::unique_ptr<Host> (*make)(const HostArguments& hostArguments, int argc, char** argv,
+                                std::string& error);
   // Tried, in table order, when SPIN_HOST is not set; canRunHere may be
   // nullptr (always worth a try).
   bool chosenByDefault;
-  bool (*canRunHere)();
+  bool (*canRunHere)(const HostArguments& hostArguments);
+};
+
+// What --help and --version print about the program.
+struct ProgramAbout {
+  std::string_view version;  // "1.0"
+  // The program's own part of the usage, each line ending in a break.
+  std::string_view summary;  // one line
+  std::string_view options;  // "  -i   skip the intro" and so on
+  std::string_view keys;
 };
 
 std::span<const HostKind> hostTable();
 
 // Runs a program on the host chosen by SPIN_HOST (or the first default host
 // that opens); returns the exit status. Errors of the hosts go to standard
-// error, each line beginning with the program's name.
-int runProgram(ProgramMain program, int argc, char** argv);
+// error, each line beginning with the program's name. The host arguments
+// are taken out first; --help and --version, as whole arguments, print
+// and return 0 without opening any screen.
+int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** argv);
 
 }  // namespace spin

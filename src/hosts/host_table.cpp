@@ -10,11 +10,14 @@
 #include "hosts/capture/host_messages.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/host.h"
+#include "hosts/host_arguments.h"
+#include "hosts/program_about.h"
 #ifdef _WIN32
 #include "hosts/win32/screen_saver.h"
 #include "hosts/win32/win32_host.h"
 #else
 #include "hosts/terminal/terminal_host.h"
+#include "hosts/window/foreign_window_host.h"
 #include "hosts/window/window_host.h"
 #endif
 #include "services/text.h"
@@ -22,26 +25,64 @@
 namespace spin {
 namespace {
 
+// The hosts that take no host arguments.
+template <std::unique_ptr<Host> (*make)(int, char**, std::string&)>
+std::unique_ptr<Host> plain(const HostArguments& /*hostArguments*/, int argc, char** argv,
+                            std::string& error) {
+  return make(argc, argv, error);
+}
+
 #ifdef _WIN32
-constexpr std::array kHosts {
-  HostKind{"window", "a window on the desktop (Alt+Enter: full screen)", makeWin32WindowHost, true,
-           nullptr},
-      HostKind{"fullscreen", "the whole screen", makeWin32FullscreenHost, false, nullptr},
+// A screen saver's own arguments (/s, /p, /c) are read apart, before these.
+constexpr std::array<HostOption, 0> kHostOptions{};
+
+constexpr std::array kHosts{
+    HostKind{"window", "a window on the desktop (Alt+Enter: full screen)",
+             plain<makeWin32WindowHost>, true, nullptr},
+    HostKind{"fullscreen", "the whole screen", plain<makeWin32FullscreenHost>, false, nullptr},
+    HostKind{"headless", "no screen: virtual time, scripted keys, captured pictures and sound",
+             plain<makeHeadlessHost>, false, nullptr},
+};
 #else
-bool standardOutputIsTerminal() {
+constexpr HostOption kHostOptions[] = {
+    {"-root", false}, {"--root", false}, {"-window-id", true}, {"--window-id", true}};
+
+bool standardOutputIsTerminal(const HostArguments& /*hostArguments*/) {
   return isatty(STDOUT_FILENO) == 1;
 }
 
+// The daemon names its window in the environment, the settings dialog its
+// preview pane with --window-id.
+ForeignWindowRequest foreignWindowOf(const HostArguments& hostArguments) {
+  ForeignWindowRequest request{hostArguments.root, hostArguments.windowId, std::nullopt};
+  if (const char* daemonWindow = std::getenv("XSCREENSAVER_WINDOW")) {
+    request.daemonWindow = daemonWindow;
+  }
+  return request;
+}
+
+bool namesForeignWindow(const HostArguments& hostArguments) {
+  return foreignWindowOf(hostArguments).any();
+}
+
+std::unique_ptr<Host> makeInForeignWindow(const HostArguments& hostArguments, int argc, char** argv,
+                                          std::string& error) {
+  return makeForeignWindowHost(foreignWindowOf(hostArguments), argc, argv, error);
+}
+
 constexpr std::array kHosts{
-    HostKind{"window", "a window on the desktop (Alt+Enter: full screen)", makeWindowHost, true,
-             nullptr},
-    HostKind{"fullscreen", "the whole screen", makeFullscreenHost, false, nullptr},
-    HostKind{"terminal", "the terminal, in coloured half-height blocks", makeTerminalHost, true,
-             standardOutputIsTerminal},
-#endif
-      HostKind{"headless", "no screen: virtual time, scripted keys, captured pictures and sound",
-               makeHeadlessHost, false, nullptr},
+    HostKind{"xwindow",
+             "a window another program owns: --root, --window-id ID or XSCREENSAVER_WINDOW",
+             makeInForeignWindow, true, namesForeignWindow},
+    HostKind{"window", "a window on the desktop (Alt+Enter: full screen)", plain<makeWindowHost>,
+             true, nullptr},
+    HostKind{"fullscreen", "the whole screen", plain<makeFullscreenHost>, false, nullptr},
+    HostKind{"terminal", "the terminal, in coloured half-height blocks", plain<makeTerminalHost>,
+             true, standardOutputIsTerminal},
+    HostKind{"headless", "no screen: virtual time, scripted keys, captured pictures and sound",
+             plain<makeHeadlessHost>, false, nullptr},
 };
+#endif
 
 int failWith(const std::string& program, const std::string& message) {
   reportLine(program, message);
@@ -68,19 +109,29 @@ std::span<const HostKind> hostTable() {
   return kHosts;
 }
 
-int runProgram(ProgramMain program, int argc, char** argv) {
+int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** argv) {
   const std::string name = programNameOf(argc, argv);
 #ifdef _WIN32
   // A screen saver's own arguments (/s, /p, /c) say how it runs.
   if (const auto status = runAsScreenSaver(program, argc, argv)) return *status;
 #endif
+  SplitArguments split = splitHostArguments(argc, argv, kHostOptions);
+  if (!split.error.empty()) return failWith(name, split.error);
+  if (answerAboutRequest(name, about, split.argc(), split.argv())) return 0;
+  HostArguments hostArguments;
+  hostArguments.root = split.last({"-root", "--root"}) != nullptr;
+  if (const auto* window = split.last({"-window-id", "--window-id"})) {
+    hostArguments.windowId = window->value;
+  }
+  argc = split.argc();
+  argv = split.argv();
   const char* setting = std::getenv("SPIN_HOST");
   const std::string_view hostName = setting == nullptr ? "" : setting;
   std::string error;
   if (!hostName.empty()) {
     for (const HostKind& kind : kHosts) {
       if (kind.name != hostName) continue;
-      auto host = kind.make(argc, argv, error);
+      auto host = kind.make(hostArguments, argc, argv, error);
       if (!host) return failWith(name, error);
       return runOnHost(*host, program);
     }
@@ -88,9 +139,12 @@ int runProgram(ProgramMain program, int argc, char** argv) {
                     "unknown SPIN_HOST \"" + std::string(hostName) + "\"; use " + hostNames());
   }
   for (const HostKind& kind : kHosts) {
-    if (!kind.chosenByDefault || (kind.canRunHere != nullptr && !kind.canRunHere())) continue;
-    if (auto host = kind.make(argc, argv, error)) return runOnHost(*host, program);
-    // The terminal is the last resort: its own reason is the one to give.
+    if (!kind.chosenByDefault || (kind.canRunHere != nullptr && !kind.canRunHere(hostArguments))) {
+      continue;
+    }
+    if (auto host = kind.make(hostArguments, argc, argv, error)) return runOnHost(*host, program);
+    // A host picked by what it saw (a window named to it, a terminal on
+    // standard output) is the last resort: its own reason is the one to give.
     if (kind.canRunHere != nullptr || namesASetting(error)) return failWith(name, error);
   }
   return failWith(name,

@@ -36,10 +36,35 @@ constexpr ProgramTraits kTraits{
     .introKeyHelp = kIntroKeyHelp,
 };
 
+// What --help says of the program.
+constexpr ProgramUsage kUsage{
+    .summary = "Spinning rings of points on a grid of cells, steered from the keyboard.\n",
+    .options = R"(  ?                   show the help screen (quote it in a shell: '?')
+  -i                  skip the intro
+  -s                  no colour sliding: the 640 x 350 mode with two pages
+)",
+    .keys = R"(  Escape              end the show
+  q                   a new random number of divisions
+  a / s               two divisions fewer / more
+  d                   reverse the turning direction
+  f / g / h           turn counter-clockwise / clockwise / stop turning
+  z                   a new random colour
+  x c v b n m w e r t y u i o p
+                      colour 1 to 15
+  1 2 3 4 5 6 7 8 9 0 - =
+                      grid dimension 2 to 24
+  Alt+Enter           switch between the window and the full screen
+)",
+};
+
 }  // namespace
 
 const ProgramTraits& spinkeysTraits() {
   return kTraits;
+}
+
+const ProgramUsage& spinkeysUsage() {
+  return kUsage;
 }
 
 void spinkeys(Platform& platform) {

@@ -15,10 +15,26 @@ constexpr ProgramTraits kTraits{
     .exitBanner = kBanner,
 };
 
+// What --help says of the program.
+constexpr ProgramUsage kUsage{
+    .summary = "Spinning rings of points in sliding colours, one frame a clock tick.\n",
+    .options = R"(  ?                   show the help screen (quote it in a shell: '?')
+  -i                  skip the intro
+  -s                  no colour sliding: the 640 x 350 mode with two pages
+)",
+    .keys = R"(  any key             end the show
+  Alt+Enter           switch between the window and the full screen
+)",
+};
+
 }  // namespace
 
 const ProgramTraits& spinpaceTraits() {
   return kTraits;
+}
+
+const ProgramUsage& spinpaceUsage() {
+  return kUsage;
 }
 
 void spinpace(Platform& platform) {

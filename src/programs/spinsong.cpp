@@ -18,10 +18,27 @@ constexpr ProgramTraits kTraits{
     .blankLineAfterExitBanner = true,
 };
 
+// What --help says of the program.
+constexpr ProgramUsage kUsage{
+    .summary = "Spinning rings of points in sliding colours, with a melody on request.\n",
+    .options = R"(  ?                   show the help screen (quote it in a shell: '?')
+  -i                  skip the intro
+  -s                  no colour sliding: the 640 x 350 mode with two pages
+  -m                  play the melody
+)",
+    .keys = R"(  any key             end the show
+  Alt+Enter           switch between the window and the full screen
+)",
+};
+
 }  // namespace
 
 const ProgramTraits& spinsongTraits() {
   return kTraits;
+}
+
+const ProgramUsage& spinsongUsage() {
+  return kUsage;
 }
 
 void spinsong(Platform& platform) {

@@ -70,33 +70,11 @@ run_pid=$!
 # they show several even while every ring still has the same attribute.
 sleep 2
 kill -0 "$run_pid" 2>/dev/null || fail "spinsong ended early"
-import -window root "$work/first.ppm" || fail "no screenshot"
+import -window root -depth 8 "$work/first.ppm" || fail "no screenshot"
 sleep 1
-import -window root "$work/second.ppm" || fail "no screenshot"
-python3 - "$work/first.ppm" "$work/second.ppm" <<'PY' || fail "the screenshots show no rings"
-import sys
-
-def lit_pixels(path):
-    data = open(path, "rb").read()
-    # P6 header: magic, width, height, maxval, each after white space.
-    fields, at = [], 0
-    while len(fields) < 4:
-        while data[at:at + 1].isspace():
-            at += 1
-        start = at
-        while not data[at:at + 1].isspace():
-            at += 1
-        fields.append(data[start:at])
-    at += 1
-    width, height = int(fields[1]), int(fields[2])
-    pixels = data[at:at + width * height * 3]
-    return [pixels[i:i + 3] for i in range(0, len(pixels), 3) if max(pixels[i:i + 3]) > 0]
-
-first, second = lit_pixels(sys.argv[1]), lit_pixels(sys.argv[2])
-colours = set(first) | set(second)
-print(f"lit pixels {len(first)} then {len(second)}, colours {len(colours)}")
-sys.exit(0 if min(len(first), len(second)) > 200 and len(colours) >= 3 else 1)
-PY
+import -window root -depth 8 "$work/second.ppm" || fail "no screenshot"
+python3 "$(dirname "$0")/lib/lit_pixels.py" "$work/first.ppm" "$work/second.ppm" ||
+  fail "the screenshots show no rings"
 window=$(xdotool search --name '^spinsong$' | head -n 1)
 [ -n "$window" ] || fail "no window named spinsong"
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"

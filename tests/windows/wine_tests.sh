@@ -11,6 +11,7 @@
 #   - spinsong.exe runs in a window and a key ends it, leaving its banner;
 #     Ctrl+C ends it with status 130 after writing its captures;
 #   - a /p handle that is not a window gives a line and status 1;
+#   - --help names the screen-saver arguments, --version the version;
 #   - settings this build cannot follow (SPIN_VIDEO, a sound file other than
 #     WAV, an output that cannot be created) are one line and status 1
 #     before the show, with nothing written.
@@ -202,6 +203,21 @@ for case in "${refused[@]}"; do
   fi
 done
 cd "$work" || exit 1
+
+echo "--- --help and --version"
+# The usage of this build names the screen-saver arguments, not the X ones.
+version=$(sed -n 's/^project([a-z]* VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
+got=$(timeout 60 wine "$windows_build/spinkeys.exe" --version 2>&1 | tr -d '\r')
+[ "$got" = "spinkeys $version" ] && echo "ok: --version: $got" ||
+  fail "--version: \"$got\", expected \"spinkeys $version\""
+timeout 60 wine "$windows_build/spinsong.exe" -i --help >help.txt 2>&1
+status=$?
+if [ $status = 0 ] && grep -q '^  /p HWND' help.txt && grep -q '^  -m ' help.txt &&
+  ! grep -q -e '--window-id' -e 'SPIN_DISPLAY' help.txt; then
+  echo "ok: --help gives the options and the screen-saver arguments, status 0"
+else
+  fail "--help: status $status, $(cat help.txt)"
+fi
 
 echo "--- spinsong.scr /s"
 mkdir -p "$work/full" && cd "$work/full" || exit 1

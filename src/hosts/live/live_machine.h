@@ -31,9 +31,8 @@ class LiveMachine {
   // Creates the capture files that must exist before the show (the video);
   // false with a one-line message.
   bool openCaptures(std::string& error) { return recording_.open(error); }
-  // Starts the sound device (without one the run is silent).
-  void startSound() { audio_.emplace(tones_, programName_); }
-  // Silences and closes the sound.
+  // Silences and closes the sound; it is not opened again. The device is
+  // opened when the first tone is queued (without one the run is silent).
   void stopSound();
   // Writes the captures; returns the exit status, 1 instead of 0 when a
   // file could not be written (each said on standard error).
@@ -54,6 +53,7 @@ class LiveMachine {
   ProgramSystem system_;
   Platform platform_;
   std::optional<SoundOutput> audio_;
+  bool soundStopped_ = false;
 };
 
 }  // namespace spin

@@ -6,10 +6,14 @@
 
 namespace spin {
 
-LivePlayer::LivePlayer(LiveToneQueue& queue, std::function<void()> whileWaiting)
-    : queue_(queue), whileWaiting_(std::move(whileWaiting)) {}
+LivePlayer::LivePlayer(LiveToneQueue& queue, std::function<void()> whileWaiting,
+                       std::function<void()> beforeFirstTone)
+    : queue_(queue),
+      whileWaiting_(std::move(whileWaiting)),
+      beforeFirstTone_(std::move(beforeFirstTone)) {}
 
 void LivePlayer::enqueue(const Tone& tone) {
+  if (beforeFirstTone_) std::exchange(beforeFirstTone_, {})();
   waitForAtMost(kToneQueueCapacity - 1);
   queue_.enqueue(tone);
 }

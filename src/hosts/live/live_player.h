@@ -13,8 +13,11 @@ namespace spin {
 class LivePlayer final : public ToneSink {
  public:
   // whileWaiting is called about every millisecond of a wait; it may throw
-  // ProgramExit to end the program.
-  LivePlayer(LiveToneQueue& queue, std::function<void()> whileWaiting);
+  // ProgramExit to end the program. beforeFirstTone runs once, when the
+  // first tone is queued: the sound device is opened only for a program
+  // that plays.
+  LivePlayer(LiveToneQueue& queue, std::function<void()> whileWaiting,
+             std::function<void()> beforeFirstTone = {});
 
   void enqueue(const Tone& tone) override;
   void waitUntilNearlyDone() override;
@@ -25,6 +28,7 @@ class LivePlayer final : public ToneSink {
 
   LiveToneQueue& queue_;
   std::function<void()> whileWaiting_;
+  std::function<void()> beforeFirstTone_;
 };
 
 }  // namespace spin

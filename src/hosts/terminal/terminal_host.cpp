@@ -28,8 +28,6 @@ class TerminalHost final : public Host {
   bool start(std::string& error) {
     if (!machine_.openCaptures(error)) return false;
     if (!terminal_.enter(error)) return false;
-    // Sound needs no display; without a device the run is silent.
-    machine_.startSound();
     return true;
   }
 

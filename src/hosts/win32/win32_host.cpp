@@ -76,9 +76,9 @@ class Win32Host final : public Host, private Presenter {
     if (!screen_.open(std::wstring(name.begin(), name.end()), error)) return false;
     const int rate = framesPerSecond.value_or(screen_.refreshRate());
     pacer_.emplace(framesPerSecond ? rate : (rate > 0 ? rate : kFallbackFrameRate));
-    // A preview is shown among other settings: it stays silent.
+    // A preview is shown among other settings: it stays silent (the device
+    // would open at the first note).
     if (kind_ == ScreenKind::kPreview) _putenv("SPIN_SOUND=0");
-    machine_.startSound();
     return true;
   }
 

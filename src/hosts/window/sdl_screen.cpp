@@ -32,14 +32,17 @@ void SdlScreen::close() {
   textureFormat_ = nullptr;
 }
 
-bool SdlScreen::open(const std::string& title, bool fullscreen, std::string& error) {
+bool SdlScreen::open(const std::string& title, bool fullscreen, int monitor, std::string& error) {
   SDL_DisplayMode desktop = {};
   int scale = 1;
-  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) scale = defaultWindowScale(desktop.w, desktop.h);
+  if (SDL_GetDesktopDisplayMode(monitor, &desktop) == 0) {
+    scale = defaultWindowScale(desktop.w, desktop.h);
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // The full screen of the desktop covers the monitor the window is on.
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             640 * scale, 480 * scale, flags);
+  const int centre = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(monitor));
+  window_ = SDL_CreateWindow(title.c_str(), centre, centre, 640 * scale, 480 * scale, flags);
   if (window_ == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;

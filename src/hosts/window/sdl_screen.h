@@ -26,8 +26,9 @@ class SdlScreen {
   SdlScreen(const SdlScreen&) = delete;
   SdlScreen& operator=(const SdlScreen&) = delete;
 
-  // Needs the video subsystem. False with a reason when no window opens.
-  bool open(const std::string& title, bool fullscreen, std::string& error);
+  // Needs the video subsystem. On monitor (SDL's display index); false
+  // with a reason when no window opens.
+  bool open(const std::string& title, bool fullscreen, int monitor, std::string& error);
   // Destroys the window; before SDL itself is shut down.
   void close();
   void toggleFullscreen();

@@ -17,6 +17,7 @@
 #include "hosts/live/live_machine.h"
 #include "hosts/live/live_text_screen.h"
 #include "hosts/live/signal_exit.h"
+#include "hosts/window/monitor_choice.h"
 #include "hosts/window/sdl_screen.h"
 #include "hosts/window/window_events.h"
 #include "services/errors.h"
@@ -102,11 +103,14 @@ class WindowHost final : public Host, private Presenter {
       error = unreachableDisplay();
       return false;
     }
-    if (!screen_.open(title_, fullscreen, error)) return false;
+    int monitor = 0;
+    if (!monitorFromEnvironment(monitor, error) ||
+        !screen_.open(title_, fullscreen, monitor, error)) {
+      return false;
+    }
     SDL_StartTextInput();
     const int rate = framesPerSecond.value_or(screen_.refreshRate());
     pacer_.emplace(framesPerSecond ? rate : (rate > 0 ? rate : kFallbackFrameRate));
-    machine_.startSound();
     return true;
   }
 

@@ -3,6 +3,7 @@
 // hosts_capture_windows_tests): the 44-byte header and the tones at their
 // times.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -32,8 +33,9 @@ std::string tag(const std::vector<unsigned char>& b, std::size_t at) {
                      b.begin() + static_cast<std::ptrdiff_t>(at + 4));
 }
 
+// Named after the process too: two test programs run these at once.
 std::string tempPath(const char* name) {
-  return ::testing::TempDir() + name;
+  return ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
 }
 
 TEST(WavFile, HeaderAndLength) {

@@ -59,5 +59,19 @@ TEST(LivePlayer, RoomInTheQueueMeansNoWait) {
   EXPECT_EQ(queue.waiting(), 1);
 }
 
+// The sound device is opened for the first tone, not before and not again.
+TEST(LivePlayerDevice, IsAskedForOnceAtTheFirstTone) {
+  LiveToneQueue queue;
+  int opened = 0;
+  LivePlayer player{queue, [] {}, [&] { ++opened; }};
+  player.waitUntilNearlyDone();
+  player.silence();
+  EXPECT_EQ(opened, 0);
+  player.enqueue({440, 1});
+  EXPECT_EQ(opened, 1);
+  player.enqueue({440, 1});
+  EXPECT_EQ(opened, 1);
+}
+
 }  // namespace
 }  // namespace spin

@@ -1,0 +1,90 @@
+#include "hosts/program_about.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace spin {
+namespace {
+
+constexpr std::string_view kOptionsTitle =
+    "\nOptions (found anywhere in the arguments, in either case, even inside words):\n";
+constexpr std::string_view kAboutOptions =
+    R"(  --help              show this text and exit (a whole argument)
+  --version           show the name and version and exit (a whole argument)
+)";
+#ifdef _WIN32
+constexpr std::string_view kHostPart = R"(
+Screen saver arguments (taken out before the options are read; a .scr also
+takes them with - in place of /):
+  /s                  the full screen, on every monitor
+  /p HWND             a preview inside that window (also /p:HWND)
+  /c                  the settings (also a .scr started with no argument)
+
+Host settings (environment variables):
+  SPIN_HOST           window, fullscreen or headless
+  SPIN_FPS            frames shown per second at most; 0 for no cap
+  SPIN_SOUND          0 turns the sound off
+  SPIN_SHOTS          TIME=FILE.png screenshots of the emulated screen
+  SPIN_WAV            FILE.wav: the sound of the run
+  SPIN_CLOCK, SPIN_KEYS, SPIN_UNTIL, SPIN_TRACE
+                      the headless host's clock, keys, length and call trace
+
+Exit status: 0 at a normal end, 1 on an error, 130 after Ctrl+C.
+)";
+constexpr bool kHasManualPage = false;
+#else
+constexpr std::string_view kHostPart = R"(
+Host arguments (taken out before the options are read):
+  -root, --root       draw in the screen saver daemon's window
+                      (XSCREENSAVER_WINDOW), or else in the root window
+  -window-id ID, --window-id ID
+                      draw in window ID (hex 0x... or decimal): a preview
+
+Host settings (environment variables):
+  SPIN_HOST           window, fullscreen, terminal, headless or xwindow
+  SPIN_DISPLAY        the monitor of the window and the full screen: 0, 1, ...
+  SPIN_FPS            frames shown per second at most; 0 for no cap
+  SPIN_SOUND          0 turns the sound off
+  SPIN_SHOTS          TIME=FILE.png screenshots of the emulated screen
+  SPIN_WAV            FILE.wav: the sound of the run
+  SPIN_CLOCK, SPIN_KEYS, SPIN_UNTIL, SPIN_TRACE
+                      the headless host's clock, keys, length and call trace
+
+Exit status: 0 at a normal end, 1 on an error, 128 + N after signal N.
+)";
+constexpr bool kHasManualPage = true;
+#endif
+
+}  // namespace
+
+std::string usageText(const std::string& name, const ProgramAbout& about) {
+  std::string text = "Usage: " + name + " [OPTIONS]\n";
+  text += about.summary;
+  text += kOptionsTitle;
+  text += about.options;
+  text += kAboutOptions;
+  text += "\nKeys:\n";
+  text += about.keys;
+  text += kHostPart;
+  if (kHasManualPage) text += "See " + name + "(6).\n";
+  return text;
+}
+
+bool answerAboutRequest(const std::string& name, const ProgramAbout& about, int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help") {
+      const std::string text = usageText(name, about);
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      return true;
+    }
+    if (argument == "--version") {
+      std::printf("%s %.*s\n", name.c_str(), static_cast<int>(about.version.size()),
+                  about.version.data());
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace spin

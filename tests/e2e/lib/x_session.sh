@@ -1,0 +1,64 @@
+# Shared by the end-to-end scripts that need an X display. Source it after
+# setting work (a temporary folder); it defines:
+#   fail MESSAGE        prints FAIL and the logs in $work, exits 1
+#   need TOOL...        fails when a tool is missing (CI must not skip)
+#   start_x_server CMD  starts an X server on a free display, sets display
+#   start_xvfb GEOM     the same for Xvfb with one screen of GEOM
+#   wait_gone PID SECS  waits for a process that is not our child to end
+#   shot D WINDOW FILE  a screenshot of a window (root for the whole screen)
+#   track PID           kills PID when the script ends
+tracked=()
+track() { tracked+=("$1"); }
+cleanup_session() {
+  for ((i = ${#tracked[@]} - 1; i >= 0; i--)); do kill "${tracked[i]}" 2>/dev/null; done
+  wait 2>/dev/null
+  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
+}
+trap cleanup_session EXIT
+
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/*.log "$work"/*.err; do
+    [ -s "$f" ] && { echo "--- $f"; tail -n 30 "$f"; }
+  done
+  exit 1
+}
+
+need() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (tools/test.sh installs it)"
+  done
+}
+
+# Starts an X server ("$@": its command and options) on a display number
+# it picks itself (so parallel tests never race for one); sets display.
+start_x_server() {
+  local number_file="$work/display.$RANDOM"
+  "$@" -displayfd 3 3>"$number_file" -nolisten tcp >"$work/x$RANDOM.log" 2>&1 &
+  track $!
+  for _ in $(seq 100); do
+    if [ -s "$number_file" ] && grep -q '^[0-9]*$' "$number_file"; then
+      display=":$(head -n 1 "$number_file")"
+      return
+    fi
+    sleep 0.1
+  done
+  fail "no X server came up: $*"
+}
+
+start_xvfb() {
+  start_x_server Xvfb -screen 0 "$1"
+}
+
+wait_gone() {
+  local pid=$1 limit=$2
+  for _ in $(seq $((limit * 20))); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+shot() {
+  DISPLAY=$1 import -window "$2" -depth 8 "$3" || fail "no screenshot of $2 on $1"
+}
