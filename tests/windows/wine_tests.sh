@@ -2,7 +2,7 @@
 # The Windows build under wine, on a virtual X display:
 #   - the headless host gives the trace, screenshots, sound and messages of
 #     the Linux build for a few runs of each program, replacing files of the
-#     same names and leaving nothing beside them;
+#     same names and leaving nothing beside them, and writing into NUL;
 #   - spinsong.scr /s fills the screen with rings in sliding colours and a
 #     mouse movement ends it with status 0; spinkeys.scr /s ends on Escape;
 #   - /p runs in a window a small program made, follows its size and ends
@@ -202,6 +202,20 @@ for case in "${refused[@]}"; do
     fail "$settings $command: status $status, \"$got\", files made: ${made:-none}"
   fi
 done
+cd "$work" || exit 1
+
+echo "--- devices written in place"
+# NUL takes every output, whatever its extension, and nothing is left.
+mkdir -p "$work/devices" && cd "$work/devices" || exit 1
+SPIN_HOST=headless SPIN_KEYS=1=x SPIN_UNTIL=3 SPIN_TRACE=NUL SPIN_WAV=nul.wav SPIN_SHOTS=end=NUL.png \
+  timeout 60 wine "$windows_build/spinsong.exe" -m >out.txt 2>err.txt
+status=$?
+made=$(ls -A | grep -v -e '^out.txt$' -e '^err.txt$')
+if [ "$status" = 0 ] && [ ! -s err.txt ] && [ -z "$made" ]; then
+  echo "ok: trace, sound and shot into NUL, status 0, nothing left"
+else
+  fail "NUL: status $status, $(cat err.txt), files made: ${made:-none}"
+fi
 cd "$work" || exit 1
 
 echo "--- --help and --version"

@@ -22,8 +22,8 @@ namespace spin {
 namespace {
 
 // What differs between the systems: how a file is created, how its full
-// name is found, whether links are followed and modes kept, and how the
-// finished file replaces its target.
+// name is found, whether links are followed and modes kept, which names are
+// devices, and how the finished file replaces its target.
 #ifdef _WIN32
 // Windows: no links to follow, no modes to keep; folders end in either
 // slash; one name in any case is one file; a rename replaces a file only
@@ -50,6 +50,23 @@ std::string comparableName(std::string name) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return name;
+}
+
+// A device (NUL, CON, COM1 and the like, in any folder and with any
+// extension) or a name in the device space (\\.\pipe\...), which cannot
+// be renamed onto.
+bool isDeviceName(const std::string& path) {
+  const std::string name = comparableName(path);
+  if (name.rfind("\\\\.\\", 0) == 0 || name.rfind("//./", 0) == 0) return true;
+  const std::size_t slash = name.find_last_of(kSeparators);
+  std::string stem = name.substr(slash == std::string::npos ? 0 : slash + 1);
+  stem = stem.substr(0, stem.find('.'));
+  static constexpr const char* kDevices[] = {"nul", "con", "prn", "aux"};
+  for (const char* device : kDevices) {
+    if (stem == device) return true;
+  }
+  return stem.size() == 4 && (stem.rfind("com", 0) == 0 || stem.rfind("lpt", 0) == 0) &&
+         stem[3] >= '1' && stem[3] <= '9';
 }
 
 bool replaceFile(const std::string& from, const std::string& to) {
@@ -90,6 +107,11 @@ bool replaceFile(const std::string& from, const std::string& to) {
 std::string comparableName(std::string name) {
   return name;
 }
+
+// Devices are known by what stat says of them.
+bool isDeviceName(const std::string&) {
+  return false;
+}
 #endif
 
 struct PathParts {
@@ -110,6 +132,7 @@ PathParts partsOf(const std::string& path) {
 }
 
 bool isWrittenInPlace(const std::string& path) {
+  if (isDeviceName(path)) return true;
   struct stat file {};
   return stat(path.c_str(), &file) == 0 && !S_ISREG(file.st_mode) && !S_ISDIR(file.st_mode);
 }
