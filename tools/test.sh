@@ -26,4 +26,8 @@ ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
 # Fuzzing, about 20 s for every target at once, in the plain pass only.
 if [ "${SPIN_SANITIZE:-0}" != 1 ]; then
   bash "$here/tools/fuzz.sh" 20 "$here/build-fuzz"
+  # The Windows build, cross-compiled, and its tests under wine.
+  bash "$here/tools/install_deps.sh" mingw-w64 wine wine64 zip xvfb xdotool imagemagick x11-utils
+  bash "$here/tools/windows.sh" "$here/build-windows" "$werror" >/dev/null
+  bash "$here/tests/windows/wine_tests.sh" "$here/build-windows" "$build_dir"
 fi

@@ -1,4 +1,6 @@
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <cstdlib>
@@ -10,14 +12,38 @@
 #include "hosts/host.h"
 #include "hosts/host_arguments.h"
 #include "hosts/program_about.h"
+#ifdef _WIN32
+#include "hosts/win32/screen_saver.h"
+#include "hosts/win32/win32_host.h"
+#else
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/window/foreign_window_host.h"
 #include "hosts/window/window_host.h"
+#endif
 #include "services/text.h"
 
 namespace spin {
 namespace {
 
+// The hosts that take no host arguments.
+template <std::unique_ptr<Host> (*make)(int, char**, std::string&)>
+std::unique_ptr<Host> plain(const HostArguments& /*hostArguments*/, int argc, char** argv,
+                            std::string& error) {
+  return make(argc, argv, error);
+}
+
+#ifdef _WIN32
+// A screen saver's own arguments (/s, /p, /c) are read apart, before these.
+constexpr std::array<HostOption, 0> kHostOptions{};
+
+constexpr std::array kHosts{
+    HostKind{"window", "a window on the desktop (Alt+Enter: full screen)",
+             plain<makeWin32WindowHost>, true, nullptr},
+    HostKind{"fullscreen", "the whole screen", plain<makeWin32FullscreenHost>, false, nullptr},
+    HostKind{"headless", "no screen: virtual time, scripted keys, captured pictures and sound",
+             plain<makeHeadlessHost>, false, nullptr},
+};
+#else
 constexpr HostOption kHostOptions[] = {
     {"-root", false}, {"--root", false}, {"-window-id", true}, {"--window-id", true}};
 
@@ -44,13 +70,6 @@ std::unique_ptr<Host> makeInForeignWindow(const HostArguments& hostArguments, in
   return makeForeignWindowHost(foreignWindowOf(hostArguments), argc, argv, error);
 }
 
-// The hosts that take no host arguments.
-template <std::unique_ptr<Host> (*make)(int, char**, std::string&)>
-std::unique_ptr<Host> plain(const HostArguments& /*hostArguments*/, int argc, char** argv,
-                            std::string& error) {
-  return make(argc, argv, error);
-}
-
 constexpr std::array kHosts{
     HostKind{"xwindow",
              "a window another program owns: --root, --window-id ID or XSCREENSAVER_WINDOW",
@@ -63,6 +82,7 @@ constexpr std::array kHosts{
     HostKind{"headless", "no screen: virtual time, scripted keys, captured pictures and sound",
              plain<makeHeadlessHost>, false, nullptr},
 };
+#endif
 
 int failWith(const std::string& program, const std::string& message) {
   reportLine(program, message);
@@ -91,6 +111,10 @@ std::span<const HostKind> hostTable() {
 
 int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** argv) {
   const std::string name = programNameOf(argc, argv);
+#ifdef _WIN32
+  // A screen saver's own arguments (/s, /p, /c) say how it runs.
+  if (const auto status = runAsScreenSaver(program, argc, argv)) return *status;
+#endif
   SplitArguments split = splitHostArguments(argc, argv, kHostOptions);
   if (!split.error.empty()) return failWith(name, split.error);
   if (answerAboutRequest(name, about, split.argc(), split.argv())) return 0;

@@ -12,6 +12,27 @@ constexpr std::string_view kAboutOptions =
     R"(  --help              show this text and exit (a whole argument)
   --version           show the name and version and exit (a whole argument)
 )";
+#ifdef _WIN32
+constexpr std::string_view kHostPart = R"(
+Screen saver arguments (taken out before the options are read; a .scr also
+takes them with - in place of /):
+  /s                  the full screen, on every monitor
+  /p HWND             a preview inside that window (also /p:HWND)
+  /c                  the settings (also a .scr started with no argument)
+
+Host settings (environment variables):
+  SPIN_HOST           window, fullscreen or headless
+  SPIN_FPS            frames shown per second at most; 0 for no cap
+  SPIN_SOUND          0 turns the sound off
+  SPIN_SHOTS          TIME=FILE.png screenshots of the emulated screen
+  SPIN_WAV            FILE.wav: the sound of the run
+  SPIN_CLOCK, SPIN_KEYS, SPIN_UNTIL, SPIN_TRACE
+                      the headless host's clock, keys, length and call trace
+
+Exit status: 0 at a normal end, 1 on an error, 130 after Ctrl+C.
+)";
+constexpr bool kHasManualPage = false;
+#else
 constexpr std::string_view kHostPart = R"(
 Host arguments (taken out before the options are read):
   -root, --root       draw in the screen saver daemon's window
@@ -31,6 +52,8 @@ Host settings (environment variables):
 
 Exit status: 0 at a normal end, 1 on an error, 128 + N after signal N.
 )";
+constexpr bool kHasManualPage = true;
+#endif
 
 }  // namespace
 
@@ -43,7 +66,7 @@ std::string usageText(const std::string& name, const ProgramAbout& about) {
   text += "\nKeys:\n";
   text += about.keys;
   text += kHostPart;
-  text += "See " + name + "(6).\n";
+  if (kHasManualPage) text += "See " + name + "(6).\n";
   return text;
 }
 

@@ -24,9 +24,20 @@ std::string commandTailOf(int argc, const char* const* argv) {
 
 std::string programNameOf(int argc, const char* const* argv) {
   if (argc < 1 || argv[0] == nullptr) return "program";
-  const std::string_view path = argv[0];
+  std::string_view path = argv[0];
+#ifdef _WIN32
+  // Folders end in either slash there, and the name is known without its
+  // .exe or .scr.
+  path = path.substr(path.find_last_of("/\\:") + 1);
+  if (const auto dot = path.find_last_of('.'); dot != std::string_view::npos && dot > 0) {
+    const std::string extension = lowerCase(path.substr(dot));
+    if (extension == ".exe" || extension == ".scr") path = path.substr(0, dot);
+  }
+  return std::string(path);
+#else
   const auto slash = path.find_last_of('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+#endif
 }
 
 std::string lowerCase(std::string_view text) {

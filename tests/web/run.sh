@@ -23,4 +23,4 @@ fi
 if [ "$mode" = bench ]; then
   exec node bench.mjs
 fi
-SPIN_BUILD_DIR="$build_dir" exec node --test --test-concurrency=1 --test-reporter=spec page.test.mjs
+SPIN_BUILD_DIR="$build_dir" exec node --test --test-concurrency=1 --test-reporter=tap page.test.mjs

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 
 #include "hosts/capture/output_file.h"
 #include "hosts/capture/sound_file.h"
@@ -87,6 +89,17 @@ bool parseShots(std::string_view text, CaptureSettings& settings, std::string& e
   return true;
 }
 
+// "a FILE.wav, FILE.flac or FILE.ogg", from the extensions the writer knows.
+std::string soundFileNames() {
+  std::string names = "a ";
+  const std::size_t count = std::size(kSoundFileExtensions);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) names += i + 1 == count ? " or " : ", ";
+    names += "FILE" + std::string(kSoundFileExtensions[i]);
+  }
+  return names;
+}
+
 }  // namespace
 
 bool captureSettingsFrom(const SettingLookup& lookup, CaptureSettings& settings,
@@ -97,8 +110,7 @@ bool captureSettingsFrom(const SettingLookup& lookup, CaptureSettings& settings,
   }
   if (const auto text = valueOf(lookup, "SPIN_WAV")) {
     if (!isSoundFileName(*text)) {
-      return fail(error, "SPIN_WAV",
-                  "expected a FILE.wav, FILE.flac or FILE.ogg, got " + quoted(*text));
+      return fail(error, "SPIN_WAV", "expected " + soundFileNames() + ", got " + quoted(*text));
     }
     settings.wavPath = std::string(*text);
   }

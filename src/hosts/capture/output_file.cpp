@@ -14,8 +14,105 @@
 
 #include "hosts/capture/capture_settings.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace spin {
 namespace {
+
+// What differs between the systems: how a file is created, how its full
+// name is found, whether links are followed and modes kept, which names are
+// devices, and how the finished file replaces its target.
+#ifdef _WIN32
+// Windows: no links to follow, no modes to keep; folders end in either
+// slash; one name in any case is one file; a rename replaces a file only
+// when asked to.
+constexpr const char* kSeparators = "/\\";
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_NOINHERIT;
+
+std::string resolvedTarget(const std::string& path) {
+  return path;
+}
+
+void keepPermissionsOf(const std::string&, int) {}
+
+bool fullPath(const std::string& path, std::string& resolved) {
+  char buffer[MAX_PATH];
+  if (_fullpath(buffer, path.c_str(), MAX_PATH) == nullptr) return false;
+  resolved = buffer;
+  return true;
+}
+
+// A name as it compares with another.
+std::string comparableName(std::string name) {
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
+}
+
+// A device (NUL, CON, COM1 and the like, in any folder and with any
+// extension) or a name in the device space (\\.\pipe\...), which cannot
+// be renamed onto.
+bool isDeviceName(const std::string& path) {
+  const std::string name = comparableName(path);
+  if (name.rfind("\\\\.\\", 0) == 0 || name.rfind("//./", 0) == 0) return true;
+  const std::size_t slash = name.find_last_of(kSeparators);
+  std::string stem = name.substr(slash == std::string::npos ? 0 : slash + 1);
+  stem = stem.substr(0, stem.find('.'));
+  static constexpr const char* kDevices[] = {"nul", "con", "prn", "aux"};
+  for (const char* device : kDevices) {
+    if (stem == device) return true;
+  }
+  return stem.size() == 4 && (stem.rfind("com", 0) == 0 || stem.rfind("lpt", 0) == 0) &&
+         stem[3] >= '1' && stem[3] <= '9';
+}
+
+bool replaceFile(const std::string& from, const std::string& to) {
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
+  errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+  return false;
+}
+#else
+constexpr const char* kSeparators = "/";
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+
+bool fullPath(const std::string& path, std::string& resolved) {
+  char buffer[PATH_MAX];
+  if (realpath(path.c_str(), buffer) == nullptr) return false;
+  resolved = buffer;
+  return true;
+}
+
+// A link is followed, so that the file it names is the one replaced.
+std::string resolvedTarget(const std::string& path) {
+  struct stat link {};
+  std::string resolved;
+  if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+  return fullPath(path, resolved) ? resolved : path;
+}
+
+// A replaced file keeps its permissions; a new one gets those of any new
+// file (0666 less the umask, applied when it is created).
+void keepPermissionsOf(const std::string& target, int fd) {
+  struct stat file {};
+  if (stat(target.c_str(), &file) == 0) fchmod(fd, file.st_mode & 07777);
+}
+
+bool replaceFile(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string comparableName(std::string name) {
+  return name;
+}
+
+// Devices are known by what stat says of them.
+bool isDeviceName(const std::string&) {
+  return false;
+}
+#endif
 
 struct PathParts {
   std::string folder;  // with its trailing slash, or "" for the current one
@@ -24,7 +121,7 @@ struct PathParts {
 };
 
 PathParts partsOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
+  const std::size_t slash = path.find_last_of(kSeparators);
   PathParts parts;
   parts.folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -34,15 +131,8 @@ PathParts partsOf(const std::string& path) {
   return parts;
 }
 
-// A link is followed, so that the file it names is the one replaced.
-std::string resolvedTarget(const std::string& path) {
-  struct stat link {};
-  if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
-}
-
 bool isWrittenInPlace(const std::string& path) {
+  if (isDeviceName(path)) return true;
   struct stat file {};
   return stat(path.c_str(), &file) == 0 && !S_ISREG(file.st_mode) && !S_ISDIR(file.st_mode);
 }
@@ -50,13 +140,6 @@ bool isWrittenInPlace(const std::string& path) {
 bool isFolder(const std::string& path) {
   struct stat file {};
   return stat(path.c_str(), &file) == 0 && S_ISDIR(file.st_mode);
-}
-
-// A replaced file keeps its permissions; a new one gets those of any new
-// file (0666 less the umask, applied when it is created).
-void keepPermissionsOf(const std::string& target, int fd) {
-  struct stat file {};
-  if (stat(target.c_str(), &file) == 0) fchmod(fd, file.st_mode & 07777);
 }
 
 // Creates a file of a new name beside the target: a dot, its stem, six
@@ -68,7 +151,7 @@ int createBeside(const PathParts& parts, std::string& created) {
     std::string letters;
     for (int i = 0; i < 6; ++i) letters.push_back(kLetters[chance() % (sizeof kLetters - 1)]);
     created = parts.folder + "." + parts.stem + "-" + letters + parts.extension;
-    const int fd = open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = open(created.c_str(), kCreateFlags, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -78,11 +161,11 @@ int createBeside(const PathParts& parts, std::string& created) {
 std::string identityOf(const std::string& path) {
   const std::string target = resolvedTarget(path);
   const PathParts parts = partsOf(target);
-  char resolved[PATH_MAX];
+  std::string resolved;
   const std::string folder = parts.folder.empty() ? "." : parts.folder;
   const std::string base = target.substr(parts.folder.size());
-  if (realpath(folder.c_str(), resolved) == nullptr) return target;
-  return std::string(resolved) + "/" + base;
+  if (!fullPath(folder, resolved)) return comparableName(target);
+  return comparableName(resolved + "/" + base);
 }
 
 }  // namespace
@@ -116,7 +199,7 @@ bool OutputFile::commit() {
   if (!open_) return false;
   open_ = false;
   if (inPlace_) return true;
-  if (std::rename(writePath_.c_str(), target_.c_str()) == 0) return true;
+  if (replaceFile(writePath_, target_)) return true;
   error_ = std::strerror(errno);
   std::remove(writePath_.c_str());
   return false;

@@ -1,6 +1,7 @@
 // Output files that never stay behind half written: each is written under
 // a temporary name beside its target and renamed over it once complete.
-// Devices and pipes (/dev/null, /dev/full, a FIFO) are written in place.
+// Devices and pipes (/dev/null, /dev/full, a FIFO; NUL on Windows) are
+// written in place.
 #pragma once
 
 #include <functional>

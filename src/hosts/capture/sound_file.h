@@ -1,5 +1,6 @@
 // The sound of a run as a 16-bit mono sound file: WAV (RF64 once a WAV
 // would outgrow its 4 GiB sizes), FLAC or Ogg Vorbis, by the extension.
+// The Windows build writes WAV alone, up to those 4 GiB.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +15,13 @@ namespace spin {
 
 inline constexpr int kWavSampleRate = 48000;
 
-// The extensions the sound file writer knows.
+// The extensions the sound file writer knows (the Windows build, which has
+// no sound file library, writes WAV only).
+#ifdef _WIN32
+inline constexpr std::string_view kSoundFileExtensions[] = {".wav"};
+#else
 inline constexpr std::string_view kSoundFileExtensions[] = {".wav", ".flac", ".ogg"};
+#endif
 
 // Whether path ends in one of them after a name (kept here in full, so
 // that setting readers need not link the writer).
@@ -30,7 +36,8 @@ inline bool isSoundFileName(std::string_view path) {
 }
 
 // The file format (as the sound file library numbers it) for a file of
-// that many frames, or nullopt for an unknown extension.
+// that many frames, or nullopt for an unknown extension (or, in the Windows
+// build, a WAV too long for its header).
 std::optional<int> soundFileFormatFor(std::string_view path, std::int64_t frames);
 
 // Renders the tones (band-limited square waves, rests silent) up to

@@ -54,6 +54,11 @@ std::optional<int> wholeNumber(std::string_view text, int low, int high) {
 bool videoSettingsFrom(const SettingLookup& lookup, VideoSettings& settings, std::string& error) {
   const auto path = valueOf(lookup, "SPIN_VIDEO");
   if (!path) return true;
+#ifdef _WIN32
+  // The Windows build has no video encoder: it is refused before the show.
+  return fail(error, "SPIN_VIDEO",
+              "not supported in this build (the Windows build records no video)");
+#endif
   const auto format = formatOf(*path);
   if (!format) {
     return fail(

@@ -140,7 +140,7 @@ int HeadlessHost::finish(int status) {
       })) {
     host.reportFailure("SPIN_WAV: cannot write " + setting_text::quoted(settings.wavPath));
   }
-  if (host.traceFile && !(host.traceFile->flush() && host.traceOutput->commit())) {
+  if (host.traceFile && !(host.traceFile->close() && host.traceOutput->commit())) {
     host.reportFailure("SPIN_TRACE: cannot write " + setting_text::quoted(settings.tracePath));
   }
   // A graphics mode gives way to the start-up text mode, which shows nothing.

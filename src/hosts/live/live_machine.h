@@ -12,7 +12,7 @@
 #include "hosts/capture/recording.h"
 #include "hosts/live/live_clock.h"
 #include "hosts/live/live_player.h"
-#include "hosts/live/sdl_audio_output.h"
+#include "hosts/live/sound_output.h"
 #include "machine/display/emulated_display.h"
 #include "machine/lcg24_random.h"
 #include "machine/program_system.h"
@@ -52,7 +52,7 @@ class LiveMachine {
   Lcg24Random random_;
   ProgramSystem system_;
   Platform platform_;
-  std::optional<SdlAudioOutput> audio_;
+  std::optional<SoundOutput> audio_;
   bool soundStopped_ = false;
 };
 

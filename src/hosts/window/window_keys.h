@@ -8,14 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace spin {
+#include "hosts/live/key_action.h"
 
-struct KeyAction {
-  enum Kind { kNothing, kText, kModifier, kToggleFullscreen };
-  Kind kind = kNothing;
-  std::string text;  // kText: a character, or a zero and a scan code
-  bool operator==(const KeyAction&) const = default;
-};
+namespace spin {
 
 // A key-down event. Printable characters give kNothing here: they arrive
 // as text input, typed by the user's layout.

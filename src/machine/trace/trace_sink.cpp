@@ -21,4 +21,11 @@ bool FileTraceSink::flush() {
   return file_ != nullptr && !failed_;
 }
 
+bool FileTraceSink::close() {
+  const bool written = flush();
+  if (file_ != nullptr && std::fclose(file_) != 0) failed_ = true;
+  file_ = nullptr;
+  return written && !failed_;
+}
+
 }  // namespace spin

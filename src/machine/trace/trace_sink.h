@@ -36,6 +36,9 @@ class FileTraceSink final : public TraceSink {
   void writeLine(std::string_view line) override;
   // False when something could not be written.
   bool flush();
+  // Flushes and closes the file (Windows renames only closed files); later
+  // lines go nowhere. False when something could not be written.
+  bool close();
 
  private:
   std::FILE* file_ = nullptr;

@@ -1,0 +1,70 @@
+# The Windows build, cross-compiled with cmake/mingw-w64-x86_64.cmake: the
+# same services, machine and programs; the Win32 host in place of the SDL
+# window and the terminal; PNG shots through the Windows Imaging Component,
+# WAV files by a writer of its own, no video recording.
+# Statically linked, so each program is one file with nothing to ship.
+
+add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+add_link_options(-static -static-libgcc -static-libstdc++)
+# -O3 trips a false -Wrestrict in this GCC's std::string (GCC bug 105651);
+# -O2 is what the native build uses too. No symbols: the files ship.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-s")
+
+# A host folder's library, as spin_library makes it, without the files named
+# in EXCLUDE and with those in EXTRA (paths under src/).
+function(spin_windows_library dir)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE;EXTRA;LINK")
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/${dir}/*.cpp)
+  foreach(name ${arg_EXCLUDE})
+    list(REMOVE_ITEM files ${CMAKE_CURRENT_SOURCE_DIR}/src/${dir}/${name})
+  endforeach()
+  foreach(name ${arg_EXTRA})
+    list(APPEND files ${CMAKE_CURRENT_SOURCE_DIR}/src/${name})
+  endforeach()
+  string(REPLACE "/" "_" name "spin_${dir}")
+  if(files)
+    add_library(${name} STATIC ${files})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${arg_LINK})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${arg_LINK})
+  endif()
+endfunction()
+
+# The hosts and the programs; the folders below them are the native build's.
+function(spin_windows_hosts_and_programs)
+  # PNG shots through the imaging component and WAV files of its own in place
+  # of libpng and libsndfile; no video (that needs FFmpeg's libraries).
+  spin_windows_library(hosts/capture EXCLUDE png_image.cpp sound_file.cpp
+                       EXTRA hosts/capture/windows/png_image.cpp hosts/capture/windows/sound_file.cpp
+                       LINK spin_machine windowscodecs ole32 Threads::Threads)
+  # The live hosts' shared parts, with the wave output in place of SDL audio
+  # (Windows ends a console run in its own way, not by POSIX signals).
+  spin_windows_library(hosts/live EXCLUDE sdl_audio_output.cpp signal_exit.cpp
+                       EXTRA hosts/live/windows/wave_output.cpp
+                       LINK spin_hosts_capture winmm)
+  spin_windows_library(hosts/headless LINK spin_hosts_capture)
+  spin_windows_library(hosts/win32 LINK spin_hosts_live winmm gdi32 user32 advapi32)
+  spin_windows_library(hosts LINK spin_hosts_headless spin_hosts_win32)
+
+  foreach(program spinsong spinpace spinkeys)
+    add_library(${program}_program STATIC src/programs/${program}.cpp)
+    target_link_libraries(${program}_program PUBLIC spin_saver_features)
+    # The .exe is a console program: it opens a window as on Linux, and its
+    # messages and text screens reach the console. The .scr is the same
+    # program without a console, as Windows starts screen savers.
+    add_executable(${program} src/main.cpp)
+    add_executable(${program}_scr WIN32 src/main.cpp)
+    set_target_properties(${program}_scr PROPERTIES OUTPUT_NAME ${program} SUFFIX .scr)
+    foreach(target ${program} ${program}_scr)
+      target_compile_definitions(${target} PRIVATE SPIN_PROGRAM=${program}
+                                                   SPIN_VERSION="${PROJECT_VERSION}")
+      target_link_libraries(${target} PRIVATE ${program}_program spin_hosts)
+    endforeach()
+  endforeach()
+  # What the tests under wine drive the savers with (not shipped).
+  add_executable(saver_probe tests/windows/saver_probe.cpp)
+endfunction()

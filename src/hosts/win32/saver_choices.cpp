@@ -1,0 +1,17 @@
+#include "hosts/win32/saver_choices.h"
+
+namespace spin {
+
+bool offersMelody(std::string_view programName) {
+  return programName == "spinsong";
+}
+
+std::vector<std::string> optionsOf(const SaverChoices& choices, bool melodyOffered) {
+  std::vector<std::string> options;
+  if (choices.skipIntro) options.emplace_back("-i");
+  if (choices.noColourSliding) options.emplace_back("-s");
+  if (choices.melody && melodyOffered) options.emplace_back("-m");
+  return options;
+}
+
+}  // namespace spin
