@@ -46,7 +46,9 @@ Host settings (environment variables):
   SPIN_FPS            frames shown per second at most; 0 for no cap
   SPIN_SOUND          0 turns the sound off
   SPIN_SHOTS          TIME=FILE.png screenshots of the emulated screen
-  SPIN_WAV            FILE.wav: the sound of the run
+  SPIN_WAV            FILE.wav, .flac or .ogg: the sound of the run
+  SPIN_VIDEO          FILE.gif, .apng, .mp4, .webm or .mkv: a video of the run
+                      (SPIN_VIDEO_FPS, SPIN_VIDEO_SCALE, SPIN_VIDEO_START)
   SPIN_CLOCK, SPIN_KEYS, SPIN_UNTIL, SPIN_TRACE
                       the headless host's clock, keys, length and call trace
 
