@@ -25,9 +25,8 @@ namespace spin {
 
 class SdlScreen {
  public:
-  // mostFills: rectangles of one picture drawn as fills at most; past
-  // them, handing the changed parts over as pixels costs the X server less.
-  static constexpr std::size_t kMostFills = 4096;
+  // mostFills: rectangles of one picture drawn as fills at most.
+  static constexpr std::size_t kMostFills = XFills::kMostRectangles;
   explicit SdlScreen(std::size_t mostFills = kMostFills) : mostFills_(mostFills) {}
   ~SdlScreen();
   SdlScreen(const SdlScreen&) = delete;

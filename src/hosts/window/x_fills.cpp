@@ -1,5 +1,6 @@
 #include "hosts/window/x_fills.h"
 
+#include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
@@ -38,8 +39,13 @@ bool XFills::open(SDL_Window* window, std::size_t most) {
       info.subsystem != SDL_SYSWM_X11) {
     return false;
   }
+  return open(info.info.x11.display, info.info.x11.window, most);
+}
+
+bool XFills::open(::Display* display, unsigned long window, std::size_t most) {
+  close();
   XWindowAttributes attributes{};
-  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) {
+  if (display == nullptr || XGetWindowAttributes(display, window, &attributes) == 0) {
     return false;
   }
   const Visual* visual = attributes.visual;
@@ -50,8 +56,8 @@ bool XFills::open(SDL_Window* window, std::size_t most) {
       !isByteLane(visual->green_mask) || !isByteLane(visual->blue_mask)) {
     return false;
   }
-  x_->display = info.info.x11.display;
-  x_->window = info.info.x11.window;
+  x_->display = display;
+  x_->window = window;
   x_->redShift = std::countr_zero(visual->red_mask);
   x_->greenShift = std::countr_zero(visual->green_mask);
   x_->blueShift = std::countr_zero(visual->blue_mask);

@@ -1,12 +1,11 @@
 // The changed pixels of a picture drawn with X requests instead of an
-// image, in a window SDL opened through X11: each colour's changed pixels
-// as filled rectangles, one foreground and one fill request a colour, as
-// drawing programs of the X11 saver collection do. Handing an image over
-// costs the X server a copy of every pixel; a fill costs it little more
-// than its rectangles.
+// image, in a window SDL opened through X11 or in a window of another
+// program reached through an Xlib connection of our own: each colour's
+// changed pixels as filled rectangles, one foreground and one fill request
+// a colour, as drawing programs of the X11 saver collection do. Handing an
+// image over costs the X server a copy of every pixel; a fill costs it
+// little more than its rectangles.
 #pragma once
-
-#include <SDL.h>
 
 #include <array>
 #include <cstddef>
@@ -17,6 +16,10 @@
 #include "hosts/window/window_fit.h"
 #include "machine/display/emulated_display.h"
 
+// Xlib's and SDL's types by their own names, without their headers.
+struct SDL_Window;
+struct _XDisplay;
+
 namespace spin {
 
 class XFills {
@@ -26,11 +29,18 @@ class XFills {
   XFills(const XFills&) = delete;
   XFills& operator=(const XFills&) = delete;
 
+  // Rectangles of one picture drawn as fills at most, by default; past
+  // them, handing the changed parts over as pixels costs the X server less.
+  static constexpr std::size_t kMostRectangles = 4096;
+
   // Takes the X connection and the window of window when SDL draws it
   // through X11 with a 24-bit visual of true (or direct) colour, with room for most
   // rectangles a picture; false otherwise (another video driver).
   bool open(SDL_Window* window, std::size_t most);
-  // Before the window is destroyed.
+  // The same for a window reached through an Xlib connection (display is
+  // its Display, window its Window), which must outlive this.
+  bool open(_XDisplay* display, unsigned long window, std::size_t most);
+  // Before the window is destroyed or the connection closed.
   void close();
   bool ready() const;
   // Draws the runs (at most the most given to open), each source pixel

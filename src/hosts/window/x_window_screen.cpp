@@ -43,6 +43,11 @@ std::string hexId(unsigned long id) {
   return text.data();
 }
 
+// Pictures put as images, after one with more, before fills are tried
+// again: the way back to fills is free, the way from them costs a whole
+// picture.
+constexpr int kFillPause = 30;
+
 }  // namespace
 
 struct XWindowScreen::X {
@@ -57,7 +62,8 @@ struct XWindowScreen::X {
   std::vector<char> plainPixels;  // the image's pixels without shared memory
 };
 
-XWindowScreen::XWindowScreen() : x_(std::make_unique<X>()) {}
+XWindowScreen::XWindowScreen(std::size_t mostFills)
+    : x_(std::make_unique<X>()), mostFills_(mostFills) {}
 
 XWindowScreen::~XWindowScreen() {
   close();
@@ -100,11 +106,14 @@ bool XWindowScreen::open(const ForeignWindowTarget& target, std::string& error) 
     return false;
   }
   indices_.reserve(640 * 480);
+  // Without a 24-bit visual, every picture goes as an image.
+  if (fills_.open(x_->display, x_->window, mostFills_)) runs_.reserve(mostFills_);
   return true;
 }
 
 void XWindowScreen::close() {
   if (x_->display == nullptr) return;
+  fills_.close();
   freeImage();
   if (x_->gc != nullptr) XFreeGC(x_->display, x_->gc);
   x_->gc = nullptr;
@@ -218,8 +227,31 @@ void XWindowScreen::show(const EmulatedDisplay& display) {
   const bool smooth = fit.smooth && !fit.blendRows;
   // A stretch is worked out whole whenever anything changed.
   if (!parts_.collect(display, colours, wholeWindow)) return;
-  writer_.startPicture(colours, !parts_.whole() && parts_.sparse());
+  // After fills, the image holds an older picture: all of it.
+  const bool wholeArea = parts_.whole() || imageStale_;
+  writer_.startPicture(colours, !wholeArea && parts_.sparse());
   const IndexPicture picture = pictureOf(display);
+  bool filled = false;
+  if (!fit.smooth && !parts_.whole() && parts_.sparse() && fills_.ready()) {
+    if (fillPause_ > 0) {
+      --fillPause_;
+    } else {
+      filled = showFilled(picture, fit, palette);
+      if (!filled) fillPause_ = kFillPause;
+    }
+  }
+  if (filled) {
+    if (!finishPuts()) {
+      parts_.forget();
+      dirty_ = true;
+      return;
+    }
+    imageStale_ = true;
+    ++counts_.shown;
+    ++counts_.filled;
+    counts_.fills += runs_.size();
+    return;
+  }
   auto* pixels = reinterpret_cast<std::uint8_t*>(x_->image->data);
   const int pitch = x_->image->bytes_per_line;
   if (wholeWindow) std::memset(pixels, 0, static_cast<std::size_t>(pitch) * height_);
@@ -231,7 +263,7 @@ void XWindowScreen::show(const EmulatedDisplay& display) {
   if (smooth) {
     stretchSmoothly(picture, fit, colours, area, pitch, !wholeWindow);
     put(whole);
-  } else if (parts_.whole()) {
+  } else if (wholeArea) {
     writePart(picture, picture.whole(), fit, area, pitch);
     put(whole);
   } else {
@@ -248,6 +280,17 @@ void XWindowScreen::show(const EmulatedDisplay& display) {
   shownOnce_ = true;
   shownFit_ = fit;
   dirty_ = false;
+  imageStale_ = false;
+  ++counts_.shown;
+}
+
+bool XWindowScreen::showFilled(const IndexPicture& picture, const ScreenFit& fit,
+                               const std::array<Rgb, 16>& palette) {
+  runs_.clear();
+  if (!writer_.collectChanged(picture, parts_.blocks(), runs_)) return false;
+  fills_.fill(runs_, palette, fit);
+  writer_.takeChanged(picture, parts_.blocks());
+  return true;
 }
 
 IndexPicture XWindowScreen::pictureOf(const EmulatedDisplay& display) {

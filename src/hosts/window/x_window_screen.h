@@ -3,7 +3,10 @@
 // shared-memory images: SDL follows neither the size of such a window nor
 // its destruction. The picture is fit as in our own window: 4:3,
 // letterboxed, whole factors written straight into the image, other sizes
-// stretched smoothly. No keys are read: the window's owner holds them.
+// stretched smoothly. A picture of whole factors whose changes are few is
+// drawn as filled rectangles instead, one request a colour, as in our own
+// window; the image is then written whole again when the picture next goes
+// through it. No keys are read: the window's owner holds them.
 #pragma once
 
 #include <array>
@@ -17,13 +20,15 @@
 #include "hosts/window/picture_writer.h"
 #include "hosts/window/smooth_stretch.h"
 #include "hosts/window/window_fit.h"
+#include "hosts/window/x_fills.h"
 #include "machine/display/emulated_display.h"
 
 namespace spin {
 
 class XWindowScreen {
  public:
-  XWindowScreen();
+  // mostFills: rectangles of one picture drawn as fills at most.
+  explicit XWindowScreen(std::size_t mostFills = XFills::kMostRectangles);
   ~XWindowScreen();
   XWindowScreen(const XWindowScreen&) = delete;
   XWindowScreen& operator=(const XWindowScreen&) = delete;
@@ -38,6 +43,13 @@ class XWindowScreen {
   bool gone() const { return gone_; }
   // Shows the display when it or the window changed since the last time.
   void show(const EmulatedDisplay& display);
+  // Counts since the window was taken, for tests and measurements:
+  // pictures handed to the window, how many of them were drawn as filled
+  // rectangles, with how many rectangles.
+  struct Counts {
+    std::uint64_t shown = 0, filled = 0, fills = 0;
+  };
+  const Counts& counts() const { return counts_; }
 
  private:
   bool makeImage(int width, int height);
@@ -53,6 +65,10 @@ class XWindowScreen {
   // the server has read them all, false on an error (the window gone).
   void put(const FitRect& rect);
   bool finishPuts();
+  // The changed pixels as filled rectangles; false, with nothing drawn,
+  // when there are too many of them.
+  bool showFilled(const IndexPicture& picture, const ScreenFit& fit,
+                  const std::array<Rgb, 16>& palette);
 
   // The connection, the window and the image: Xlib's names stay in the
   // source file (its Display and macros clash with ours).
@@ -68,6 +84,14 @@ class XWindowScreen {
   ChangedParts parts_;
   PictureWriter writer_;
   SmoothStretch stretch_;
+  std::size_t mostFills_;
+  XFills fills_;
+  std::vector<IndexRun> runs_;
+  // The window shows fills that the image does not hold.
+  bool imageStale_ = false;
+  // Pictures left before fills are tried again, after one had too many.
+  int fillPause_ = 0;
+  Counts counts_;
 };
 
 }  // namespace spin
