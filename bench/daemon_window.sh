@@ -56,8 +56,9 @@ program=$(( $(ticks "$pid") - before_program ))
 server=$(( $(ticks "$xvfb_pid") - before_server ))
 rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
 echo "spinsong --root $arguments in the daemon's window, ${SCREEN:-1280x1024}, 10 s:"
-echo "  CPU of one core: program $((program * 100 / (hz * 10)))%," \
-  "X server $((server * 100 / (hz * 10)))%, together $(((program + server) * 100 / (hz * 10)))%"
+share() { awk -v t="$1" -v hz="$hz" 'BEGIN { printf "%.1f%%", t * 100 / (hz * 10) }'; }
+echo "  CPU of one core: program $(share $program), X server $(share $server)," \
+  "together $(share $((program + server)))"
 echo "  resident memory: $((rss / 1024)) MB"
 
 as_user "${user_env[@]}" DISPLAY="$display" xscreensaver-command -deactivate >/dev/null
