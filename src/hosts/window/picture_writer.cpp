@@ -9,6 +9,12 @@
 
 namespace spin {
 
+IndexPicture indexPictureOf(const EmulatedDisplay& display, std::vector<std::uint8_t>& indices) {
+  if (!display.isTextMode()) return {display.shownPixels(), display.width(), display.height()};
+  display.renderIndices(indices);
+  return {indices.data(), display.width(), display.height()};
+}
+
 std::uint32_t mixPixel(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
   // Two bytes at a time, each in a 16-bit lane that its product fits in.
   const std::uint32_t rest = 256 - weight;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hosts/window/window_fit.h"
+#include "machine/display/emulated_display.h"
 
 namespace spin {
 
@@ -27,6 +28,10 @@ struct IndexPicture {
 // Source pixels that all take one palette index, in source pixels: a run
 // of neighbouring pixels of a row, grown down over the equal runs of the
 // rows below.
+// The indices the display shows: its page, or the text mode rendered into
+// indices (kept by the caller so that nothing is allocated a frame).
+IndexPicture indexPictureOf(const EmulatedDisplay& display, std::vector<std::uint8_t>& indices);
+
 struct IndexRun {
   std::int16_t x = 0, y = 0, w = 0, h = 0;
   std::uint8_t index = 0;

@@ -64,7 +64,7 @@ bool SdlScreen::open(const std::string& title, bool fullscreen, int monitor, std
   windowRects_.reserve(static_cast<std::size_t>(EmulatedDisplay::kBlockColumns) * 480 /
                        EmulatedDisplay::kBlockSize);
   // Only through X11; other drivers take the window's pixels alone.
-  if (fills_.open(window_, mostFills_)) runs_.reserve(mostFills_);
+  fills_.open(window_, mostFills_);
   return true;
 }
 
@@ -103,14 +103,14 @@ void SdlScreen::show(const EmulatedDisplay& display) {
   const bool whole = parts_.whole() || surfaceStale_;
   // A texture's pixels are not kept from one lock to the next.
   writer_.startPicture(colours, path == Path::kSurface && !whole && parts_.sparse());
-  const IndexPicture picture = pictureOf(display);
+  const IndexPicture picture = indexPictureOf(display, indices_);
   bool filled = false;
   if (path == Path::kSurface && !fit.smooth && !parts_.whole() && parts_.sparse() &&
       fills_.ready()) {
     if (fillPause_ > 0) {
       --fillPause_;
     } else {
-      filled = showFilled(picture, fit, palette);
+      filled = fills_.fillChanged(writer_, picture, parts_.blocks(), palette, fit);
       if (!filled) fillPause_ = kFillPause;
     }
   }
@@ -129,7 +129,7 @@ void SdlScreen::show(const EmulatedDisplay& display) {
   ++counts_.shown;
   if (filled) {
     ++counts_.filled;
-    counts_.fills += runs_.size();
+    counts_.fills += fills_.lastFilled();
   } else if (path == Path::kSurface && !whole) {
     ++counts_.partial;
     counts_.rectangles += windowRects_.size();
@@ -137,21 +137,6 @@ void SdlScreen::show(const EmulatedDisplay& display) {
       counts_.pixels += static_cast<std::uint64_t>(rect.w) * static_cast<std::uint64_t>(rect.h);
     }
   }
-}
-
-bool SdlScreen::showFilled(const IndexPicture& picture, const ScreenFit& fit,
-                           const std::array<Rgb, 16>& palette) {
-  runs_.clear();
-  if (!writer_.collectChanged(picture, parts_.blocks(), runs_)) return false;
-  fills_.fill(runs_, palette, fit);
-  writer_.takeChanged(picture, parts_.blocks());
-  return true;
-}
-
-IndexPicture SdlScreen::pictureOf(const EmulatedDisplay& display) {
-  if (!display.isTextMode()) return {display.shownPixels(), display.width(), display.height()};
-  display.renderIndices(indices_);
-  return {indices_.data(), display.width(), display.height()};
 }
 
 FitRect SdlScreen::writePart(const IndexPicture& picture, const FitRect& part, const ScreenFit& fit,

@@ -65,8 +65,6 @@ class SdlScreen {
                      bool margins, bool whole);
   // The changed pixels as filled rectangles; false, with nothing drawn,
   // when there are too many of them.
-  bool showFilled(const IndexPicture& picture, const ScreenFit& fit,
-                  const std::array<Rgb, 16>& palette);
   bool showRendered(const IndexPicture& picture, const ScreenFit& fit);
   bool prepareTexture(const ScreenFit& fit, int sourceWidth, int sourceHeight);
   // One source rectangle of the picture, scaled as fit says, into the
@@ -74,7 +72,6 @@ class SdlScreen {
   FitRect writePart(const IndexPicture& picture, const FitRect& part, const ScreenFit& fit,
                     int outRows, std::uint8_t* out, int pitch);
   // What is shown: the shown page itself, or the text mode drawn.
-  IndexPicture pictureOf(const EmulatedDisplay& display);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;  // made when first needed
@@ -94,7 +91,6 @@ class SdlScreen {
   std::vector<SDL_Rect> windowRects_;
   std::size_t mostFills_;
   XFills fills_;
-  std::vector<IndexRun> runs_;
   // The window shows fills that its surface does not hold.
   bool surfaceStale_ = false;
   // Pictures left before fills are tried again, after one had too many.

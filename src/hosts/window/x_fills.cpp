@@ -65,6 +65,7 @@ bool XFills::open(::Display* display, unsigned long window, std::size_t most) {
   values.graphics_exposures = False;
   x_->gc = XCreateGC(x_->display, x_->window, GCGraphicsExposures, &values);
   x_->rectangles.resize(most);
+  runs_.reserve(most);
   return x_->gc != nullptr;
 }
 
@@ -106,6 +107,19 @@ void XFills::fill(const std::vector<IndexRun>& runs, const std::array<Rgb, 16>& 
     XFillRectangles(x_->display, x_->window, x_->gc, x_->rectangles.data() + first[index], count);
   }
   XFlush(x_->display);
+}
+
+bool XFills::fillChanged(PictureWriter& writer, const IndexPicture& picture,
+                         const std::vector<std::uint8_t>& blocks,
+                         const std::array<Rgb, 16>& palette, const ScreenFit& fit) {
+  runs_.clear();
+  if (!ready() || !writer.collectChanged(picture, blocks, runs_) ||
+      runs_.size() > x_->rectangles.size()) {
+    return false;
+  }
+  fill(runs_, palette, fit);
+  writer.takeChanged(picture, blocks);
+  return true;
 }
 
 }  // namespace spin

@@ -48,11 +48,20 @@ class XFills {
   // palette, and sends them to the server.
   void fill(const std::vector<IndexRun>& runs, const std::array<Rgb, 16>& palette,
             const ScreenFit& fit);
+  // Collects through writer the changed pixels of picture in the marked
+  // blocks and fills them, then takes them as drawn; false, with nothing
+  // drawn, when they need more rectangles than open was given room for.
+  bool fillChanged(PictureWriter& writer, const IndexPicture& picture,
+                   const std::vector<std::uint8_t>& blocks, const std::array<Rgb, 16>& palette,
+                   const ScreenFit& fit);
+  // The rectangles of the last fillChanged.
+  std::size_t lastFilled() const { return runs_.size(); }
 
  private:
   // Xlib's names stay in the source file (its Display clashes with ours).
   struct X;
   std::unique_ptr<X> x_;
+  std::vector<IndexRun> runs_;
 };
 
 }  // namespace spin

@@ -107,7 +107,7 @@ bool XWindowScreen::open(const ForeignWindowTarget& target, std::string& error) 
   }
   indices_.reserve(640 * 480);
   // Without a 24-bit visual, every picture goes as an image.
-  if (fills_.open(x_->display, x_->window, mostFills_)) runs_.reserve(mostFills_);
+  fills_.open(x_->display, x_->window, mostFills_);
   return true;
 }
 
@@ -230,13 +230,13 @@ void XWindowScreen::show(const EmulatedDisplay& display) {
   // After fills, the image holds an older picture: all of it.
   const bool wholeArea = parts_.whole() || imageStale_;
   writer_.startPicture(colours, !wholeArea && parts_.sparse());
-  const IndexPicture picture = pictureOf(display);
+  const IndexPicture picture = indexPictureOf(display, indices_);
   bool filled = false;
   if (!fit.smooth && !parts_.whole() && parts_.sparse() && fills_.ready()) {
     if (fillPause_ > 0) {
       --fillPause_;
     } else {
-      filled = showFilled(picture, fit, palette);
+      filled = fills_.fillChanged(writer_, picture, parts_.blocks(), palette, fit);
       if (!filled) fillPause_ = kFillPause;
     }
   }
@@ -249,7 +249,7 @@ void XWindowScreen::show(const EmulatedDisplay& display) {
     imageStale_ = true;
     ++counts_.shown;
     ++counts_.filled;
-    counts_.fills += runs_.size();
+    counts_.fills += fills_.lastFilled();
     return;
   }
   auto* pixels = reinterpret_cast<std::uint8_t*>(x_->image->data);
@@ -282,21 +282,6 @@ void XWindowScreen::show(const EmulatedDisplay& display) {
   dirty_ = false;
   imageStale_ = false;
   ++counts_.shown;
-}
-
-bool XWindowScreen::showFilled(const IndexPicture& picture, const ScreenFit& fit,
-                               const std::array<Rgb, 16>& palette) {
-  runs_.clear();
-  if (!writer_.collectChanged(picture, parts_.blocks(), runs_)) return false;
-  fills_.fill(runs_, palette, fit);
-  writer_.takeChanged(picture, parts_.blocks());
-  return true;
-}
-
-IndexPicture XWindowScreen::pictureOf(const EmulatedDisplay& display) {
-  if (!display.isTextMode()) return {display.shownPixels(), display.width(), display.height()};
-  display.renderIndices(indices_);
-  return {indices_.data(), display.width(), display.height()};
 }
 
 FitRect XWindowScreen::writePart(const IndexPicture& picture, const FitRect& part,

@@ -54,7 +54,6 @@ class XWindowScreen {
  private:
   bool makeImage(int width, int height);
   void freeImage();
-  IndexPicture pictureOf(const EmulatedDisplay& display);
   FitRect writePart(const IndexPicture& picture, const FitRect& part, const ScreenFit& fit,
                     std::uint8_t* out, int pitch);
   void stretchSmoothly(const IndexPicture& picture, const ScreenFit& fit,
@@ -67,8 +66,6 @@ class XWindowScreen {
   bool finishPuts();
   // The changed pixels as filled rectangles; false, with nothing drawn,
   // when there are too many of them.
-  bool showFilled(const IndexPicture& picture, const ScreenFit& fit,
-                  const std::array<Rgb, 16>& palette);
 
   // The connection, the window and the image: Xlib's names stay in the
   // source file (its Display and macros clash with ours).
@@ -86,7 +83,6 @@ class XWindowScreen {
   SmoothStretch stretch_;
   std::size_t mostFills_;
   XFills fills_;
-  std::vector<IndexRun> runs_;
   // The window shows fills that the image does not hold.
   bool imageStale_ = false;
   // Pictures left before fills are tried again, after one had too many.
