@@ -32,9 +32,11 @@ need() {
 
 # Starts an X server ("$@": its command and options) on a display number
 # it picks itself (so parallel tests never race for one); sets display.
+# No reset when its last client leaves: a program started just then would
+# find no server to connect to.
 start_x_server() {
   local number_file="$work/display.$RANDOM"
-  "$@" -displayfd 3 3>"$number_file" -nolisten tcp >"$work/x$RANDOM.log" 2>&1 &
+  "$@" -displayfd 3 3>"$number_file" -nolisten tcp -noreset >"$work/x$RANDOM.log" 2>&1 &
   track $!
   for _ in $(seq 100); do
     if [ -s "$number_file" ] && grep -q '^[0-9]*$' "$number_file"; then
