@@ -47,7 +47,9 @@ function(spin_windows_hosts_and_programs)
                        EXTRA hosts/live/windows/wave_output.cpp
                        LINK spin_hosts_capture winmm)
   spin_windows_library(hosts/headless LINK spin_hosts_capture)
-  spin_windows_library(hosts/win32 LINK spin_hosts_live winmm gdi32 user32 advapi32)
+  spin_windows_library(hosts/screen LINK spin_machine)
+  spin_windows_library(hosts/win32 LINK spin_hosts_live spin_hosts_screen winmm gdi32 user32
+                       advapi32)
   spin_windows_library(hosts LINK spin_hosts_headless spin_hosts_win32)
 
   foreach(program spinsong spinpace spinkeys)

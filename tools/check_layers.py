@@ -24,11 +24,17 @@ ALLOWED = {
     'hosts/capture': ['services', 'machine'],
     'hosts/live': ['services', 'machine', 'hosts/capture'],
     'hosts/headless': ['services', 'machine', 'hosts/capture'],
-    'hosts/window': ['services', 'machine', 'hosts/capture', 'hosts/live'],
-    'hosts/terminal': ['services', 'machine', 'hosts/capture', 'hosts/live'],
-    'hosts/win32': ['services', 'machine', 'hosts/capture', 'hosts/live'],
+    # What every screen shares, and what the X11 screens share.
+    'hosts/screen': ['services', 'machine'],
+    'hosts/x11': ['services', 'machine', 'hosts/screen'],
+    'hosts/window': ['services', 'machine', 'hosts/capture', 'hosts/live', 'hosts/screen',
+                     'hosts/x11'],
+    'hosts/xwindow': ['services', 'machine', 'hosts/capture', 'hosts/live', 'hosts/screen',
+                      'hosts/x11'],
+    'hosts/terminal': ['services', 'machine', 'hosts/capture', 'hosts/live', 'hosts/screen'],
+    'hosts/win32': ['services', 'machine', 'hosts/capture', 'hosts/live', 'hosts/screen'],
     # Only the parts of capture and live that compile for the web (no SDL).
-    'hosts/web': ['services', 'machine', 'hosts/capture', 'hosts/live'],
+    'hosts/web': ['services', 'machine', 'hosts/capture', 'hosts/live', 'hosts/screen'],
     # main.cpp picks a host from the table; web_main.cpp has only the web's.
     '.': ['services', 'programs', 'hosts', 'hosts/web'],
 }

@@ -164,7 +164,7 @@ class WindowHost final : public Host, private Presenter {
   }
 
   void reportCounts() const {
-    const SdlScreen::Counts& counts = screen_.counts();
+    const ScreenCounts& counts = screen_.counts();
     const std::chrono::duration<double> took = Steady::now() - started_;
     std::fprintf(stderr,
                  "pictures shown %llu in %.2f s, %llu of them partial with %llu rectangles "

@@ -1,4 +1,4 @@
-#include "hosts/window/smooth_stretch.h"
+#include "hosts/screen/smooth_stretch.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/window/picture_writer.h"
+#include "hosts/screen/picture_writer.h"
 
 namespace spin {
 namespace {

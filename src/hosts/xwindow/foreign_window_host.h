@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "hosts/window/foreign_window.h"
+#include "hosts/xwindow/foreign_window.h"
 #include "machine/run_on_host.h"
 
 namespace spin {

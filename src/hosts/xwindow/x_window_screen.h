@@ -15,21 +15,23 @@
 #include <string>
 #include <vector>
 
-#include "hosts/window/changed_parts.h"
-#include "hosts/window/foreign_window.h"
-#include "hosts/window/picture_writer.h"
-#include "hosts/window/smooth_stretch.h"
-#include "hosts/window/window_fit.h"
-#include "hosts/window/x_fills.h"
+#include "hosts/screen/change_tracker.h"
+#include "hosts/screen/picture_writer.h"
+#include "hosts/screen/presentation_policy.h"
+#include "hosts/screen/screen.h"
+#include "hosts/screen/screen_fit.h"
+#include "hosts/screen/smooth_stretch.h"
+#include "hosts/x11/x_fills.h"
+#include "hosts/xwindow/foreign_window.h"
 #include "machine/display/emulated_display.h"
 
 namespace spin {
 
-class XWindowScreen {
+class XWindowScreen final : public Screen {
  public:
   // mostFills: rectangles of one picture drawn as fills at most.
   explicit XWindowScreen(std::size_t mostFills = XFills::kMostRectangles);
-  ~XWindowScreen();
+  ~XWindowScreen() override;
   XWindowScreen(const XWindowScreen&) = delete;
   XWindowScreen& operator=(const XWindowScreen&) = delete;
 
@@ -41,15 +43,8 @@ class XWindowScreen {
   void pump(int timeoutMs);
   // The window was destroyed: nothing can be drawn any more.
   bool gone() const { return gone_; }
-  // Shows the display when it or the window changed since the last time.
-  void show(const EmulatedDisplay& display);
-  // Counts since the window was taken, for tests and measurements:
-  // pictures handed to the window, how many of them were drawn as filled
-  // rectangles, with how many rectangles.
-  struct Counts {
-    std::uint64_t shown = 0, filled = 0, fills = 0;
-  };
-  const Counts& counts() const { return counts_; }
+  void show(const EmulatedDisplay& display) override;
+  const ScreenCounts& counts() const override { return counts_; }
 
  private:
   bool makeImage(int width, int height);
@@ -64,8 +59,10 @@ class XWindowScreen {
   // the server has read them all, false on an error (the window gone).
   void put(const FitRect& rect);
   bool finishPuts();
-  // The changed pixels as filled rectangles; false, with nothing drawn,
-  // when there are too many of them.
+  // Writes the picture into the image as presentation says and puts it.
+  void putImage(const IndexPicture& picture, const ScreenFit& fit,
+                const std::array<std::uint32_t, 16>& colours, bool wholeWindow,
+                Presentation presentation);
 
   // The connection, the window and the image: Xlib's names stay in the
   // source file (its Display and macros clash with ours).
@@ -78,16 +75,13 @@ class XWindowScreen {
   bool shownOnce_ = false;
   std::vector<std::uint8_t> indices_;
   std::vector<SmoothStretch::Span> spans_;  // the ink of each source row
-  ChangedParts parts_;
+  ChangeTracker changes_;
+  PresentationPolicy policy_;
   PictureWriter writer_;
   SmoothStretch stretch_;
   std::size_t mostFills_;
   XFills fills_;
-  // The window shows fills that the image does not hold.
-  bool imageStale_ = false;
-  // Pictures left before fills are tried again, after one had too many.
-  int fillPause_ = 0;
-  Counts counts_;
+  ScreenCounts counts_;
 };
 
 }  // namespace spin

@@ -1,3 +1,5 @@
+#include "hosts/screen/picture_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -5,9 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "hosts/window/picture_expectations.h"
-#include "hosts/window/picture_writer.h"
-#include "hosts/window/window_fit.h"
+#include "hosts/screen/picture_expectations.h"
+#include "hosts/screen/screen_fit.h"
 
 namespace spin::test {
 namespace {

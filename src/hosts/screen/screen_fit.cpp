@@ -1,15 +1,24 @@
-#include "hosts/window/window_fit.h"
+#include "hosts/screen/screen_fit.h"
 
 #include <algorithm>
 
-#include "hosts/live/letterbox.h"
-
 namespace spin {
+
+FitRect letterbox(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  FitRect box;
+  box.w = std::min(width, height * 4 / 3);
+  box.h = std::min(height, box.w * 3 / 4);
+  box.x = (width - box.w) / 2;
+  box.y = (height - box.h) / 2;
+  return box;
+}
 
 ScreenFit fitScreen(int outputWidth, int outputHeight, int sourceWidth, int sourceHeight) {
   ScreenFit fit;
-  const Letterbox box = letterbox(outputWidth, outputHeight);
-  fit.area = {box.x, box.y, box.width, box.height};
+  if (sourceWidth <= 0 || sourceHeight <= 0) return fit;
+  fit.area = letterbox(outputWidth, outputHeight);
   fit.scaleX = std::max(1, fit.area.w / sourceWidth);
   fit.scaleY = std::max(1, fit.area.h / sourceHeight);
   fit.smooth = fit.scaleX * sourceWidth != fit.area.w || fit.scaleY * sourceHeight != fit.area.h;
@@ -29,7 +38,7 @@ RowMix rowMix(int outRow, int outRows, int sourceRows) {
   return mix;
 }
 
-int defaultWindowScale(int desktopWidth, int desktopHeight) {
+int windowScale(int desktopWidth, int desktopHeight) {
   const int across = desktopWidth * 9 / 10 / 640;
   const int down = desktopHeight * 9 / 10 / 480;
   return std::max(1, std::min(across, down));

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/window/window_fit.h"
+#include "hosts/screen/screen_fit.h"
 #include "machine/display/emulated_display.h"
 
 namespace spin {

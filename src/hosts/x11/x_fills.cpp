@@ -1,7 +1,5 @@
-#include "hosts/window/x_fills.h"
+#include "hosts/x11/x_fills.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <bit>
@@ -29,17 +27,6 @@ XFills::XFills() : x_(std::make_unique<X>()) {}
 
 XFills::~XFills() {
   close();
-}
-
-bool XFills::open(SDL_Window* window, std::size_t most) {
-  close();
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-      info.subsystem != SDL_SYSWM_X11) {
-    return false;
-  }
-  return open(info.info.x11.display, info.info.x11.window, most);
 }
 
 bool XFills::open(::Display* display, unsigned long window, std::size_t most) {

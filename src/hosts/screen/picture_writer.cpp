@@ -1,10 +1,10 @@
-#include "hosts/window/picture_writer.h"
+#include "hosts/screen/picture_writer.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "hosts/window/window_fit.h"
+#include "hosts/screen/screen_fit.h"
 #include "machine/display/emulated_display.h"
 
 namespace spin {

@@ -1,4 +1,4 @@
-#include "hosts/window/x_window_screen.h"
+#include "hosts/xwindow/x_window_screen.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -42,11 +42,6 @@ std::string hexId(unsigned long id) {
   std::snprintf(text.data(), text.size(), "0x%lx", id);
   return text.data();
 }
-
-// Pictures put as images, after one with more, before fills are tried
-// again: the way back to fills is free, the way from them costs a whole
-// picture.
-constexpr int kFillPause = 30;
 
 }  // namespace
 
@@ -224,34 +219,38 @@ void XWindowScreen::show(const EmulatedDisplay& display) {
   const auto palette = display.shownPalette();
   std::array<std::uint32_t, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = colourOf(palette[i]);
-  const bool smooth = fit.smooth && !fit.blendRows;
-  // A stretch is worked out whole whenever anything changed.
-  if (!parts_.collect(display, colours, wholeWindow)) return;
-  // After fills, the image holds an older picture: all of it.
-  const bool wholeArea = parts_.whole() || imageStale_;
-  writer_.startPicture(colours, !wholeArea && parts_.sparse());
+  const bool collected = changes_.collect(display, colours, wholeWindow);
+  Presentation presentation = policy_.decide(collected, changes_, !fit.smooth && fills_.ready());
+  if (presentation == Presentation::kNothing) return;
+  writer_.startPicture(colours, policy_.keep());
   const IndexPicture picture = indexPictureOf(display, indices_);
-  bool filled = false;
-  if (!fit.smooth && !parts_.whole() && parts_.sparse() && fills_.ready()) {
-    if (fillPause_ > 0) {
-      --fillPause_;
-    } else {
-      filled = fills_.fillChanged(writer_, picture, parts_.blocks(), palette, fit);
-      if (!filled) fillPause_ = kFillPause;
-    }
+  if (presentation == Presentation::kFills &&
+      !fills_.fillChanged(writer_, picture, changes_.blocks(), palette, fit)) {
+    presentation = policy_.fillsRefused();
   }
-  if (filled) {
-    if (!finishPuts()) {
-      parts_.forget();
-      dirty_ = true;
-      return;
-    }
-    imageStale_ = true;
-    ++counts_.shown;
-    ++counts_.filled;
-    counts_.fills += fills_.lastFilled();
+  const ScreenCounts before = counts_;
+  if (presentation != Presentation::kFills) {
+    putImage(picture, fit, colours, wholeWindow, presentation);
+  }
+  if (!finishPuts()) {
+    counts_ = before;
+    changes_.forget();
+    dirty_ = true;
     return;
   }
+  policy_.presented(presentation);
+  if (presentation == Presentation::kFills) {
+    counts_.countFilled(fills_.lastFilled());
+    return;
+  }
+  shownOnce_ = true;
+  shownFit_ = fit;
+  dirty_ = false;
+}
+
+void XWindowScreen::putImage(const IndexPicture& picture, const ScreenFit& fit,
+                             const std::array<std::uint32_t, 16>& colours, bool wholeWindow,
+                             Presentation presentation) {
   auto* pixels = reinterpret_cast<std::uint8_t*>(x_->image->data);
   const int pitch = x_->image->bytes_per_line;
   if (wholeWindow) std::memset(pixels, 0, static_cast<std::size_t>(pitch) * height_);
@@ -260,28 +259,23 @@ void XWindowScreen::show(const EmulatedDisplay& display) {
   // What to hand over: the whole window the first time (its margins), the
   // whole area after a stretch or a change of everything, else the parts.
   const FitRect whole = wholeWindow ? FitRect{0, 0, width_, height_} : fit.area;
-  if (smooth) {
+  if (fit.smooth && !fit.blendRows) {
+    // A stretch is worked out whole whenever anything changed.
     stretchSmoothly(picture, fit, colours, area, pitch, !wholeWindow);
     put(whole);
-  } else if (wholeArea) {
+    counts_.countWhole();
+  } else if (presentation == Presentation::kWhole) {
     writePart(picture, picture.whole(), fit, area, pitch);
     put(whole);
+    counts_.countWhole();
   } else {
-    for (const FitRect& part : parts_.rects()) {
+    counts_.countPartial();
+    for (const FitRect& part : policy_.rects(changes_)) {
       const FitRect out = writePart(picture, part, fit, area, pitch);
       put({fit.area.x + out.x, fit.area.y + out.y, out.w, out.h});
+      counts_.countPart(out.w, out.h);
     }
   }
-  if (!finishPuts()) {
-    parts_.forget();
-    dirty_ = true;
-    return;
-  }
-  shownOnce_ = true;
-  shownFit_ = fit;
-  dirty_ = false;
-  imageStale_ = false;
-  ++counts_.shown;
 }
 
 FitRect XWindowScreen::writePart(const IndexPicture& picture, const FitRect& part,

@@ -1,9 +1,9 @@
+#include "hosts/screen/changed_rects.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "hosts/window/changed_parts.h"
 
 namespace spin {
 namespace {

@@ -1,4 +1,4 @@
-#include "hosts/window/window_fit.h"
+#include "hosts/screen/screen_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -29,15 +29,18 @@ const FitCase kCases[] = {
     {"odd sizes centre down", 1281, 961, 480, {{0, 0, 1281, 960}, 2, 2, true, false}},
     {"smaller than the source", 320, 240, 480, {{0, 0, 320, 240}, 1, 1, true, false}},
     {"exact triple with bars", 2000, 1440, 480, {{40, 0, 1920, 1440}, 3, 3, false, false}},
+    {"text mode on a 16:10 screen", 1280, 800, 400, {{107, 0, 1066, 799}, 1, 1, true, false}},
+    {"a settings dialog's preview", 152, 112, 480, {{1, 0, 149, 111}, 1, 1, true, false}},
+    {"a window of no size", 0, 0, 480, {{0, 0, 0, 0}, 1, 1, true, false}},
 };
 
-TEST(WindowFit, AreaAndScaleForScreensAndWindows) {
+TEST(ScreenFit, AreaAndScaleForScreensAndWindows) {
   for (const FitCase& c : kCases) {
     EXPECT_EQ(fitScreen(c.outputWidth, c.outputHeight, 640, c.sourceHeight), c.expected) << c.name;
   }
 }
 
-TEST(WindowFit, RowsStretchedUpMixTheirTwoSourceRowsByCoverage) {
+TEST(ScreenFit, RowsStretchedUpMixTheirTwoSourceRowsByCoverage) {
   // 350 rows onto 960: each output row covers 350 / 960 of a source row.
   EXPECT_EQ(rowMix(0, 960, 350), (RowMix{0, 256}));
   EXPECT_EQ(rowMix(1, 960, 350), (RowMix{0, 256}));  // up to 0.729
@@ -54,13 +57,32 @@ TEST(WindowFit, RowsStretchedUpMixTheirTwoSourceRowsByCoverage) {
   EXPECT_EQ(shared, 320);
 }
 
-TEST(WindowFit, DefaultWindowIsLargestMultipleWithinNinetyPercent) {
-  EXPECT_EQ(defaultWindowScale(1280, 1024), 1);  // 921 rows of 90 % hold one 480
-  EXPECT_EQ(defaultWindowScale(1920, 1080), 2);
-  EXPECT_EQ(defaultWindowScale(3840, 2160), 4);
-  EXPECT_EQ(defaultWindowScale(1440, 1067), 2);  // just enough: 960 of 960.3
-  EXPECT_EQ(defaultWindowScale(1440, 1066), 1);
-  EXPECT_EQ(defaultWindowScale(800, 600), 1);  // never below one
+TEST(ScreenFit, LetterboxOfTerminalGridsInHalfCellPixels) {
+  const struct {
+    int width, height;
+    FitRect box;
+  } cases[] = {
+      // 200 x 40 cells: the height limits (80 pixels -> 106 wide).
+      {200, 80, {47, 0, 106, 79}},
+      // 100 x 40 cells: the width limits, centred vertically.
+      {100, 80, {0, 2, 100, 75}},
+      {80, 48, {8, 0, 64, 48}},
+      {1, 2, {0, 1, 1, 0}},
+      {-3, -1, {0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(letterbox(c.width, c.height), c.box) << c.width << "x" << c.height;
+  }
+}
+
+TEST(ScreenFit, NewWindowIsLargestMultipleWithinNinetyPercent) {
+  EXPECT_EQ(windowScale(1280, 1024), 1);  // 921 rows of 90 % hold one 480
+  EXPECT_EQ(windowScale(1920, 1080), 2);
+  EXPECT_EQ(windowScale(1920, 1040), 1);  // a work area: 1440 x 1080 would not fit
+  EXPECT_EQ(windowScale(3840, 2160), 4);
+  EXPECT_EQ(windowScale(1440, 1067), 2);  // just enough: 960 of 960.3
+  EXPECT_EQ(windowScale(1440, 1066), 1);
+  EXPECT_EQ(windowScale(800, 600), 1);  // never below one
 }
 
 }  // namespace

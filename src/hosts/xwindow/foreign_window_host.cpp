@@ -1,4 +1,4 @@
-#include "hosts/window/foreign_window_host.h"
+#include "hosts/xwindow/foreign_window_host.h"
 
 #include <chrono>
 #include <optional>
@@ -8,7 +8,7 @@
 #include "hosts/live/key_queue.h"
 #include "hosts/live/live_machine.h"
 #include "hosts/live/signal_exit.h"
-#include "hosts/window/x_window_screen.h"
+#include "hosts/xwindow/x_window_screen.h"
 #include "services/errors.h"
 
 namespace spin {

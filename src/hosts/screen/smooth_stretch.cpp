@@ -1,8 +1,8 @@
-#include "hosts/window/smooth_stretch.h"
+#include "hosts/screen/smooth_stretch.h"
 
 #include <algorithm>
 
-#include "hosts/window/picture_writer.h"
+#include "hosts/screen/picture_writer.h"
 
 namespace spin {
 

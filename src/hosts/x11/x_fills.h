@@ -12,12 +12,11 @@
 #include <memory>
 #include <vector>
 
-#include "hosts/window/picture_writer.h"
-#include "hosts/window/window_fit.h"
+#include "hosts/screen/picture_writer.h"
+#include "hosts/screen/screen_fit.h"
 #include "machine/display/emulated_display.h"
 
-// Xlib's and SDL's types by their own names, without their headers.
-struct SDL_Window;
+// Xlib's type by its own name, without its header.
 struct _XDisplay;
 
 namespace spin {
@@ -33,12 +32,10 @@ class XFills {
   // them, handing the changed parts over as pixels costs the X server less.
   static constexpr std::size_t kMostRectangles = 4096;
 
-  // Takes the X connection and the window of window when SDL draws it
-  // through X11 with a 24-bit visual of true (or direct) colour, with room for most
-  // rectangles a picture; false otherwise (another video driver).
-  bool open(SDL_Window* window, std::size_t most);
-  // The same for a window reached through an Xlib connection (display is
-  // its Display, window its Window), which must outlive this.
+  // Takes a window reached through an Xlib connection (display is its
+  // Display, window its Window, both outliving this) when it has a 24-bit
+  // visual of true (or direct) colour, with room for most rectangles a
+  // picture; false otherwise.
   bool open(_XDisplay* display, unsigned long window, std::size_t most);
   // Before the window is destroyed or the connection closed.
   void close();

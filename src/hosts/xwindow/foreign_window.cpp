@@ -1,4 +1,4 @@
-#include "hosts/window/foreign_window.h"
+#include "hosts/xwindow/foreign_window.h"
 
 #include <charconv>
 
