@@ -15,7 +15,7 @@
 #include "hosts/capture/virtual_tone_sink.h"
 #include "hosts/live/key_queue.h"
 #include "hosts/live/live_clock.h"
-#include "hosts/web/canvas_picture.h"
+#include "hosts/web/canvas_screen.h"
 #include "hosts/web/dom_keys.h"
 #include "hosts/web/page_bridge.h"
 #include "hosts/web/web_tone_queue.h"
@@ -115,15 +115,7 @@ class WebHost final : public Host, private Presenter, private ToneOutput {
     if (stopRequested_) throw ProgramExit{0};
   }
 
-  void show() {
-    if (display_.changeCount() == shownChange_) return;
-    shownChange_ = display_.changeCount();
-    const CanvasPicture::Band band = picture_.update(
-        display_, page::wantsRgba() ? CanvasPicture::Form::kRgba : CanvasPicture::Form::kIndices);
-    if (band.empty() && !picture_.paletteChanged()) return;
-    page::draw(picture_.pixels(), picture_.palette(), picture_.paletteChanged(), picture_.width(),
-               picture_.height(), band.top, band.bottom);
-  }
+  void show() { screen_.show(display_); }
 
   // Virtual time runs as fast as it can, with the browser's turn now and
   // then so the page can paint and take clicks.
@@ -183,8 +175,7 @@ class WebHost final : public Host, private Presenter, private ToneOutput {
   bool fixedTime_;
   bool stopRequested_ = false;
   EmulatedDisplay display_;
-  CanvasPicture picture_;
-  std::uint64_t shownChange_ = std::numeric_limits<std::uint64_t>::max();
+  CanvasScreen screen_;
   KeyQueue liveKeys_;
   LiveClock liveClock_;
   WebToneQueue liveTones_;
