@@ -1,41 +1,16 @@
 #include "hosts/xwindow/x_window_screen.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <poll.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
-#include <algorithm>
 #include <array>
-#include <atomic>
-#include <bit>
 #include <cstdio>
 #include <cstring>
 
+#include "hosts/x11/x_errors.h"
+
 namespace spin {
 namespace {
-
-// The code of the last X error. Xlib reports errors to one process-wide
-// handler that takes no context, so the note is kept here; only this
-// program's thread talks to the display.
-std::atomic<int> last_x_error{Success};
-
-int noteXError(::Display* /*display*/, XErrorEvent* event) {
-  last_x_error.store(event->error_code);
-  return 0;
-}
-
-// Sends what is queued and returns the error it caused, if any.
-int syncAndTakeError(::Display* display) {
-  XSync(display, False);
-  return last_x_error.exchange(Success);
-}
-
-bool isByteLane(unsigned long mask) {
-  return mask == 0xFFul || mask == 0xFF00ul || mask == 0xFF0000ul || mask == 0xFF000000ul;
-}
 
 std::string hexId(unsigned long id) {
   std::array<char, 24> text{};
@@ -48,13 +23,6 @@ std::string hexId(unsigned long id) {
 struct XWindowScreen::X {
   ::Display* display = nullptr;
   Window window = 0;
-  Visual* visual = nullptr;
-  int depth = 0;
-  GC gc = nullptr;
-  bool shared = false;  // the server can map our memory (it is local)
-  XShmSegmentInfo segment{};
-  XImage* image = nullptr;
-  std::vector<char> plainPixels;  // the image's pixels without shared memory
 };
 
 XWindowScreen::XWindowScreen(std::size_t mostFills)
@@ -71,35 +39,31 @@ bool XWindowScreen::open(const ForeignWindowTarget& target, std::string& error) 
     error = std::string("cannot open the display \"") + (name == nullptr ? "" : name) + "\"";
     return false;
   }
-  XSetErrorHandler(noteXError);
+  noteXErrors();
   x_->window = target.rootWindow ? DefaultRootWindow(x_->display) : target.id;
   XWindowAttributes attributes{};
   const Status got = XGetWindowAttributes(x_->display, x_->window, &attributes);
-  if (syncAndTakeError(x_->display) != Success || got == 0) {
+  if (syncAndTakeXError(x_->display) != Success || got == 0) {
     error = "there is no window " + hexId(x_->window);
     return false;
   }
-  x_->visual = attributes.visual;
-  x_->depth = attributes.depth;
-  if (x_->visual->c_class != TrueColor || !isByteLane(x_->visual->red_mask) ||
-      !isByteLane(x_->visual->green_mask) || !isByteLane(x_->visual->blue_mask)) {
+  if (!image_.open(x_->display, x_->window)) {
     error = "cannot draw in window " + hexId(x_->window) + ": its visual is not 24-bit true colour";
     return false;
   }
   // Its size and its end; keys and buttons stay with the owner.
   XSelectInput(x_->display, x_->window, StructureNotifyMask | ExposureMask);
-  x_->gc = XCreateGC(x_->display, x_->window, 0, nullptr);
-  x_->shared = XShmQueryExtension(x_->display) == True;
   width_ = attributes.width;
   height_ = attributes.height;
-  if (syncAndTakeError(x_->display) != Success) {
+  if (syncAndTakeXError(x_->display) != Success) {
     error = "cannot draw in window " + hexId(x_->window);
     return false;
   }
-  if (!makeImage(width_, height_)) {
+  if (!image_.resize(width_, height_)) {
     error = "cannot draw in window " + hexId(x_->window) + ": no image of its size";
     return false;
   }
+  dirty_ = true;
   indices_.reserve(640 * 480);
   // Without a 24-bit visual, every picture goes as an image.
   fills_.open(x_->display, x_->window, mostFills_);
@@ -109,73 +73,9 @@ bool XWindowScreen::open(const ForeignWindowTarget& target, std::string& error) 
 void XWindowScreen::close() {
   if (x_->display == nullptr) return;
   fills_.close();
-  freeImage();
-  if (x_->gc != nullptr) XFreeGC(x_->display, x_->gc);
-  x_->gc = nullptr;
+  image_.close();
   XCloseDisplay(x_->display);
   x_->display = nullptr;
-}
-
-bool XWindowScreen::makeImage(int width, int height) {
-  freeImage();
-  if (width <= 0 || height <= 0) return true;
-  if (x_->shared) {
-    x_->image =
-        XShmCreateImage(x_->display, x_->visual, static_cast<unsigned>(x_->depth), ZPixmap, nullptr,
-                        &x_->segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    if (x_->image != nullptr) {
-      x_->segment.shmid = shmget(
-          IPC_PRIVATE, static_cast<std::size_t>(x_->image->bytes_per_line) * x_->image->height,
-          IPC_CREAT | 0600);
-      x_->segment.shmaddr = x_->segment.shmid < 0
-                                ? reinterpret_cast<char*>(-1)
-                                : static_cast<char*>(shmat(x_->segment.shmid, nullptr, 0));
-      bool attached = x_->segment.shmaddr != reinterpret_cast<char*>(-1);
-      if (attached) {
-        x_->image->data = x_->segment.shmaddr;
-        x_->segment.readOnly = False;
-        XShmAttach(x_->display, &x_->segment);
-        // A server on another machine cannot map the segment.
-        attached = syncAndTakeError(x_->display) == Success;
-      }
-      // Gone with the last detach, even when the program is killed.
-      if (x_->segment.shmid >= 0) shmctl(x_->segment.shmid, IPC_RMID, nullptr);
-      if (!attached) {
-        if (x_->segment.shmaddr != reinterpret_cast<char*>(-1)) shmdt(x_->segment.shmaddr);
-        x_->image->data = nullptr;
-        XDestroyImage(x_->image);
-        x_->image = nullptr;
-        x_->shared = false;
-      }
-    }
-  }
-  if (x_->image == nullptr) {
-    x_->image =
-        XCreateImage(x_->display, x_->visual, static_cast<unsigned>(x_->depth), ZPixmap, 0, nullptr,
-                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
-    if (x_->image == nullptr) return false;
-    x_->plainPixels.assign(static_cast<std::size_t>(x_->image->bytes_per_line) * x_->image->height,
-                           0);
-    x_->image->data = x_->plainPixels.data();
-  }
-  if (x_->image->bits_per_pixel != 32) {
-    freeImage();
-    return false;
-  }
-  dirty_ = true;
-  return true;
-}
-
-void XWindowScreen::freeImage() {
-  if (x_->image == nullptr) return;
-  if (x_->shared) {
-    XShmDetach(x_->display, &x_->segment);
-    XSync(x_->display, False);
-    shmdt(x_->segment.shmaddr);
-  }
-  x_->image->data = nullptr;  // ours, not Xlib's to free
-  XDestroyImage(x_->image);
-  x_->image = nullptr;
 }
 
 void XWindowScreen::pump(int timeoutMs) {
@@ -206,19 +106,20 @@ void XWindowScreen::pump(int timeoutMs) {
         break;
     }
   }
-  if (last_x_error.load() == BadWindow || last_x_error.load() == BadDrawable) gone_ = true;
+  if (lastXError() == BadWindow || lastXError() == BadDrawable) gone_ = true;
 }
 
 void XWindowScreen::show(const EmulatedDisplay& display) {
   if (x_->display == nullptr || gone_) return;
-  if (x_->image == nullptr || x_->image->width != width_ || x_->image->height != height_) {
-    if (!makeImage(width_, height_) || x_->image == nullptr) return;
+  if (!image_.ready() || image_.width() != width_ || image_.height() != height_) {
+    if (!image_.resize(width_, height_) || !image_.ready()) return;
+    dirty_ = true;
   }
   const ScreenFit fit = fitScreen(width_, height_, display.width(), display.height());
   const bool wholeWindow = dirty_ || !shownOnce_ || !(fit == shownFit_);
   const auto palette = display.shownPalette();
   std::array<std::uint32_t, 16> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = colourOf(palette[i]);
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = image_.pixelOf(palette[i]);
   const bool collected = changes_.collect(display, colours, wholeWindow);
   Presentation presentation = policy_.decide(collected, changes_, !fit.smooth && fills_.ready());
   if (presentation == Presentation::kNothing) return;
@@ -251,8 +152,8 @@ void XWindowScreen::show(const EmulatedDisplay& display) {
 void XWindowScreen::putImage(const IndexPicture& picture, const ScreenFit& fit,
                              const std::array<std::uint32_t, 16>& colours, bool wholeWindow,
                              Presentation presentation) {
-  auto* pixels = reinterpret_cast<std::uint8_t*>(x_->image->data);
-  const int pitch = x_->image->bytes_per_line;
+  std::uint8_t* pixels = image_.pixels();
+  const int pitch = image_.pitch();
   if (wholeWindow) std::memset(pixels, 0, static_cast<std::size_t>(pitch) * height_);
   auto* area = pixels + static_cast<std::ptrdiff_t>(fit.area.y) * pitch +
                static_cast<std::ptrdiff_t>(fit.area.x) * 4;
@@ -262,17 +163,17 @@ void XWindowScreen::putImage(const IndexPicture& picture, const ScreenFit& fit,
   if (fit.smooth && !fit.blendRows) {
     // A stretch is worked out whole whenever anything changed.
     stretchSmoothly(picture, fit, colours, area, pitch, !wholeWindow);
-    put(whole);
+    image_.put(whole);
     counts_.countWhole();
   } else if (presentation == Presentation::kWhole) {
     writePart(picture, picture.whole(), fit, area, pitch);
-    put(whole);
+    image_.put(whole);
     counts_.countWhole();
   } else {
     counts_.countPartial();
     for (const FitRect& part : policy_.rects(changes_)) {
       const FitRect out = writePart(picture, part, fit, area, pitch);
-      put({fit.area.x + out.x, fit.area.y + out.y, out.w, out.h});
+      image_.put({fit.area.x + out.x, fit.area.y + out.y, out.w, out.h});
       counts_.countPart(out.w, out.h);
     }
   }
@@ -282,14 +183,6 @@ FitRect XWindowScreen::writePart(const IndexPicture& picture, const FitRect& par
                                  const ScreenFit& fit, std::uint8_t* out, int pitch) {
   return fit.blendRows ? writer_.writeBlended(picture, part, fit.scaleX, fit.area.h, out, pitch)
                        : writer_.writeScaled(picture, part, fit.scaleX, fit.scaleY, out, pitch);
-}
-
-std::uint32_t XWindowScreen::colourOf(const Rgb& rgb) const {
-  const auto shift = [](unsigned long mask) { return std::countr_zero(mask); };
-  return static_cast<std::uint32_t>(
-      (static_cast<unsigned long>(rgb.r) << shift(x_->visual->red_mask)) |
-      (static_cast<unsigned long>(rgb.g) << shift(x_->visual->green_mask)) |
-      (static_cast<unsigned long>(rgb.b) << shift(x_->visual->blue_mask)));
 }
 
 void XWindowScreen::stretchSmoothly(const IndexPicture& picture, const ScreenFit& fit,
@@ -310,21 +203,9 @@ void XWindowScreen::stretchSmoothly(const IndexPicture& picture, const ScreenFit
   stretch_.run(picture.indices, spans_.data(), colours, area, pitch, keep);
 }
 
-void XWindowScreen::put(const FitRect& rect) {
-  if (rect.w <= 0 || rect.h <= 0) return;
-  const auto w = static_cast<unsigned>(rect.w);
-  const auto h = static_cast<unsigned>(rect.h);
-  if (x_->shared) {
-    XShmPutImage(x_->display, x_->window, x_->gc, x_->image, rect.x, rect.y, rect.x, rect.y, w, h,
-                 False);
-  } else {
-    XPutImage(x_->display, x_->window, x_->gc, x_->image, rect.x, rect.y, rect.x, rect.y, w, h);
-  }
-}
-
 bool XWindowScreen::finishPuts() {
   // The server has read the image before it is written again.
-  const int error = syncAndTakeError(x_->display);
+  const int error = syncAndTakeXError(x_->display);
   if (error == BadWindow || error == BadDrawable) gone_ = true;
   return error == Success;
 }

@@ -22,6 +22,7 @@
 #include "hosts/screen/screen_fit.h"
 #include "hosts/screen/smooth_stretch.h"
 #include "hosts/x11/x_fills.h"
+#include "hosts/x11/x_image.h"
 #include "hosts/xwindow/foreign_window.h"
 #include "machine/display/emulated_display.h"
 
@@ -47,25 +48,21 @@ class XWindowScreen final : public Screen {
   const ScreenCounts& counts() const override { return counts_; }
 
  private:
-  bool makeImage(int width, int height);
-  void freeImage();
   FitRect writePart(const IndexPicture& picture, const FitRect& part, const ScreenFit& fit,
                     std::uint8_t* out, int pitch);
   void stretchSmoothly(const IndexPicture& picture, const ScreenFit& fit,
                        const std::array<std::uint32_t, 16>& colours, std::uint8_t* area, int pitch,
                        bool keep);
-  std::uint32_t colourOf(const Rgb& rgb) const;
-  // Hands a rectangle of the image to the window; finishPuts waits until
-  // the server has read them all, false on an error (the window gone).
-  void put(const FitRect& rect);
+  // Waits until the server has read the puts and fills, false on an
+  // error (the window gone).
   bool finishPuts();
   // Writes the picture into the image as presentation says and puts it.
   void putImage(const IndexPicture& picture, const ScreenFit& fit,
                 const std::array<std::uint32_t, 16>& colours, bool wholeWindow,
                 Presentation presentation);
 
-  // The connection, the window and the image: Xlib's names stay in the
-  // source file (its Display and macros clash with ours).
+  // The connection and the window: Xlib's names stay in the source file
+  // (its Display and macros clash with ours).
   struct X;
   std::unique_ptr<X> x_;
   int width_ = 0, height_ = 0;  // of the window
@@ -81,6 +78,7 @@ class XWindowScreen final : public Screen {
   SmoothStretch stretch_;
   std::size_t mostFills_;
   XFills fills_;
+  XImageBuffer image_;
   ScreenCounts counts_;
 };
 
