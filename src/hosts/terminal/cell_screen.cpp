@@ -11,9 +11,9 @@ void CellScreen::show(const EmulatedDisplay& display) {
   }
   // An empty grid as the one shown makes every cell count as changed.
   if (redrawWhole_) shown_.resize(0, 0);
-  picture_.compose(display, next_);
+  picture_.compose(display, next_, terminal_.colourDepth());
   output_.clear();
-  appendChangedCells(shown_, next_, output_);
+  appendChangedCells(shown_, next_, output_, terminal_.colourDepth());
   if (!output_.empty()) writeAll(terminal_.outputFd(), output_.data(), output_.size());
   std::swap(shown_, next_);
   if (redrawWhole_) {

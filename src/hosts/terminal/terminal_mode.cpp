@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "hosts/terminal/colour_depth.h"
+
 namespace spin {
 namespace {
 
@@ -175,6 +177,7 @@ bool TerminalMode::enter(std::string& error) {
     error = "standard output is not a terminal";
     return false;
   }
+  if (!colourDepthFromEnvironment(colourDepth_, error)) return false;
   outputFd_ = STDOUT_FILENO;
   inputFd_ = STDIN_FILENO;
   if (isatty(inputFd_) != 1) {
