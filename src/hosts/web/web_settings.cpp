@@ -50,9 +50,14 @@ bool takeParameter(std::string_view name, const std::string& value, WebSettings&
     if (!seconds) return failWith(error, name, "expected seconds, got " + quoted(value));
     settings.until = *seconds;
     settings.fixedTime = true;
+  } else if (name == "scale") {
+    // The page scales the canvas itself; the program only checks the word.
+    if (value != "whole" && value != "sharp" && value != "smooth") {
+      return failWith(error, name, "expected whole, sharp or smooth, got " + quoted(value));
+    }
   } else {
     error = "unknown address parameter " + quoted(name) +
-            "; known are program, args, clock, keys and until";
+            "; known are program, args, clock, keys, until and scale";
     return false;
   }
   return true;

@@ -1,5 +1,6 @@
 // What the page's address asks for: the program, its command line and, for
-// a run on virtual time, the clock, the key script and where to stop.
+// a run on virtual time, the clock, the key script and where to stop
+// (scale=, how the page shows the canvas, is only checked here).
 // Parameters are NAME=VALUE pairs joined by "&", values percent-encoded;
 // "+" stands for itself (it separates a clock's start from its step).
 #pragma once

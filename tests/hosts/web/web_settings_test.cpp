@@ -49,6 +49,15 @@ TEST(WebSettings, AnyOneFixedTimeParameterTurnsTheModeOn) {
   }
 }
 
+TEST(WebSettings, TheScaleIsTheOnlyPagesOwnParameter) {
+  for (const char* query : {"scale=whole", "scale=sharp&program=spinkeys", "scale=smooth"}) {
+    WebSettings settings;
+    std::string error;
+    EXPECT_TRUE(webSettingsFromQuery(query, settings, error)) << query << ": " << error;
+    EXPECT_FALSE(settings.fixedTime) << query;
+  }
+}
+
 TEST(WebSettings, UnknownNamesAndValuesAreRefusedWithTheirName) {
   const struct {
     const char* query;
@@ -62,6 +71,7 @@ TEST(WebSettings, UnknownNamesAndValuesAreRefusedWithTheirName) {
       {"keys=x", "address parameter \"keys\": expected TIME=KEY"},
       {"until=soon", "address parameter \"until\": expected seconds"},
       {"colour=red", "unknown address parameter \"colour\""},
+      {"scale=crisp", "address parameter \"scale\": expected whole, sharp or smooth"},
       {"program", "unknown program \"\""},
       {"args=%zz", "malformed %-escape"},
       {"args=%4", "malformed %-escape"},
