@@ -54,6 +54,7 @@ string(CONCAT spinkeys_man_keys
        "Grid dimension 2 to 24: one ring, then 2 x 2 up to 12 x 12 copies.\n")
 
 set(programs spinsong spinpace spinkeys)
+set(packaging_outputs)
 foreach(program ${programs})
   set(SAVER_NAME ${program})
   string(TOUPPER ${program} SAVER_UPPER)
@@ -73,10 +74,19 @@ foreach(program ${programs})
   string(REGEX REPLACE ",$" "" SAVER_SEE_ALSO "${SAVER_SEE_ALSO}")
   configure_file(packaging/saver.6.in ${generated}/${program}.6 @ONLY)
   configure_file(packaging/saver.xml.in ${generated}/${program}.xml @ONLY)
-  configure_file(packaging/screensaver.desktop.in ${generated}/screensavers/${program}.desktop
+  # The desktop entries name the programs by their full installed paths, as
+  # the daemon's own entries do: made at install time, when the prefix is known.
+  configure_file(packaging/screensaver.desktop.in ${generated}/screensavers/${program}.desktop.in
                  @ONLY)
-  configure_file(packaging/application.desktop.in ${generated}/applications/${program}.desktop
+  configure_file(packaging/application.desktop.in ${generated}/applications/${program}.desktop.in
                  @ONLY)
+  add_custom_command(
+    OUTPUT ${generated}/${program}.6.gz
+    COMMAND sh -c "gzip -9n -c ${program}.6 > ${program}.6.gz"
+    DEPENDS ${generated}/${program}.6
+    WORKING_DIRECTORY ${generated}
+    VERBATIM)
+  list(APPEND packaging_outputs ${generated}/${program}.6.gz)
 
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The daemon runs its savers from its own folder: a link to the program.
@@ -84,28 +94,44 @@ foreach(program ${programs})
   file(CREATE_LINK ${link_target} ${generated}/daemon/${program} SYMBOLIC)
   install(FILES ${generated}/daemon/${program} DESTINATION ${SPIN_DAEMON_DIR})
   install(FILES ${generated}/${program}.xml DESTINATION ${SPIN_DAEMON_CONFIG_DIR})
-  install(FILES ${generated}/screensavers/${program}.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
-  install(FILES ${generated}/applications/${program}.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${generated}/${program}.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  foreach(kind screensavers applications)
+    if(kind STREQUAL screensavers)
+      set(folder ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
+    else()
+      set(folder ${CMAKE_INSTALL_DATADIR}/applications)
+    endif()
+    install(CODE "
+      set(SAVER_BIN \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\")
+      set(SAVER_DAEMON_BIN \"\${CMAKE_INSTALL_PREFIX}/${SPIN_DAEMON_DIR}/${program}\")
+      configure_file(${generated}/${kind}/${program}.desktop.in
+                     ${generated}/${kind}/${program}.desktop)
+      file(INSTALL ${generated}/${kind}/${program}.desktop
+           DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${folder}\")")
+  endforeach()
+  install(FILES ${generated}/${program}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endforeach()
-install(FILES LICENSE README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES src/machine/display/font/LICENSE-Terminus.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(TARGETS spin_video LIBRARY DESTINATION ${SPIN_MODULE_DIR})
+include(packaging/package_files.cmake)
+add_custom_target(packaging_files ALL DEPENDS ${packaging_outputs})
 
 set(CPACK_PACKAGE_NAME spinrings)
 set(CPACK_PACKAGE_VENDOR "spinrings developers")
-set(CPACK_PACKAGE_CONTACT "spinrings developers <spinrings@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "three screen savers of spinning rings of points")
+set(CPACK_PACKAGE_CONTACT "${SPIN_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SPIN_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen savers of spinning rings of points")
 set(CPACK_PACKAGE_DESCRIPTION
     "spinsong, spinpace and spinkeys fill the screen with trails of rings of
 single points that turn, breathe and change colour while the palette slides.
 They run in a window, on the full screen, in a terminal, or in the X11
 screen saver daemon's window.")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SPIN_HOMEPAGE}")
 set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_CURRENT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+# The programs and the module stripped; their debugging information is left
+# out (cpack's -dbgsym package lists its files by their build paths).
+set(CPACK_STRIP_FILES ON)
 # The dependencies come from the shared libraries the programs link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")
