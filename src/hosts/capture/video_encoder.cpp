@@ -20,9 +20,9 @@ constexpr const char* kEntryName = "spinOpenVideoEncoder";
 using OpenEncoder = VideoEncoder* (*)(const VideoSettings& settings, const std::string& writePath,
                                       std::string& error);
 
-// Beside the program (the build folder), in the library folder of the
-// prefix the program is installed under (found from the program's own path,
-// so any prefix works), else in the build folder it was built in (the tests).
+// Beside the program (the build folder), else in the library folder of the
+// prefix the program is installed under, found from the program's own path
+// so that any prefix works.
 std::vector<std::filesystem::path> moduleCandidates() {
   std::vector<std::filesystem::path> candidates;
   std::error_code failed;
@@ -33,9 +33,6 @@ std::vector<std::filesystem::path> moduleCandidates() {
     candidates.push_back(program.parent_path() / SPIN_VIDEO_MODULE_FROM_PROGRAM / kModuleName);
 #endif
   }
-#ifdef SPIN_VIDEO_MODULE_DIR
-  candidates.push_back(std::filesystem::path(SPIN_VIDEO_MODULE_DIR) / kModuleName);
-#endif
   return candidates;
 }
 
