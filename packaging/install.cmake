@@ -111,6 +111,20 @@ foreach(program ${programs})
   install(FILES ${generated}/${program}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endforeach()
 install(TARGETS spin_video LIBRARY DESTINATION ${SPIN_MODULE_DIR})
+# A stripped install (the package's) also drops the compilers' notes, as
+# Debian's own stripping does.
+set(stripped_files ${SPIN_MODULE_DIR}/libspin_video.so)
+foreach(program ${programs})
+  list(APPEND stripped_files ${CMAKE_INSTALL_BINDIR}/${program})
+endforeach()
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(file ${stripped_files})
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 include(packaging/package_files.cmake)
 add_custom_target(packaging_files ALL DEPENDS ${packaging_outputs})
 
