@@ -39,7 +39,7 @@ dots = []
 for line in sys.stdin:
     m = re.match(r"(\d+),(\d+): .*(#[0-9A-F]{6})", line)
     if m and m[3] != "#000000":
-        dots.append(f"<circle cx=\"{int(m[1]) + 0.5}\" cy=\"{int(m[2]) + 0.5}\" r=\"0.9\" fill=\"{m[3]}\"/>")
+        dots.append(f"<circle cx=\"{int(m[1]) + 0.5}\" cy=\"{int(m[2]) + 0.5}\" r=\"1.6\" fill=\"{m[3]}\"/>")
 print("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"310\" height=\"310\" viewBox=\"0 0 310 310\">")
 print("<rect width=\"310\" height=\"310\" rx=\"52\" fill=\"#000000\"/>")
 print("\n".join(dots))
