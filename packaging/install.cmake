@@ -56,13 +56,18 @@ foreach(program ${programs})
     else()
       set(folder ${CMAKE_INSTALL_DATADIR}/applications)
     endif()
+    # Made in a folder of each install's own: installs to other prefixes may
+    # run at the same time.
     install(CODE "
       set(SAVER_BIN \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\")
       set(SAVER_DAEMON_BIN \"\${CMAKE_INSTALL_PREFIX}/${SPIN_DAEMON_DIR}/${program}\")
-      configure_file(${generated}/${kind}/${program}.desktop.in
-                     ${generated}/${kind}/${program}.desktop)
-      file(INSTALL ${generated}/${kind}/${program}.desktop
-           DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${folder}\")")
+      string(MD5 where \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+      string(RANDOM LENGTH 8 staging)
+      set(staging \"${generated}/staging-\${where}-\${staging}\")
+      configure_file(${generated}/${kind}/${program}.desktop.in \"\${staging}/${program}.desktop\")
+      file(INSTALL \"\${staging}/${program}.desktop\"
+           DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${folder}\")
+      file(REMOVE_RECURSE \"\${staging}\")")
   endforeach()
   install(FILES ${generated}/${program}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endforeach()
