@@ -11,6 +11,21 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-s")
 
+# Each program's icon and version information, compiled by mingw's windres;
+# the icon is made from the PNG icons with ImageMagick.
+enable_language(RC)
+include(packaging/program_texts.cmake)
+find_program(SPIN_CONVERT convert REQUIRED)
+set(SPIN_ICON ${CMAKE_BINARY_DIR}/spinrings.ico)
+set(icons ${CMAKE_CURRENT_SOURCE_DIR}/packaging/icons)
+add_custom_command(
+  OUTPUT ${SPIN_ICON}
+  COMMAND ${SPIN_CONVERT} ${icons}/spinrings-256.png ${icons}/spinrings-128.png
+          ${icons}/spinrings-48.png ( ${icons}/spinrings-48.png -resize 32x32 )
+          ( ${icons}/spinrings-48.png -resize 16x16 ) ${SPIN_ICON}
+  DEPENDS ${icons}/spinrings-256.png ${icons}/spinrings-128.png ${icons}/spinrings-48.png
+  VERBATIM)
+
 # A host folder's library, as spin_library makes it, without the files named
 # in EXCLUDE and with those in EXTRA (paths under src/).
 function(spin_windows_library dir)
@@ -58,8 +73,15 @@ function(spin_windows_hosts_and_programs)
     # The .exe is a console program: it opens a window as on Linux, and its
     # messages and text screens reach the console. The .scr is the same
     # program without a console, as Windows starts screen savers.
-    add_executable(${program} src/main.cpp)
-    add_executable(${program}_scr WIN32 src/main.cpp)
+    set(SAVER_NAME ${program})
+    set(SAVER_LABEL "${${program}_label}")
+    set(SAVER_COMMENT "${${program}_comment}")
+    set(SAVER_ICON ${SPIN_ICON})
+    set(resources ${CMAKE_BINARY_DIR}/${program}.rc)
+    configure_file(packaging/windows/version.rc.in ${resources} @ONLY)
+    set_source_files_properties(${resources} PROPERTIES OBJECT_DEPENDS ${SPIN_ICON})
+    add_executable(${program} src/main.cpp ${resources})
+    add_executable(${program}_scr WIN32 src/main.cpp ${resources})
     set_target_properties(${program}_scr PROPERTIES OUTPUT_NAME ${program} SUFFIX .scr)
     foreach(target ${program} ${program}_scr)
       target_compile_definitions(${target} PRIVATE SPIN_PROGRAM=${program}
