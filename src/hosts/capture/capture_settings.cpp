@@ -46,7 +46,12 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 }
 
 std::string quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  if (text.size() <= kLongestQuote) return "\"" + std::string(text) + "\"";
+  // Cut at the start of a character, not inside one.
+  std::size_t cut = kLongestQuote;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+  return "\"" + std::string(text.substr(0, cut)) + "...\" (" + std::to_string(text.size()) +
+         " bytes)";
 }
 
 bool fail(std::string& error, std::string_view name, std::string_view problem) {
@@ -120,8 +125,15 @@ bool captureSettingsFrom(const SettingLookup& lookup, CaptureSettings& settings,
 std::vector<NamedOutput> outputsOf(const CaptureSettings& settings) {
   std::vector<NamedOutput> outputs;
   for (const ScheduledShot& shot : settings.shots) outputs.push_back({"SPIN_SHOTS", shot.path});
-  if (!settings.wavPath.empty()) outputs.push_back({"SPIN_WAV", settings.wavPath});
-  if (!settings.video.path.empty()) outputs.push_back({"SPIN_VIDEO", settings.video.path});
+  // WAV and FLAC write their sizes at the start once the sound is done, MP4
+  // its index: those cannot go into a pipe.
+  if (!settings.wavPath.empty()) {
+    outputs.push_back({"SPIN_WAV", settings.wavPath, endsWith(settings.wavPath, ".ogg")});
+  }
+  if (!settings.video.path.empty()) {
+    outputs.push_back(
+        {"SPIN_VIDEO", settings.video.path, settings.video.format != VideoFormat::kMp4});
+  }
   return outputs;
 }
 

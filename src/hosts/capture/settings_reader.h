@@ -1,0 +1,45 @@
+// Every SPIN_* setting a program reads, in one table with its check: a set
+// value is checked before any host opens, whichever host runs, so a
+// malformed one is refused with one line even where that host ignores it.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "hosts/capture/capture_settings.h"
+
+namespace spin {
+
+struct SettingCheck {
+  std::string_view name;
+  std::string_view usedBy;  // which hosts read it, for the reader of this table
+  // False with error "NAME: problem" when the value (set, not empty) is
+  // malformed. Checks may look at other settings (SPIN_VIDEO's companions).
+  bool (*check)(const SettingLookup& lookup, std::string_view text, std::string& error);
+};
+
+std::span<const SettingCheck> everySetting();
+
+// Checks each set setting of the table in its order; the first fault wins.
+bool checkEverySetting(const SettingLookup& lookup, std::string& error);
+bool checkEverySettingInEnvironment(std::string& error);
+
+// SPIN_SOUND and SPIN_DEBUG_TIMING: 0 or off, 1 or on (any case).
+std::optional<bool> parseSwitch(std::string_view text);
+// SPIN_SOUND unset or on: the live hosts open a sound device.
+bool soundWantedInEnvironment();
+
+// SPIN_FPS: a whole number of frames per second, 0 for no cap; nullopt when
+// it is not set. False with a message when malformed.
+bool frameRateSetting(const char* text, std::optional<int>& framesPerSecond, std::string& error);
+
+// SPIN_UNTIL: seconds of virtual time, at most kLatestEnd, where the
+// smallest clock step still moves time on and a sound file's frame count is
+// exact.
+inline constexpr double kLatestEnd = 1e9;
+std::optional<double> parseRunEnd(std::string_view text);
+bool runEndSetting(std::string_view text, double& until, std::string& error);
+
+}  // namespace spin
