@@ -107,6 +107,23 @@ std::string soundFileNames() {
 
 }  // namespace
 
+std::optional<double> parseRunEnd(std::string_view text) {
+  const auto until = setting_text::parseSeconds(text);
+  if (!until || *until > kLatestEnd) return std::nullopt;
+  return until;
+}
+
+bool runEndSetting(std::string_view text, double& until, std::string& error) {
+  const auto value = parseRunEnd(text);
+  if (!value) {
+    return setting_text::fail(
+        error, "SPIN_UNTIL",
+        "expected seconds up to 1000000000, got " + setting_text::quoted(text));
+  }
+  until = *value;
+  return true;
+}
+
 bool captureSettingsFrom(const SettingLookup& lookup, CaptureSettings& settings,
                          std::string& error) {
   if (const auto text = valueOf(lookup, "SPIN_SHOTS");

@@ -37,6 +37,13 @@ bool captureSettingsFrom(const SettingLookup& lookup, CaptureSettings& settings,
                          std::string& error);
 bool captureSettingsFromEnvironment(CaptureSettings& settings, std::string& error);
 
+// SPIN_UNTIL: seconds of virtual time, at most kLatestEnd, where the
+// smallest clock step still moves time on and a sound file's frame count is
+// exact.
+inline constexpr double kLatestEnd = 1e9;
+std::optional<double> parseRunEnd(std::string_view text);
+bool runEndSetting(std::string_view text, double& until, std::string& error);
+
 namespace setting_text {
 
 // The value of a setting; an empty value counts as not set.

@@ -153,19 +153,4 @@ bool frameRateSetting(const char* text, std::optional<int>& framesPerSecond, std
   return true;
 }
 
-std::optional<double> parseRunEnd(std::string_view text) {
-  const auto until = parseSeconds(text);
-  if (!until || *until > kLatestEnd) return std::nullopt;
-  return until;
-}
-
-bool runEndSetting(std::string_view text, double& until, std::string& error) {
-  const auto value = parseRunEnd(text);
-  if (!value) {
-    return fail(error, "SPIN_UNTIL", "expected seconds up to 1000000000, got " + quoted(text));
-  }
-  until = *value;
-  return true;
-}
-
 }  // namespace spin

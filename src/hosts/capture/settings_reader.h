@@ -35,11 +35,4 @@ bool soundWantedInEnvironment();
 // it is not set. False with a message when malformed.
 bool frameRateSetting(const char* text, std::optional<int>& framesPerSecond, std::string& error);
 
-// SPIN_UNTIL: seconds of virtual time, at most kLatestEnd, where the
-// smallest clock step still moves time on and a sound file's frame count is
-// exact.
-inline constexpr double kLatestEnd = 1e9;
-std::optional<double> parseRunEnd(std::string_view text);
-bool runEndSetting(std::string_view text, double& until, std::string& error);
-
 }  // namespace spin
