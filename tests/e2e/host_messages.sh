@@ -31,7 +31,7 @@ expect() {
   local what="${settings[*]} $*"
   [ "$status" -eq 1 ] || fail "$what: status $status, expected 1"
   [ "$(wc -l <err)" -eq 1 ] || fail "$what: not one line: $(head -c 300 err)"
-  [ "$(wc -c <err)" -lt 400 ] || fail "$what: a line of $(wc -c <err) bytes"
+  [ "$(wc -c <err)" -lt 500 ] || fail "$what: a line of $(wc -c <err) bytes"
   grep -q $'[\x01-\x08\x0b-\x1f\x7f]' err && fail "$what: raw control bytes in $(cat -v err)"
   case "$(cat err)" in
     "spinsong: $start"*) ;;

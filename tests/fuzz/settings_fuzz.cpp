@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return found == variables.end() ? nullptr : found->second.c_str();
           },
           error) &&
-      (error.rfind("SPIN_", 0) != 0 || error.size() > 300)) {
+      (error.rfind("SPIN_", 0) != 0 || error.size() > 500)) {
     std::abort();
   }
   return 0;

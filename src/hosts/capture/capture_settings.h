@@ -54,7 +54,7 @@ std::vector<std::string_view> blankSeparated(std::string_view text);
 bool endsWith(std::string_view text, std::string_view suffix);
 // A text in quotes for a message; one longer than kLongestQuote bytes is cut
 // there and its length given, so a message stays one short line.
-inline constexpr std::size_t kLongestQuote = 64;
+inline constexpr std::size_t kLongestQuote = 160;
 std::string quoted(std::string_view text);
 // Sets error to "NAME: problem" and returns false.
 bool fail(std::string& error, std::string_view name, std::string_view problem);

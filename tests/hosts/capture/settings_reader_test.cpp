@@ -74,11 +74,13 @@ TEST(SettingsReader, ALongValueIsCutInItsMessage) {
   std::string error;
   ASSERT_FALSE(check({{"SPIN_KEYS", "1=" + word}}, error));
   // Both quotes of the entry are cut: the key and the entry it stands in.
-  EXPECT_LT(error.size(), 300u) << error.substr(0, 300);
-  EXPECT_NE(error.find("(120000 bytes)"), std::string::npos) << error.substr(0, 300);
+  EXPECT_LT(error.size(), 450u) << error.substr(0, 450);
+  EXPECT_NE(error.find("(120000 bytes)"), std::string::npos) << error.substr(0, 450);
   // A cut never splits a character of more than one byte.
-  const std::string wide = std::string(63, 'a') + "\xc3\xa9" + std::string(100, 'b');
-  EXPECT_EQ(setting_text::quoted(wide).substr(0, 65), "\"" + std::string(63, 'a') + ".");
+  const std::size_t before = setting_text::kLongestQuote - 1;
+  const std::string wide = std::string(before, 'a') + "\xc3\xa9" + std::string(300, 'b');
+  EXPECT_EQ(setting_text::quoted(wide).substr(0, before + 2),
+            "\"" + std::string(before, 'a') + ".");
 }
 
 }  // namespace
