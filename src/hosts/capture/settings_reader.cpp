@@ -44,7 +44,7 @@ bool checkFrameRate(const SettingLookup& /*lookup*/, std::string_view text, std:
 
 // The monitor's number; whether such a monitor exists is the window's to say.
 bool checkMonitor(const SettingLookup& /*lookup*/, std::string_view text, std::string& error) {
-  if (wholeNumber(text)) return true;
+  if (text.size() <= 9 && wholeNumber(text)) return true;
   return fail(error, "SPIN_DISPLAY",
               "expected a monitor's number (0, 1, ...), got " + quoted(text));
 }
