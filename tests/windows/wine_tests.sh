@@ -187,7 +187,7 @@ refused=(
   # One file by two spellings (@HERE@: this folder, as Windows names it).
   "spinsong.exe|SPIN_HOST=headless SPIN_TRACE=@HERE@\\a.wav SPIN_WAV=a.wav|spinsong: SPIN_TRACE and SPIN_WAV: two outputs name the same file \"a.wav\"; give each its own"
   "spinsong.exe|SPIN_HOST=headless SPIN_TRACE=.\\a.wav SPIN_WAV=a.wav|spinsong: SPIN_TRACE and SPIN_WAV: two outputs name the same file \"a.wav\"; give each its own"
-  "spinsong.exe|SPIN_HOST=headless SPIN_TRACE=sub/../a.wav SPIN_WAV=A.WAV|spinsong: SPIN_TRACE and SPIN_WAV: two outputs name the same file \"A.WAV\"; give each its own"
+  "spinsong.exe|SPIN_HOST=headless SPIN_TRACE=sub/../a.wav SPIN_WAV=A.wav|spinsong: SPIN_TRACE and SPIN_WAV: two outputs name the same file \"A.wav\"; give each its own"
   "spinsong.exe|SPIN_HOST=window SPIN_UNTIL=-5|spinsong: SPIN_UNTIL: expected seconds up to 1000000000, got \"-5\""
 )
 n=0
