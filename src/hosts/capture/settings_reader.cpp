@@ -77,15 +77,15 @@ bool checkCaptures(const SettingLookup& lookup, std::string_view /*text*/, std::
   return captureSettingsFrom(lookup, settings, error);
 }
 
-// Any folder name; it is looked in only when a recording starts.
+// Checked where it is read: the host table knows the hosts' names.
 bool anyText(const SettingLookup& /*lookup*/, std::string_view /*text*/, std::string& /*error*/) {
   return true;
 }
 
 constexpr std::array kSettings{
     SettingCheck{"SPIN_HOST", "every host (checked against the host table)", anyText},
-    SettingCheck{"SPIN_SOUND", "window, fullscreen, xwindow, terminal", checkSound},
-    SettingCheck{"SPIN_FPS", "window, fullscreen, xwindow, terminal", checkFrameRate},
+    SettingCheck{"SPIN_SOUND", "the live hosts", checkSound},
+    SettingCheck{"SPIN_FPS", "the live hosts", checkFrameRate},
     SettingCheck{"SPIN_DISPLAY", "window, fullscreen", checkMonitor},
     SettingCheck{"SPIN_DEBUG_TIMING", "window", checkDebugTiming},
     SettingCheck{"SPIN_CLOCK", "headless", checkClock},
@@ -101,10 +101,6 @@ constexpr std::array kSettings{
 };
 
 }  // namespace
-
-std::span<const SettingCheck> everySetting() {
-  return kSettings;
-}
 
 bool checkEverySetting(const SettingLookup& lookup, std::string& error) {
   bool capturesChecked = false;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,8 +18,6 @@ struct SettingCheck {
   // malformed. Checks may look at other settings (SPIN_VIDEO's companions).
   bool (*check)(const SettingLookup& lookup, std::string_view text, std::string& error);
 };
-
-std::span<const SettingCheck> everySetting();
 
 // Checks each set setting of the table in its order; the first fault wins.
 bool checkEverySetting(const SettingLookup& lookup, std::string& error);
