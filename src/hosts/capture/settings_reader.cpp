@@ -14,6 +14,14 @@ namespace {
 
 using namespace setting_text;
 
+struct SettingCheck {
+  std::string_view name;
+  std::string_view usedBy;  // which hosts read it, for the reader of this table
+  // False with error "NAME: problem" when the value (set, not empty) is
+  // malformed. Checks may look at other settings (SPIN_VIDEO's companions).
+  bool (*check)(const SettingLookup& lookup, std::string_view text, std::string& error);
+};
+
 std::optional<int> wholeNumber(std::string_view text) {
   int value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);

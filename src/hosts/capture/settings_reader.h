@@ -11,14 +11,6 @@
 
 namespace spin {
 
-struct SettingCheck {
-  std::string_view name;
-  std::string_view usedBy;  // which hosts read it, for the reader of this table
-  // False with error "NAME: problem" when the value (set, not empty) is
-  // malformed. Checks may look at other settings (SPIN_VIDEO's companions).
-  bool (*check)(const SettingLookup& lookup, std::string_view text, std::string& error);
-};
-
 // Checks each set setting of the table in its order; the first fault wins.
 bool checkEverySetting(const SettingLookup& lookup, std::string& error);
 bool checkEverySettingInEnvironment(std::string& error);
