@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 werror=-DSPIN_WERROR=OFF
 [ "${SPIN_WERROR:-0}" = 1 ] && werror=-DSPIN_WERROR=ON
 # What the end-to-end tests drive the programs with.
-bash "$here/tools/install_deps.sh" xvfb xdotool tmux sox imagemagick x11-apps ffmpeg
+bash "$here/tools/install_deps.sh" xvfb xdotool tmux sox imagemagick x11-apps ffmpeg strace
 # The screen saver daemon, a window manager and a nested X server of two
 # monitors for the daemon tests; dpkg-dev, man-db and libxml2-utils for the
 # checks of the package; procps for pgrep.

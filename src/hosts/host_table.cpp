@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "hosts/capture/host_messages.h"
+#include "hosts/capture/settings_reader.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/host.h"
 #include "hosts/host_arguments.h"
@@ -125,9 +126,12 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
   }
   argc = split.argc();
   argv = split.argv();
+  std::string error;
+  // Every set setting is checked whichever host runs: one that host ignores
+  // may be wrong for the next.
+  if (!checkEverySettingInEnvironment(error)) return failWith(name, error);
   const char* setting = std::getenv("SPIN_HOST");
   const std::string_view hostName = setting == nullptr ? "" : setting;
-  std::string error;
   if (!hostName.empty()) {
     for (const HostKind& kind : kHosts) {
       if (kind.name != hostName) continue;
@@ -136,7 +140,7 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
       return runOnHost(*host, program);
     }
     return failWith(name,
-                    "unknown SPIN_HOST \"" + std::string(hostName) + "\"; use " + hostNames());
+                    "unknown SPIN_HOST " + setting_text::quoted(hostName) + "; use " + hostNames());
   }
   for (const HostKind& kind : kHosts) {
     if (!kind.chosenByDefault || (kind.canRunHere != nullptr && !kind.canRunHere(hostArguments))) {

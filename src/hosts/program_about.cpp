@@ -23,7 +23,7 @@ takes them with - in place of /):
 Host settings (environment variables):
   SPIN_HOST           window, fullscreen or headless
   SPIN_FPS            frames shown per second at most; 0 for no cap
-  SPIN_SOUND          0 turns the sound off
+  SPIN_SOUND          0 or off turns the sound off
   SPIN_SHOTS          TIME=FILE.png screenshots of the emulated screen
   SPIN_WAV            FILE.wav: the sound of the run
   SPIN_CLOCK, SPIN_KEYS, SPIN_UNTIL, SPIN_TRACE
@@ -44,7 +44,7 @@ Host settings (environment variables):
   SPIN_HOST           window, fullscreen, terminal, headless or xwindow
   SPIN_DISPLAY        the monitor of the window and the full screen: 0, 1, ...
   SPIN_FPS            frames shown per second at most; 0 for no cap
-  SPIN_SOUND          0 turns the sound off
+  SPIN_SOUND          0 or off turns the sound off
   SPIN_SHOTS          TIME=FILE.png screenshots of the emulated screen
   SPIN_WAV            FILE.wav, .flac or .ogg: the sound of the run
   SPIN_VIDEO          FILE.gif, .apng, .mp4, .webm or .mkv: a video of the run

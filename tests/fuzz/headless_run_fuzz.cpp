@@ -25,8 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       },
       settings, error);
   if (!ok) return 0;
-  // Short runs, a bounded number of clock readings each.
-  settings.until = std::min({settings.until, 3.0, settings.clockStep * 20000});
+  // Short runs: virtual time reaches the end after at most kReadings clock
+  // readings, and every frame reads the clock, so the costliest frames
+  // (spinkeys on its largest grid, about 35 us each here, ten times that
+  // under the sanitizers) stay well inside the fuzzing script's 5 s limit.
+  constexpr double kReadings = 2000;
+  settings.until = std::min({settings.until, 3.0, settings.clockStep * kReadings});
   settings.printFinalText = false;
   while (!input.empty()) settings.arguments.emplace_back(input.text());
   spin::HeadlessHost host(settings);

@@ -184,6 +184,11 @@ refused=(
   "spinsong.scr /s|SPIN_VIDEO=v.mkv|$no_video"
   "spinsong.exe|SPIN_HOST=headless SPIN_WAV=s.flac|spinsong: SPIN_WAV: expected a FILE.wav, got \"s.flac\""
   "spinsong.exe|SPIN_HOST=window SPIN_SHOTS=1=no/such/a.png|spinsong: SPIN_SHOTS: cannot create \"no/such/a.png\": No such file or directory"
+  # One file by two spellings (@HERE@: this folder, as Windows names it).
+  "spinsong.exe|SPIN_HOST=headless SPIN_TRACE=@HERE@\\a.wav SPIN_WAV=a.wav|spinsong: SPIN_TRACE and SPIN_WAV: two outputs name the same file \"a.wav\"; give each its own"
+  "spinsong.exe|SPIN_HOST=headless SPIN_TRACE=.\\a.wav SPIN_WAV=a.wav|spinsong: SPIN_TRACE and SPIN_WAV: two outputs name the same file \"a.wav\"; give each its own"
+  "spinsong.exe|SPIN_HOST=headless SPIN_TRACE=sub/../a.wav SPIN_WAV=A.wav|spinsong: SPIN_TRACE and SPIN_WAV: two outputs name the same file \"A.wav\"; give each its own"
+  "spinsong.exe|SPIN_HOST=window SPIN_UNTIL=-5|spinsong: SPIN_UNTIL: expected seconds up to 1000000000, got \"-5\""
 )
 n=0
 for case in "${refused[@]}"; do
@@ -192,6 +197,8 @@ for case in "${refused[@]}"; do
   read -ra vars <<<"$settings"
   read -ra words <<<"$command"
   mkdir -p "$work/refused$n" && cd "$work/refused$n" || exit 1
+  here_windows=$(winepath -w "$PWD" 2>/dev/null | tr -d '\r')
+  vars=("${vars[@]//@HERE@/$here_windows}")
   env "${vars[@]}" timeout 60 wine "$windows_build/${words[0]}" "${words[@]:1}" >out.txt 2>err.txt
   status=$?
   got=$(tr -d '\r' <err.txt)

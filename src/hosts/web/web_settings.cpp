@@ -46,8 +46,11 @@ bool takeParameter(std::string_view name, const std::string& value, WebSettings&
     if (!parseKeyScript(value, settings.keys, problem)) return failWith(error, name, problem);
     settings.fixedTime = true;
   } else if (name == "until") {
-    const auto seconds = setting_text::parseSeconds(value);
-    if (!seconds) return failWith(error, name, "expected seconds, got " + quoted(value));
+    // Bounded as SPIN_UNTIL is: past it the clock step no longer moves time.
+    const auto seconds = parseRunEnd(value);
+    if (!seconds) {
+      return failWith(error, name, "expected seconds up to 1000000000, got " + quoted(value));
+    }
     settings.until = *seconds;
     settings.fixedTime = true;
   } else {

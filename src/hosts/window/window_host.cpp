@@ -12,6 +12,7 @@
 
 #include "hosts/capture/host_messages.h"
 #include "hosts/capture/output_file.h"
+#include "hosts/capture/settings_reader.h"
 #include "hosts/live/frame_pacer.h"
 #include "hosts/live/key_queue.h"
 #include "hosts/live/live_machine.h"
@@ -64,7 +65,7 @@ std::string unreachableDisplay() {
 
 bool debugTiming() {
   const char* setting = std::getenv("SPIN_DEBUG_TIMING");
-  return setting != nullptr && std::strcmp(setting, "1") == 0;
+  return setting != nullptr && parseSwitch(setting).value_or(false);
 }
 
 class WindowHost final : public Host, private Presenter {

@@ -61,6 +61,8 @@ TEST(WebSettings, UnknownNamesAndValuesAreRefusedWithTheirName) {
       {"keys=1=xy", "address parameter \"keys\": unknown key \"xy\""},
       {"keys=x", "address parameter \"keys\": expected TIME=KEY"},
       {"until=soon", "address parameter \"until\": expected seconds"},
+      {"until=1e308", "address parameter \"until\": expected seconds up to 1000000000"},
+      {"until=1000000001", "address parameter \"until\""},
       {"colour=red", "unknown address parameter \"colour\""},
       {"program", "unknown program \"\""},
       {"args=%zz", "malformed %-escape"},
