@@ -7,76 +7,33 @@ set(SPIN_DAEMON_CONFIG_DIR "${CMAKE_INSTALL_DATADIR}/xscreensaver/config")
 set(generated "${CMAKE_CURRENT_BINARY_DIR}/packaging")
 file(MAKE_DIRECTORY ${generated}/daemon)
 
-# The texts each program's files are made from.
-set(spinsong_label "Spinsong")
-set(spinsong_comment "spinning rings of points in sliding colours, with a melody on request")
-set(spinsong_description
-    "Rings of single points around the centre of the screen turn, breathe and
-change their number of points, a trail of a few hundred of them sweeping
-round while the fifteen drawing colours slide slowly through the palette.
-A melody of random notes plays along on request.")
-set(spinsong_xml_options
-    "  <boolean id=\"melody\" _label=\"Play the melody\" arg-set=\"-m\"/>\n")
-set(spinsong_man_options ".TP\n.B \\-m\nPlay the melody: random tunes in the background.\n")
-set(spinsong_man_keys ".TP\n.B any key\nEnd the show.\n")
-
-set(spinpace_label "Spinpace")
-set(spinpace_comment "spinning rings of points in sliding colours, one frame a clock tick")
-set(spinpace_description
-    "Rings of single points around the centre of the screen turn, breathe and
-change their number of points, a trail of a few hundred of them sweeping
-round while the fifteen drawing colours slide slowly through the palette.
-Each frame is held to the next tick of the clock, so the rings move at an
-unhurried, even pace.")
-set(spinpace_xml_options "")
-set(spinpace_man_options "")
-set(spinpace_man_keys "${spinsong_man_keys}")
-
-set(spinkeys_label "Spinkeys")
-set(spinkeys_comment "spinning rings of points on a grid of cells, steered from the keyboard")
-set(spinkeys_description
-    "Rings of single points turn, breathe and change their number of points
-while the colours slide, repeated on a grid of up to twelve by twelve cells.
-From the keyboard the rings can be given more or fewer points, another
-direction, colour or grid; under the screen saver daemon they run on their
-own.")
-set(spinkeys_xml_options "")
-set(spinkeys_man_options "")
-string(CONCAT spinkeys_man_keys
-       ".TP\n.B Escape\nEnd the show.\n"
-       ".TP\n.B q\nA new random number of divisions (4 to 16).\n"
-       ".TP\n.BR a \" / \" s\nTwo divisions fewer (down to 4) / more (up to 18).\n"
-       ".TP\n.B d\nReverse the turning direction.\n"
-       ".TP\n.BR f \" / \" g \" / \" h\nTurn counter-clockwise / clockwise / stop turning.\n"
-       ".TP\n.B z\nA new random colour.\n"
-       ".TP\n.B x c v b n m w e r t y u i o p\nColour 1 to 15.\n"
-       ".TP\n.B 1 2 3 4 5 6 7 8 9 0 \\- =\n"
-       "Grid dimension 2 to 24: one ring, then 2 x 2 up to 12 x 12 copies.\n")
-
-set(programs spinsong spinpace spinkeys)
-foreach(program ${programs})
+# Each file is configured from its template here, then the program's own
+# texts ({{...}}, from its entry in src/programs/) are filled in at build time.
+set(texts "")
+foreach(program ${SPIN_PROGRAMS})
   set(SAVER_NAME ${program})
   string(TOUPPER ${program} SAVER_UPPER)
-  set(SAVER_LABEL "${${program}_label}")
-  set(SAVER_COMMENT "${${program}_comment}")
-  set(SAVER_DESCRIPTION "${${program}_description}")
-  set(SAVER_XML_OPTIONS "${${program}_xml_options}")
-  set(SAVER_MAN_OPTIONS "${${program}_man_options}")
-  set(SAVER_MAN_KEYS "${${program}_man_keys}")
   set(SAVER_SEE_ALSO "")
-  foreach(other ${programs})
+  foreach(other ${SPIN_PROGRAMS})
     if(NOT other STREQUAL program)
       string(APPEND SAVER_SEE_ALSO ".BR ${other} (6),\n")
     endif()
   endforeach()
   string(STRIP "${SAVER_SEE_ALSO}" SAVER_SEE_ALSO)
   string(REGEX REPLACE ",$" "" SAVER_SEE_ALSO "${SAVER_SEE_ALSO}")
-  configure_file(packaging/saver.6.in ${generated}/${program}.6 @ONLY)
-  configure_file(packaging/saver.xml.in ${generated}/${program}.xml @ONLY)
-  configure_file(packaging/screensaver.desktop.in ${generated}/screensavers/${program}.desktop
-                 @ONLY)
-  configure_file(packaging/application.desktop.in ${generated}/applications/${program}.desktop
-                 @ONLY)
+  foreach(pair "saver.6.in;${program}.6" "saver.xml.in;${program}.xml"
+               "screensaver.desktop.in;screensavers/${program}.desktop"
+               "application.desktop.in;applications/${program}.desktop")
+    list(GET pair 0 template)
+    list(GET pair 1 file)
+    configure_file(packaging/${template} ${generated}/templates/${file} @ONLY)
+    add_custom_command(
+      OUTPUT ${generated}/${file}
+      COMMAND spin_program_texts ${program} ${generated}/templates/${file} ${generated}/${file}
+      DEPENDS spin_program_texts ${generated}/templates/${file}
+      VERBATIM)
+    list(APPEND texts ${generated}/${file})
+  endforeach()
 
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The daemon runs its savers from its own folder: a link to the program.
@@ -90,6 +47,7 @@ foreach(program ${programs})
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${generated}/${program}.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endforeach()
+add_custom_target(spin_program_files ALL DEPENDS ${texts})
 install(FILES LICENSE README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES src/machine/display/font/LICENSE-Terminus.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Cross-compiles the three programs for 64-bit Windows with mingw-w64 into
+# Cross-compiles the programs for 64-bit Windows with mingw-w64 into
 # build-windows/ (or the folder given): PROGRAM.scr and PROGRAM.exe for each,
 # statically linked, and spinrings-windows.zip with them and how to install.
 # Usage: tools/windows.sh [BUILD_DIR] [cmake options...]
@@ -15,9 +15,10 @@ cmake --build "$build_dir" -j "$(nproc)"
 package=$build_dir/package
 rm -rf "$package" "$build_dir/spinrings-windows.zip"
 mkdir -p "$package"
-for program in spinsong spinpace spinkeys; do
+# The build's list of programs, one a line.
+while read -r program; do
   cp "$build_dir/$program.scr" "$build_dir/$program.exe" "$package/"
-done
+done <"$build_dir/programs.txt"
 cp "$here/packaging/windows/INSTALL.txt" "$package/INSTALL.txt"
 (cd "$package" && zip -q -X -9 "$build_dir/spinrings-windows.zip" ./*)
 echo "$build_dir/spinrings-windows.zip"

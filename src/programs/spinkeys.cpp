@@ -36,35 +36,41 @@ constexpr ProgramTraits kTraits{
     .introKeyHelp = kIntroKeyHelp,
 };
 
-// What --help says of the program.
-constexpr ProgramUsage kUsage{
-    .summary = "Spinning rings of points on a grid of cells, steered from the keyboard.\n",
-    .options = R"(  ?                   show the help screen (quote it in a shell: '?')
-  -i                  skip the intro
-  -s                  no colour sliding: the 640 x 350 mode with two pages
-)",
-    .keys = R"(  Escape              end the show
-  q                   a new random number of divisions
-  a / s               two divisions fewer / more
-  d                   reverse the turning direction
-  f / g / h           turn counter-clockwise / clockwise / stop turning
-  z                   a new random colour
-  x c v b n m w e r t y u i o p
-                      colour 1 to 15
-  1 2 3 4 5 6 7 8 9 0 - =
-                      grid dimension 2 to 24
-  Alt+Enter           switch between the window and the full screen
-)",
+constexpr HelpItem kKeys[] = {
+    {"Escape", "end the show"},
+    {"q", "a new random number of divisions", "A new random number of divisions (4 to 16)."},
+    {"a / s", "two divisions fewer / more", "Two divisions fewer (down to 4) / more (up to 18)."},
+    {"d", "reverse the turning direction"},
+    {"f / g / h", "turn counter-clockwise / clockwise / stop turning"},
+    {"z", "a new random colour"},
+    {"x c v b n m w e r t y u i o p", "colour 1 to 15"},
+    {"1 2 3 4 5 6 7 8 9 0 - =", "grid dimension 2 to 24",
+     "Grid dimension 2 to 24: one ring, then 2 x 2 up to 12 x 12 copies."},
 };
 
 }  // namespace
 
+extern const ProgramEntry spinkeysEntry{
+    .name = kTraits.name,
+    .main = &spinkeys,
+    .traits = kTraits,
+    .about = {
+        .version = SPIN_VERSION,
+        .label = "Spinkeys",
+        .summary = "spinning rings of points on a grid of cells, steered from the keyboard",
+        .description = R"(Rings of single points turn, breathe and change their number of points
+while the colours slide, repeated on a grid of up to twelve by twelve cells.
+From the keyboard the rings can be given more or fewer points, another
+direction, colour or grid; under the screen saver daemon they run on their
+own.)",
+        .sharedOptions = kSharedOptions,
+        .options = {},
+        .keys = kKeys,
+        .daemonSwitches = {},
+    }};
+
 const ProgramTraits& spinkeysTraits() {
   return kTraits;
-}
-
-const ProgramUsage& spinkeysUsage() {
-  return kUsage;
 }
 
 void spinkeys(Platform& platform) {
