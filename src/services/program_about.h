@@ -25,17 +25,17 @@ struct DaemonSwitch {
 };
 
 struct ProgramAbout {
-  std::string_view version;  // "1.0"
-  std::string_view label;    // "Spinsong": menus and the daemon's list
+  std::string_view version = {};  // "1.0"
+  std::string_view label = {};    // "Spinsong": menus and the daemon's list
   // One line in lower case without a full stop: the manual's NAME line and
   // the menu comment; --help prints it as a sentence.
-  std::string_view summary;
-  std::string_view description;  // a paragraph, its lines broken
+  std::string_view summary = {};
+  std::string_view description = {};  // a paragraph, its lines broken
   // The options every program takes (?, -i, -s), then the program's own.
-  std::span<const HelpItem> sharedOptions;
-  std::span<const HelpItem> options;
-  std::span<const HelpItem> keys;
-  std::span<const DaemonSwitch> daemonSwitches;
+  std::span<const HelpItem> sharedOptions = {};
+  std::span<const HelpItem> options = {};
+  std::span<const HelpItem> keys = {};
+  std::span<const DaemonSwitch> daemonSwitches = {};
 };
 
 }  // namespace spin
