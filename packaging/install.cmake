@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 set(SPIN_DAEMON_DIR "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver")
 set(SPIN_DAEMON_CONFIG_DIR "${CMAKE_INSTALL_DATADIR}/xscreensaver/config")
 set(generated "${CMAKE_CURRENT_BINARY_DIR}/packaging")
-file(MAKE_DIRECTORY ${generated}/daemon)
+file(MAKE_DIRECTORY ${generated}/daemon ${generated}/screensavers ${generated}/applications)
 
 # Each file is configured from its template here, then the program's own
 # texts ({{...}}, from its entry in src/programs/) are filled in at build time.
