@@ -67,9 +67,8 @@ function(spin_windows_hosts_and_programs)
                        advapi32)
   spin_windows_library(hosts LINK spin_hosts_headless spin_hosts_win32)
 
-  foreach(program spinsong spinpace spinkeys)
-    add_library(${program}_program STATIC src/programs/${program}.cpp)
-    target_link_libraries(${program}_program PUBLIC spin_saver_features)
+  foreach(program ${SPIN_PROGRAMS})
+    spin_program_library(${program})
     # The .exe is a console program: it opens a window as on Linux, and its
     # messages and text screens reach the console. The .scr is the same
     # program without a console, as Windows starts screen savers.
@@ -84,8 +83,7 @@ function(spin_windows_hosts_and_programs)
     add_executable(${program}_scr WIN32 src/main.cpp ${resources})
     set_target_properties(${program}_scr PROPERTIES OUTPUT_NAME ${program} SUFFIX .scr)
     foreach(target ${program} ${program}_scr)
-      target_compile_definitions(${target} PRIVATE SPIN_PROGRAM=${program}
-                                                   SPIN_VERSION="${PROJECT_VERSION}")
+      target_compile_definitions(${target} PRIVATE SPIN_PROGRAM=${program})
       target_link_libraries(${target} PRIVATE ${program}_program spin_hosts)
     endforeach()
   endforeach()

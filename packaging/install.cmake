@@ -5,44 +5,45 @@ include(GNUInstallDirs)
 set(SPIN_DAEMON_DIR "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver")
 set(SPIN_DAEMON_CONFIG_DIR "${CMAKE_INSTALL_DATADIR}/xscreensaver/config")
 set(generated "${CMAKE_CURRENT_BINARY_DIR}/packaging")
-file(MAKE_DIRECTORY ${generated}/daemon)
+file(MAKE_DIRECTORY ${generated}/daemon ${generated}/screensavers ${generated}/applications)
 
-include(packaging/program_texts.cmake)
-
-set(programs spinsong spinpace spinkeys)
-set(packaging_outputs)
-foreach(program ${programs})
+# Each file is configured from its template here, then the program's own
+# texts ({{...}}, from its entry in src/programs/) are filled in at build time.
+set(texts "")
+foreach(program ${SPIN_PROGRAMS})
   set(SAVER_NAME ${program})
   string(TOUPPER ${program} SAVER_UPPER)
-  set(SAVER_LABEL "${${program}_label}")
-  set(SAVER_COMMENT "${${program}_comment}")
-  set(SAVER_DESCRIPTION "${${program}_description}")
-  set(SAVER_XML_OPTIONS "${${program}_xml_options}")
-  set(SAVER_MAN_OPTIONS "${${program}_man_options}")
-  set(SAVER_MAN_KEYS "${${program}_man_keys}")
   set(SAVER_SEE_ALSO "")
-  foreach(other ${programs})
+  foreach(other ${SPIN_PROGRAMS})
     if(NOT other STREQUAL program)
       string(APPEND SAVER_SEE_ALSO ".BR ${other} (6),\n")
     endif()
   endforeach()
   string(STRIP "${SAVER_SEE_ALSO}" SAVER_SEE_ALSO)
   string(REGEX REPLACE ",$" "" SAVER_SEE_ALSO "${SAVER_SEE_ALSO}")
-  configure_file(packaging/saver.6.in ${generated}/${program}.6 @ONLY)
-  configure_file(packaging/saver.xml.in ${generated}/${program}.xml @ONLY)
   # The desktop entries name the programs by their full installed paths, as
-  # the daemon's own entries do: made at install time, when the prefix is known.
-  configure_file(packaging/screensaver.desktop.in ${generated}/screensavers/${program}.desktop.in
-                 @ONLY)
-  configure_file(packaging/application.desktop.in ${generated}/applications/${program}.desktop.in
-                 @ONLY)
+  # the daemon's own entries do: their texts are filled in at build time and
+  # the paths at install time, when the prefix is known.
+  foreach(pair "saver.6.in;${program}.6" "saver.xml.in;${program}.xml"
+               "screensaver.desktop.in;screensavers/${program}.desktop.in"
+               "application.desktop.in;applications/${program}.desktop.in")
+    list(GET pair 0 template)
+    list(GET pair 1 file)
+    configure_file(packaging/${template} ${generated}/templates/${file} @ONLY)
+    add_custom_command(
+      OUTPUT ${generated}/${file}
+      COMMAND spin_program_texts ${program} ${generated}/templates/${file} ${generated}/${file}
+      DEPENDS spin_program_texts ${generated}/templates/${file}
+      VERBATIM)
+    list(APPEND texts ${generated}/${file})
+  endforeach()
   add_custom_command(
     OUTPUT ${generated}/${program}.6.gz
     COMMAND sh -c "gzip -9n -c ${program}.6 > ${program}.6.gz"
     DEPENDS ${generated}/${program}.6
     WORKING_DIRECTORY ${generated}
     VERBATIM)
-  list(APPEND packaging_outputs ${generated}/${program}.6.gz)
+  list(APPEND texts ${generated}/${program}.6.gz)
 
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The daemon runs its savers from its own folder: a link to the program.
@@ -75,7 +76,7 @@ install(TARGETS spin_video LIBRARY DESTINATION ${SPIN_MODULE_DIR})
 # A stripped install (the package's) also drops the compilers' notes, as
 # Debian's own stripping does.
 set(stripped_files ${SPIN_MODULE_DIR}/libspin_video.so)
-foreach(program ${programs})
+foreach(program ${SPIN_PROGRAMS})
   list(APPEND stripped_files ${CMAKE_INSTALL_BINDIR}/${program})
 endforeach()
 install(CODE "
@@ -87,7 +88,7 @@ install(CODE "
     endforeach()
   endif()")
 include(packaging/package_files.cmake)
-add_custom_target(packaging_files ALL DEPENDS ${packaging_outputs})
+add_custom_target(spin_program_files ALL DEPENDS ${texts})
 
 set(CPACK_PACKAGE_NAME spinrings)
 set(CPACK_PACKAGE_VENDOR "spinrings developers")

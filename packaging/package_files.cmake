@@ -30,7 +30,7 @@ add_custom_command(
   DEPENDS ${source}/LICENSE ${source}/src/machine/display/font/LICENSE-Terminus.txt
           ${source}/packaging/copyright.py
   VERBATIM)
-list(APPEND packaging_outputs ${generated}/changelog.gz ${generated}/copyright
+list(APPEND texts ${generated}/changelog.gz ${generated}/copyright
      ${generated}/${SPIN_METAINFO_ID}.metainfo.xml)
 
 install(FILES ${generated}/changelog.gz ${generated}/copyright README.md

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Cross-compiles the three programs for 64-bit Windows with mingw-w64 into
+# Cross-compiles the programs for 64-bit Windows with mingw-w64 into
 # build-windows/ (or the folder given): PROGRAM.scr and PROGRAM.exe for each,
 # statically linked, each with its icon and version information, and
 # spinrings-windows.zip with them, how to install them and the licences.
@@ -16,9 +16,10 @@ cmake --build "$build_dir" -j "$(nproc)"
 package=$build_dir/package
 rm -rf "$package" "$build_dir/spinrings-windows.zip"
 mkdir -p "$package"
-for program in spinsong spinpace spinkeys; do
+# The build's list of programs, one a line.
+while read -r program; do
   cp "$build_dir/$program.scr" "$build_dir/$program.exe" "$package/"
-done
+done <"$build_dir/programs.txt"
 # Text with Windows line ends, so that Notepad shows its lines.
 crlf() { sed 's/\r*$/\r/' "$1" >"$2"; }
 crlf "$here/packaging/windows/INSTALL.txt" "$package/INSTALL.txt"

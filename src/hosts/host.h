@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "machine/run_on_host.h"
+#include "services/program_about.h"
 
 namespace spin {
 
@@ -30,15 +31,6 @@ struct HostKind {
   // nullptr (always worth a try).
   bool chosenByDefault;
   bool (*canRunHere)(const HostArguments& hostArguments);
-};
-
-// What --help and --version print about the program.
-struct ProgramAbout {
-  std::string_view version;  // "1.0"
-  // The program's own part of the usage, each line ending in a break.
-  std::string_view summary;  // one line
-  std::string_view options;  // "  -i   skip the intro" and so on
-  std::string_view keys;
 };
 
 std::span<const HostKind> hostTable();

@@ -114,7 +114,7 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
   const std::string name = programNameOf(argc, argv);
 #ifdef _WIN32
   // A screen saver's own arguments (/s, /p, /c) say how it runs.
-  if (const auto status = runAsScreenSaver(program, argc, argv)) return *status;
+  if (const auto status = runAsScreenSaver(program, about, argc, argv)) return *status;
 #endif
   SplitArguments split = splitHostArguments(argc, argv, kHostOptions);
   if (!split.error.empty()) return failWith(name, split.error);

@@ -57,16 +57,45 @@ Exit status: 0 at a normal end, 1 on an error, 128 + N after signal N.
 constexpr bool kHasManualPage = true;
 #endif
 
+// Every live host's own key.
+constexpr HelpItem kFullScreenKey{"Alt+Enter", "switch between the window and the full screen"};
+
+// "  NAME                BRIEF", the brief in the column after the widest
+// usual name, or on a line of its own below a wider name.
+std::string usageLine(const HelpItem& item) {
+  constexpr std::size_t kColumn = 22;
+  std::string line = "  " + std::string(item.name);
+  if (line.size() + 1 < kColumn) {
+    line.append(kColumn - line.size(), ' ');
+  } else {
+    line += '\n';
+    line.append(kColumn, ' ');
+  }
+  line += item.brief;
+  line += '\n';
+  return line;
+}
+
+// "summary" as "Summary.\n".
+std::string sentence(std::string_view summary) {
+  std::string text(summary);
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text + ".\n";
+}
+
 }  // namespace
 
 std::string usageText(const std::string& name, const ProgramAbout& about) {
   std::string text = "Usage: " + name + " [OPTIONS]\n";
-  text += about.summary;
+  text += sentence(about.summary);
   text += kOptionsTitle;
-  text += about.options;
+  for (const HelpItem& item : about.sharedOptions) text += usageLine(item);
+  for (const HelpItem& item : about.options) text += usageLine(item);
   text += kAboutOptions;
   text += "\nKeys:\n";
-  text += about.keys;
+  for (const HelpItem& item : about.keys) text += usageLine(item);
+  text += usageLine(kFullScreenKey);
   text += kHostPart;
   if (kHasManualPage) text += "See " + name + "(6).\n";
   return text;

@@ -27,9 +27,11 @@ for tool in cmake cpack dpkg-deb dpkg-shlibdeps apt-get man xmllint strip lintia
 done
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
+# The build's programs, one a line.
+mapfile -t programs <"$build/programs.txt"
 # Every file, relative to the prefix, as the layout promises it.
 expected() {
-  for p in spinkeys spinpace spinsong; do
+  for p in "${programs[@]}"; do
     echo "bin/$p"
     echo "libexec/xscreensaver/$p"
     echo "share/applications/$p.desktop"
@@ -53,7 +55,7 @@ cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
 diff "$work/expected.txt" "$work/installed.txt" >"$work/diff.log" ||
   fail "the install tree differs from the expected files"
 prefix=$work/prefix
-for p in spinkeys spinpace spinsong; do
+for p in "${programs[@]}"; do
   [ "$("$prefix/libexec/xscreensaver/$p" --version)" = "$("$prefix/bin/$p" --version)" ] ||
     fail "libexec/xscreensaver/$p does not run $p"
   grep -q '<command arg="--root"/>' "$prefix/share/xscreensaver/config/$p.xml" ||

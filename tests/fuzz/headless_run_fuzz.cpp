@@ -1,4 +1,4 @@
-// Whole headless runs of the three programs with fuzzed key scripts,
+// Whole headless runs of the build's programs with fuzzed key scripts,
 // clocks and command lines: each run ends, with status 0 or 1.
 #include <cstdlib>
 #include <map>
@@ -7,12 +7,12 @@
 #include "fuzz_input.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/headless_settings.h"
-#include "programs/programs.h"
+#include "programs/program_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   spin::fuzz::Input input(data, size);
-  const spin::ProgramMain programs[] = {&spin::spinsong, &spin::spinpace, &spin::spinkeys};
-  const spin::ProgramMain program = programs[input.byte() % 3];
+  const auto programs = spin::programList();
+  const spin::ProgramMain program = programs[input.byte() % programs.size()]->main;
   std::map<std::string, std::string> variables{{"SPIN_CLOCK", std::string(input.text())},
                                                {"SPIN_KEYS", std::string(input.text())},
                                                {"SPIN_UNTIL", std::string(input.text())}};

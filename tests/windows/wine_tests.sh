@@ -227,7 +227,7 @@ cd "$work" || exit 1
 
 echo "--- --help and --version"
 # The usage of this build names the screen-saver arguments, not the X ones.
-version=$(sed -n 's/^project([a-z]* VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
+version=$(sed -n 's/^set(SPIN_VERSION \([0-9.]*\))/\1/p' "$here/../../cmake/programs.cmake")
 got=$(timeout 60 wine "$windows_build/spinkeys.exe" --version 2>&1 | tr -d '\r')
 [ "$got" = "spinkeys $version" ] && echo "ok: --version: $got" ||
   fail "--version: \"$got\", expected \"spinkeys $version\""
