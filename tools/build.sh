@@ -5,8 +5,6 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$1
 shift
-bash "$here/tools/install_deps.sh" build-essential cmake pkg-config libsdl2-dev libpng-dev \
-  libgtest-dev libbenchmark-dev libsndfile1-dev libavformat-dev libavcodec-dev libswresample-dev \
-  libavutil-dev libx11-dev libxext-dev
+bash "$here/tools/install_deps.sh" build
 cmake -S "$here" -B "$build_dir" "$@" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"

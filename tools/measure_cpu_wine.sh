@@ -12,7 +12,7 @@ program=${2:-spinsong}
 shift $(($# < 2 ? $# : 2))
 options=("$@")
 [ ${#options[@]} -gt 0 ] || options=(-i)
-bash "$here/tools/install_deps.sh" wine wine64 xvfb xdotool
+bash "$here/tools/install_deps.sh" wine
 [ -x "$here/build/$program" ] || bash "$here/tools/build.sh" "$here/build" >/dev/null
 [ -e "$here/build-windows/$program.scr" ] || bash "$here/tools/windows.sh" >/dev/null
 

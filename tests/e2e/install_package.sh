@@ -20,6 +20,8 @@ for tool in cmake cpack dpkg-deb dpkg-shlibdeps apt-get man xmllint; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (tools/test.sh installs it)"
 done
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+# apt waits for its lock while another apt or dpkg holds it.
+apt_get() { as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 
 # Every file, relative to the prefix, as the layout promises it.
 expected() {
@@ -78,14 +80,14 @@ if dpkg-query -W -f='${Status}' spinrings 2>/dev/null | grep -q 'install ok inst
   fail "spinrings is already installed on this machine; remove it first"
 fi
 cp "$deb" "$work/spinrings.deb" && chmod 644 "$work/spinrings.deb" && chmod 755 "$work"
-as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$work/spinrings.deb" \
+apt_get install -y -qq "$work/spinrings.deb" \
   >"$work/apt.log" 2>&1 || fail "apt could not install the package"
 dpkg -L spinrings | grep -qx /usr/libexec/xscreensaver/spinsong || {
-  as_root apt-get remove -y -qq spinrings >/dev/null 2>&1
+  apt_get remove -y -qq spinrings >/dev/null 2>&1
   fail "the installed package does not list /usr/libexec/xscreensaver/spinsong"
 }
 version_line=$(/usr/bin/spinsong --version)
-as_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq spinrings \
+apt_get remove -y -qq spinrings \
   >>"$work/apt.log" 2>&1 || fail "apt could not remove the package"
 [ "$version_line" = "spinsong $(dpkg-deb -f "$deb" Version)" ] ||
   fail "the installed spinsong says \"$version_line\""
