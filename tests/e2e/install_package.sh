@@ -6,8 +6,8 @@
 set -u
 build=${1:?usage: install_package.sh BUILD_DIR}
 if [ "${SPIN_SANITIZE:-0}" = 1 ]; then
-  echo "skipped under the sanitizers (the plain pass runs it)"
-  exit 0
+  echo "SKIP: not under the sanitizers (the plain pass runs it)"
+  exit 77
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
