@@ -13,6 +13,7 @@ if [ "${SPIN_SANITIZE:-0}" = 1 ]; then
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
+# shellcheck source=lib/x_session.sh
 . "$here/lib/x_session.sh"
 need Xvfb Xephyr openbox xscreensaver xscreensaver-command import python3 cmake runuser pgrep
 

@@ -36,7 +36,7 @@ expect() {
     "spinsong: $start"*) ;;
     *) fail "$what: said \"$(cat err)\", expected \"spinsong: $start...\"" ;;
   esac
-  [ -z "$(ls -A | grep -v -x -e out -e err)" ] || fail "$what: left $(ls -A)"
+  [ -z "$(find . -mindepth 1 -maxdepth 1 ! -name out ! -name err)" ] || fail "$what: left $(ls -A)"
 }
 
 # The setting's own fault, not a missing display, whatever host would come next.

@@ -6,7 +6,7 @@
 #        tests/web/run.sh --bench       the speed benchmark instead
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
-mode=test
+mode="test"
 build_dir="$here/build"
 if [ "${1:-}" = --bench ]; then mode=bench; elif [ -n "${1:-}" ]; then build_dir=$1; fi
 
