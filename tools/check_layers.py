@@ -91,6 +91,16 @@ def loops(edges):
     return found
 
 
+def unnamed(folder):
+    """A folder that needs a line of its own in tools/layers.txt: one below
+    src/ that no line covers, or one that would take the rule of a parent
+    that may include every folder below it (hosts/, the host table)."""
+    rule = rule_of(folder)
+    if folder == rule:
+        return False
+    return rule == '.' or any(p.endswith('/*') for p in ALLOWED[rule])
+
+
 def link_breaches(path):
     """Links of the CMake libraries that the table does not allow."""
     breaches = []
@@ -99,8 +109,8 @@ def link_breaches(path):
             folder, _, linked = line.strip().partition(':')
             if not folder:
                 continue
-            if folder != '.' and rule_of(folder) == '.':
-                breaches.append(f'CMake: the library of {folder}/ has no rule in tools/layers.txt')
+            if unnamed(folder):
+                breaches.append(f'CMake: the library of {folder}/ has no line in tools/layers.txt')
             for target in linked.split():
                 if target != folder and not allowed(folder, target):
                     breaches.append(f'CMake: the library of {folder}/ may not link that of {target}/')
@@ -124,6 +134,9 @@ def main():
                 files[path] = [m.group(1) for m in map(INCLUDE.match, open(
                     os.path.join(folder, name), encoding='utf-8')) if m]
     breaches, file_edges, folder_edges = [], {}, {}
+    for folder in sorted({os.path.dirname(path) or '.' for path in files}):
+        if unnamed(folder):
+            breaches.append(f'{folder}/ has no line in tools/layers.txt')
     for path, includes in sorted(files.items()):
         src_folder = os.path.dirname(path) or '.'
         for target in includes:
