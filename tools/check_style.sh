@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the style of the tree without changing it: every C++ file as
 # clang-format (.clang-format) would write it, every shell script clean for
-# shellcheck (.shellcheckrc). Prints what differs; exits 1 when anything does.
+# the shell check (.shellcheckrc). Prints what differs; exits 1 when
+# anything does.
 # Usage: tools/check_style.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
