@@ -7,7 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$here/build}")
-bash "$here/tools/install_deps.sh" imagemagick python3
+bash "$here/tools/install_deps.sh" pictures
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 headless() { (cd "$work" && env SPIN_HOST=headless "$@" >/dev/null); }

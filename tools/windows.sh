@@ -8,7 +8,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$(realpath -m "${1:-$here/build-windows}")
 [ $# -gt 0 ] && shift
-bash "$here/tools/install_deps.sh" cmake mingw-w64 zip unzip imagemagick
+bash "$here/tools/install_deps.sh" windows
 cmake -S "$here" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"

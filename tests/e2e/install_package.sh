@@ -8,11 +8,11 @@
 set -u
 build=${1:?usage: install_package.sh BUILD_DIR}
 if [ "${SPIN_SANITIZE:-0}" = 1 ]; then
-  echo "skipped under the sanitizers (the plain pass runs it)"
-  exit 0
+  echo "SKIP: not under the sanitizers (the plain pass runs it)"
+  exit 77
 fi
 here=$(cd "$(dirname "$0")/../.." && pwd)
-bash "$here/tools/install_deps.sh" lintian desktop-file-utils appstream >/dev/null ||
+bash "$here/tools/install_deps.sh" package >/dev/null ||
   { echo "FAIL: could not install lintian, desktop-file-utils and appstream"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -26,6 +26,8 @@ for tool in cmake cpack dpkg-deb dpkg-shlibdeps apt-get man xmllint strip lintia
   command -v "$tool" >/dev/null || fail "$tool is not installed (tools/test.sh installs it)"
 done
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+# apt waits for its lock while another apt or dpkg holds it.
+apt_get() { as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 
 # The build's programs, one a line.
 mapfile -t programs <"$build/programs.txt"
@@ -119,22 +121,22 @@ if dpkg-query -W -f='${Status}' spinrings 2>/dev/null | grep -q 'install ok inst
   fail "spinrings is already installed on this machine; remove it first"
 fi
 cp "$deb" "$work/spinrings.deb" && chmod 644 "$work/spinrings.deb" && chmod 755 "$work"
-as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$work/spinrings.deb" \
+apt_get install -y -qq "$work/spinrings.deb" \
   >"$work/apt.log" 2>&1 || fail "apt could not install the package"
 dpkg -L spinrings | grep -qx /usr/libexec/xscreensaver/spinsong || {
-  as_root apt-get remove -y -qq spinrings >/dev/null 2>&1
+  apt_get remove -y -qq spinrings >/dev/null 2>&1
   fail "the installed package does not list /usr/libexec/xscreensaver/spinsong"
 }
 version_line=$(/usr/bin/spinsong --version)
 records /usr/bin/spinsong "$work/installed.mp4" || {
-  as_root apt-get remove -y -qq spinrings >/dev/null 2>&1
+  apt_get remove -y -qq spinrings >/dev/null 2>&1
   fail "the packaged spinsong does not record video"
 }
 file /usr/bin/spinsong | grep -q ', stripped' || {
-  as_root apt-get remove -y -qq spinrings >/dev/null 2>&1
+  apt_get remove -y -qq spinrings >/dev/null 2>&1
   fail "the packaged spinsong is not stripped"
 }
-as_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq spinrings \
+apt_get remove -y -qq spinrings \
   >>"$work/apt.log" 2>&1 || fail "apt could not remove the package"
 [ "$version_line" = "spinsong $(dpkg-deb -f "$deb" Version)" ] ||
   fail "the installed spinsong says \"$version_line\""

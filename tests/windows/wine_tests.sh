@@ -163,7 +163,7 @@ for run in "${runs[@]}"; do
   done
   [ -s "$work/linux$n/t.txt" ] || { same=0; fail "run $n: no trace"; }
   # Each output is written beside its target and renamed over it.
-  left=$(ls -A "$work/windows$n" | grep '^\.')
+  left=$(find "$work/windows$n" -mindepth 1 -maxdepth 1 -name '.*')
   [ -z "$left" ] || { same=0; fail "run $n: left beside the outputs: $left"; }
   # The pixels must agree; the files do too while wine's encoder writes
   # what libpng does (said, not required: that is the encoder's business).
@@ -202,7 +202,7 @@ for case in "${refused[@]}"; do
   env "${vars[@]}" timeout 60 wine "$windows_build/${words[0]}" "${words[@]:1}" >out.txt 2>err.txt
   status=$?
   got=$(tr -d '\r' <err.txt)
-  made=$(ls -A | grep -v -e '^out.txt$' -e '^err.txt$')
+  made=$(find . -mindepth 1 -maxdepth 1 ! -name out.txt ! -name err.txt)
   if [ "$status" = 1 ] && [ "$got" = "$expected" ] && [ -z "$made" ]; then
     echo "ok: $settings $command: status 1, \"$got\""
   else
@@ -217,7 +217,7 @@ mkdir -p "$work/devices" && cd "$work/devices" || exit 1
 SPIN_HOST=headless SPIN_KEYS=1=x SPIN_UNTIL=3 SPIN_TRACE=NUL SPIN_WAV=nul.wav SPIN_SHOTS=end=NUL.png \
   timeout 60 wine "$windows_build/spinsong.exe" -m >out.txt 2>err.txt
 status=$?
-made=$(ls -A | grep -v -e '^out.txt$' -e '^err.txt$')
+made=$(find . -mindepth 1 -maxdepth 1 ! -name out.txt ! -name err.txt)
 if [ "$status" = 0 ] && [ ! -s err.txt ] && [ -z "$made" ]; then
   echo "ok: trace, sound and shot into NUL, status 0, nothing left"
 else
