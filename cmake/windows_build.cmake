@@ -46,7 +46,8 @@ function(spin_windows_hosts_and_programs)
   spin_windows_library(hosts/live EXCLUDE sdl_audio_output.cpp signal_exit.cpp
                        EXTRA hosts/live/windows/wave_output.cpp
                        LINK spin_hosts_capture winmm)
-  spin_windows_library(hosts/headless LINK spin_hosts_capture)
+  spin_windows_library(hosts/timeline LINK spin_hosts_capture)
+  spin_windows_library(hosts/headless LINK spin_hosts_timeline)
   spin_windows_library(hosts/win32 LINK spin_hosts_live winmm gdi32 user32 advapi32)
   spin_windows_library(hosts LINK spin_hosts_headless spin_hosts_win32)
 

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "hosts/capture/key_script.h"
+#include "hosts/timeline/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view name(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hosts/capture/capture_settings.h"
-#include "hosts/capture/key_script.h"
+#include "hosts/timeline/key_script.h"
 #include "machine/display/emulated_display.h"
 #include "machine/run_on_host.h"
 

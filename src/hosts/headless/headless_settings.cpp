@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "hosts/capture/key_script.h"
+#include "hosts/timeline/key_script.h"
 
 namespace spin {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/capture/key_script.h"
+#include "hosts/timeline/key_script.h"
 
 namespace spin {
 

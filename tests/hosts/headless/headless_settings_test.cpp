@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "hosts/capture/key_script.h"
+#include "hosts/timeline/key_script.h"
 
 namespace spin {
 namespace {

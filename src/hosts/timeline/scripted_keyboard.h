@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/capture/key_script.h"
-#include "hosts/capture/virtual_time.h"
+#include "hosts/timeline/key_script.h"
+#include "hosts/timeline/virtual_time.h"
 #include "machine/key_buffer.h"
 #include "services/keyboard.h"
 

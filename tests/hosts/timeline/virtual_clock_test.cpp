@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hosts/capture/virtual_clock.h"
+#include "hosts/timeline/virtual_clock.h"
 #include "machine/timer_ticks.h"
 #include "services/errors.h"
 

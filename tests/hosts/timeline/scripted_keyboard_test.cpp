@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hosts/capture/scripted_keyboard.h"
+#include "hosts/timeline/scripted_keyboard.h"
 #include "services/errors.h"
 
 namespace spin {

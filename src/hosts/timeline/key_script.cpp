@@ -1,4 +1,4 @@
-#include "hosts/capture/key_script.h"
+#include "hosts/timeline/key_script.h"
 
 #include <algorithm>
 #include <array>
