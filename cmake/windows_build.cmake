@@ -38,6 +38,7 @@ endfunction()
 function(spin_windows_hosts_and_programs)
   # PNG shots through the imaging component and WAV files of its own in place
   # of libpng and libsndfile; no video (that needs FFmpeg's libraries).
+  spin_windows_library(hosts/host LINK spin_services)
   spin_windows_library(hosts/capture EXCLUDE png_image.cpp sound_file.cpp
                        EXTRA hosts/capture/windows/png_image.cpp hosts/capture/windows/sound_file.cpp
                        LINK spin_machine windowscodecs ole32 Threads::Threads)
@@ -45,9 +46,9 @@ function(spin_windows_hosts_and_programs)
   # (Windows ends a console run in its own way, not by POSIX signals).
   spin_windows_library(hosts/live EXCLUDE sdl_audio_output.cpp signal_exit.cpp
                        EXTRA hosts/live/windows/wave_output.cpp
-                       LINK spin_hosts_capture winmm)
+                       LINK spin_hosts_capture spin_hosts_host winmm)
   spin_windows_library(hosts/timeline LINK spin_hosts_capture)
-  spin_windows_library(hosts/headless LINK spin_hosts_timeline)
+  spin_windows_library(hosts/headless LINK spin_hosts_timeline spin_hosts_host)
   spin_windows_library(hosts/win32 LINK spin_hosts_live winmm gdi32 user32 advapi32)
   spin_windows_library(hosts LINK spin_hosts_headless spin_hosts_win32)
 

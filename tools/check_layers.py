@@ -21,15 +21,17 @@ ALLOWED = {
     'saver/features': ['services', 'saver'],
     'programs': ['services', 'saver', 'saver/features'],
     'hosts': ['services', 'machine', 'hosts/*'],
+    # What a host is to the program: every host folder may include it.
+    'hosts/host': ['services'],
     'hosts/capture': ['services', 'machine'],
-    'hosts/live': ['services', 'machine', 'hosts/capture'],
+    'hosts/live': ['services', 'machine', 'hosts/host', 'hosts/capture'],
     'hosts/timeline': ['services', 'machine', 'hosts/capture'],
-    'hosts/headless': ['services', 'machine', 'hosts/capture', 'hosts/timeline'],
-    'hosts/window': ['services', 'machine', 'hosts/capture', 'hosts/live'],
-    'hosts/terminal': ['services', 'machine', 'hosts/capture', 'hosts/live'],
-    'hosts/win32': ['services', 'machine', 'hosts/capture', 'hosts/live'],
+    'hosts/headless': ['services', 'machine', 'hosts/host', 'hosts/capture', 'hosts/timeline'],
+    'hosts/window': ['services', 'machine', 'hosts/host', 'hosts/capture', 'hosts/live'],
+    'hosts/terminal': ['services', 'machine', 'hosts/host', 'hosts/capture', 'hosts/live'],
+    'hosts/win32': ['services', 'machine', 'hosts/host', 'hosts/capture', 'hosts/live'],
     # Only the parts of capture and live that compile for the web (no SDL).
-    'hosts/web': ['services', 'machine', 'hosts/capture', 'hosts/timeline', 'hosts/live'],
+    'hosts/web': ['services', 'machine', 'hosts/host', 'hosts/capture', 'hosts/timeline', 'hosts/live'],
     # main.cpp picks a host from the table; web_main.cpp has only the web's.
     '.': ['services', 'programs', 'hosts', 'hosts/web'],
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "machine/run_on_host.h"
+#include "hosts/host/host.h"
 
 namespace spin {
 

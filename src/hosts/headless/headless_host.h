@@ -9,7 +9,7 @@
 #include "hosts/capture/capture_settings.h"
 #include "hosts/timeline/key_script.h"
 #include "machine/display/emulated_display.h"
-#include "machine/run_on_host.h"
+#include "hosts/host/host.h"
 
 namespace spin {
 

@@ -18,7 +18,7 @@
 #include "machine/display/emulated_display.h"
 #include "machine/lcg24_random.h"
 #include "machine/program_system.h"
-#include "machine/run_on_host.h"
+#include "hosts/host/host.h"
 #include "machine/sound/music_interpreter.h"
 #include "services/errors.h"
 #include "services/text.h"

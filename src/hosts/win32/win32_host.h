@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hosts/win32/win32_screen.h"
-#include "machine/run_on_host.h"
+#include "hosts/host/host.h"
 
 namespace spin {
 

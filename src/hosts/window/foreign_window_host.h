@@ -6,7 +6,7 @@
 #include <string>
 
 #include "hosts/window/foreign_window.h"
-#include "machine/run_on_host.h"
+#include "hosts/host/host.h"
 
 namespace spin {
 

@@ -1,8 +1,7 @@
-#include "machine/run_on_host.h"
+#include "hosts/host/host.h"
 
 #include <cstdio>
 
-#include "machine/program_system.h"
 #include "services/errors.h"
 
 namespace spin {
