@@ -28,6 +28,9 @@ ALLOWED = {
     'hosts/timeline': ['services', 'machine', 'hosts/capture'],
     'hosts/headless': ['services', 'machine', 'hosts/host', 'hosts/capture', 'hosts/timeline'],
     'hosts/window': ['services', 'machine', 'hosts/host', 'hosts/capture', 'hosts/live'],
+    # The X screen it draws with is still window/'s.
+    'hosts/xwindow': ['services', 'machine', 'hosts/host', 'hosts/capture', 'hosts/live',
+                      'hosts/window'],
     'hosts/terminal': ['services', 'machine', 'hosts/host', 'hosts/capture', 'hosts/live'],
     'hosts/win32': ['services', 'machine', 'hosts/host', 'hosts/capture', 'hosts/live'],
     # Only the parts of capture and live that compile for the web (no SDL).

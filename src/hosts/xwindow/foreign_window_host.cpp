@@ -1,4 +1,4 @@
-#include "hosts/window/foreign_window_host.h"
+#include "hosts/xwindow/foreign_window_host.h"
 
 #include <chrono>
 #include <optional>
