@@ -43,8 +43,8 @@ function(spin_windows_hosts_and_programs)
                        EXTRA hosts/capture/windows/png_image.cpp hosts/capture/windows/sound_file.cpp
                        LINK spin_machine windowscodecs ole32 Threads::Threads)
   # The live hosts' shared parts, with the wave output in place of SDL audio
-  # (Windows ends a console run in its own way, not by POSIX signals).
-  spin_windows_library(hosts/live EXCLUDE sdl_audio_output.cpp signal_exit.cpp
+  # (and no POSIX signals: a console run ends by the console's Ctrl+C).
+  spin_windows_library(hosts/live EXCLUDE sdl_audio_output.cpp
                        EXTRA hosts/live/windows/wave_output.cpp
                        LINK spin_hosts_capture spin_hosts_host winmm)
   spin_windows_library(hosts/timeline LINK spin_hosts_capture)

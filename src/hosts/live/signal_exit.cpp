@@ -1,5 +1,22 @@
 #include "hosts/live/signal_exit.h"
 
+#ifdef _WIN32
+
+namespace spin {
+
+// Windows has no POSIX exit signals: a console run ends on Ctrl+C through
+// the console's own handler, which the Win32 host takes, so nothing is
+// ever noted here.
+void installExitSignals(bool /*withHangup*/) {}
+int exitSignalStatus() {
+  return 0;
+}
+void throwIfExitSignalled() {}
+
+}  // namespace spin
+
+#else
+
 #include <pthread.h>
 #include <unistd.h>
 
@@ -52,3 +69,5 @@ void throwIfExitSignalled() {
 }
 
 }  // namespace spin
+
+#endif
