@@ -3,7 +3,6 @@
 
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,8 +39,6 @@ struct ProgramAbout {
   std::string_view options;  // "  -i   skip the intro" and so on
   std::string_view keys;
 };
-
-std::span<const HostKind> hostTable();
 
 // Runs a program on the host chosen by SPIN_HOST (or the first default host
 // that opens); returns the exit status. Errors of the hosts go to standard
