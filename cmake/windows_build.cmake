@@ -36,14 +36,13 @@ endfunction()
 
 # The hosts and the programs; the folders below them are the native build's.
 function(spin_windows_hosts_and_programs)
+  spin_windows_library(hosts/host LINK spin_services)
   # PNG shots through the imaging component and WAV files of its own in place
   # of libpng and libsndfile; no video (that needs FFmpeg's libraries).
-  spin_windows_library(hosts/host LINK spin_services)
   spin_windows_library(hosts/capture EXCLUDE png_image.cpp sound_file.cpp
                        EXTRA hosts/capture/windows/png_image.cpp hosts/capture/windows/sound_file.cpp
                        LINK spin_machine windowscodecs ole32 Threads::Threads)
-  # The live hosts' shared parts, with the wave output in place of SDL audio
-  # (and no POSIX signals: a console run ends by the console's Ctrl+C).
+  # The live hosts' shared parts, with the wave output in place of SDL audio.
   spin_windows_library(hosts/live EXCLUDE sdl_audio_output.cpp
                        EXTRA hosts/live/windows/wave_output.cpp
                        LINK spin_hosts_capture spin_hosts_host winmm)

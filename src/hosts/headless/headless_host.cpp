@@ -11,6 +11,7 @@
 #include "hosts/capture/text_screen.h"
 #include "hosts/capture/video_recorder.h"
 #include "hosts/headless/headless_settings.h"
+#include "hosts/host/signal_exit.h"
 #include "hosts/timeline/timeline.h"
 #include "machine/lcg24_random.h"
 #include "machine/program_system.h"
@@ -21,7 +22,8 @@
 namespace spin {
 namespace {
 
-// Screenshots and the video follow virtual time.
+// Screenshots and the video follow virtual time; an exit signal ends the
+// run at its next step, as the end of the run would.
 struct CapturesOnTime final : TimeObserver {
   CapturesOnTime(ShotSchedule& schedule, std::optional<VideoRecorder>& recorder,
                  const VirtualToneSink& sound)
@@ -29,6 +31,7 @@ struct CapturesOnTime final : TimeObserver {
   void timeReached(double now) override {
     shots.timeReached(now);
     if (video) video->timeReached(now, tones.timeline().played());
+    throwIfExitSignalled();
   }
   ShotSchedule& shots;
   std::optional<VideoRecorder>& video;
@@ -175,6 +178,7 @@ std::unique_ptr<Host> makeHeadlessHost(int argc, char** argv, std::string& error
   if (!settings.tracePath.empty())
     outputs.insert(outputs.begin(), {"SPIN_TRACE", settings.tracePath});
   if (!checkOutputs(outputs, error)) return nullptr;
+  installExitSignals();  // before the video encoder starts its threads
   try {
     return std::make_unique<HeadlessHost>(std::move(settings));
   } catch (const std::exception& failure) {

@@ -7,8 +7,8 @@
 
 #include "hosts/capture/host_messages.h"
 #include "hosts/capture/output_file.h"
+#include "hosts/host/signal_exit.h"
 #include "hosts/live/live_text_screen.h"
-#include "hosts/live/signal_exit.h"
 #include "services/text.h"
 
 namespace spin {
@@ -36,8 +36,8 @@ LiveHost::LiveHost(int argc, char** argv, CaptureSettings capture)
       keys_([this](int timeoutMs) { pumpWhileWaiting(timeoutMs); }),
       machine_(argc, argv, std::move(capture), keys_, *this, [this] { pumpWhileWaiting(0); }) {}
 
-bool LiveHost::startLive(bool withHangup, std::string& error) {
-  installExitSignals(withHangup);
+bool LiveHost::startLive(std::string& error) {
+  installExitSignals();
   return machine_.openCaptures(error);
 }
 

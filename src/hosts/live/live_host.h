@@ -37,10 +37,10 @@ class LiveHost : public Host, private Presenter {
  protected:
   LiveHost(int argc, char** argv, CaptureSettings capture);
 
-  // Takes the exit signals (SIGHUP too when withHangup) and creates the
-  // captures that must exist before the show. Call it before the host
-  // starts any thread; false with a one-line message.
-  bool startLive(bool withHangup, std::string& error);
+  // Takes the exit signals and creates the captures that must exist before
+  // the show. Call it before the host starts any thread; false with a
+  // one-line message.
+  bool startLive(std::string& error);
   // Frames are shown at most framesPerSecond times a second (0: no cap),
   // or, when that is not set, at the screen's refresh rate (60 when it
   // gives none).

@@ -20,7 +20,7 @@ class TerminalHost final : public LiveHost {
 
   ~TerminalHost() override { closeLive(); }
 
-  bool start(std::string& error) { return startLive(true, error) && terminal_.enter(error); }
+  bool start(std::string& error) { return startLive(error) && terminal_.enter(error); }
 
  private:
   void frameDone() override { screen_.frameDone(); }

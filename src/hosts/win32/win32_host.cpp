@@ -52,7 +52,7 @@ class Win32Host final : public LiveHost {
   ~Win32Host() override { closeLive(); }
 
   bool open(std::optional<int> framesPerSecond, std::string& error) {
-    if (!startLive(false, error)) return false;
+    if (!startLive(error)) return false;
     // Waits of a millisecond last about that long, not a scheduler tick
     // (the pacing's steady clock is the performance counter here).
     timeBeginPeriod(1);

@@ -64,7 +64,7 @@ class WindowHost final : public LiveHost {
       error = "no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)";
       return false;
     }
-    if (!startLive(false, error)) return false;  // before SDL starts its threads
+    if (!startLive(error)) return false;  // before SDL starts its threads
     // Only the drivers of the displays named are tried: the others would
     // only add their own complaints when the named one is not there.
     if (std::getenv("SDL_VIDEODRIVER") == nullptr)

@@ -20,7 +20,7 @@ class ForeignWindowHost final : public LiveHost {
 
   bool open(const ForeignWindowTarget& target, std::optional<int> framesPerSecond,
             std::string& error) {
-    if (!startLive(false, error) || !screen_.open(target, error)) return false;
+    if (!startLive(error) || !screen_.open(target, error)) return false;
     paceFrames(framesPerSecond, 0);
     return true;
   }

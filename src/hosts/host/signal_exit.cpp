@@ -1,13 +1,13 @@
-#include "hosts/live/signal_exit.h"
+#include "hosts/host/signal_exit.h"
 
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
 
 namespace spin {
 
-// Windows has no POSIX exit signals: a console run ends on Ctrl+C through
-// the console's own handler, which the Win32 host takes, so nothing is
-// ever noted here.
-void installExitSignals(bool /*withHangup*/) {}
+// No POSIX exit signals here: a Windows console run ends on Ctrl+C
+// through the console's own handler, which the Win32 host takes, and the
+// page ends a run by its stop request; nothing is ever noted.
+void installExitSignals() {}
 int exitSignalStatus() {
   return 0;
 }
@@ -47,12 +47,16 @@ void watchSignals(sigset_t signals) {
 
 }  // namespace
 
-void installExitSignals(bool withHangup) {
+void installExitSignals() {
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
-  if (withHangup) sigaddset(&signals, SIGHUP);
+  // A hang-up ignored by whoever started the program (nohup) stays so.
+  struct sigaction hangup {};
+  if (sigaction(SIGHUP, nullptr, &hangup) != 0 || hangup.sa_handler != SIG_IGN) {
+    sigaddset(&signals, SIGHUP);
+  }
   // Blocked here, before the host starts its threads, so they all inherit
   // the block.
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
