@@ -17,8 +17,8 @@
 #include "hosts/win32/win32_host.h"
 #else
 #include "hosts/terminal/terminal_host.h"
-#include "hosts/xwindow/foreign_window_host.h"
 #include "hosts/window/window_host.h"
+#include "hosts/xwindow/foreign_window_host.h"
 #endif
 #include "services/text.h"
 

@@ -58,8 +58,8 @@ check_run "$pid" TERM 1 nohup o.png
 
 # --- A window: SIGHUP as SIGTERM.
 start_xvfb 1280x1024x24
-# shellcheck disable=SC2154 # display is set by start_xvfb
 mkdir "$work/window-HUP"
+# shellcheck disable=SC2154 # display is set by start_xvfb
 (cd "$work/window-HUP" &&
   exec env DISPLAY="$display" SPIN_HOST=window SPIN_SOUND=0 SPIN_VIDEO=o.gif SPIN_WAV=o.wav \
     SPIN_SHOTS=end=o.png "$program" -i -m >run.out 2>run.err) &

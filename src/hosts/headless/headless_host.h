@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "hosts/capture/capture_settings.h"
+#include "hosts/host/host.h"
 #include "hosts/timeline/key_script.h"
 #include "machine/display/emulated_display.h"
-#include "hosts/host/host.h"
 
 namespace spin {
 

@@ -8,6 +8,7 @@
 
 #include "hosts/capture/capture_settings.h"
 #include "hosts/capture/text_screen.h"
+#include "hosts/host/host.h"
 #include "hosts/live/key_queue.h"
 #include "hosts/live/live_clock.h"
 #include "hosts/timeline/timeline.h"
@@ -18,7 +19,6 @@
 #include "machine/display/emulated_display.h"
 #include "machine/lcg24_random.h"
 #include "machine/program_system.h"
-#include "hosts/host/host.h"
 #include "machine/sound/music_interpreter.h"
 #include "services/errors.h"
 #include "services/text.h"

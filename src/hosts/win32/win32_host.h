@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/win32/win32_screen.h"
 #include "hosts/host/host.h"
+#include "hosts/win32/win32_screen.h"
 
 namespace spin {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "hosts/window/foreign_window.h"
 #include "hosts/host/host.h"
+#include "hosts/window/foreign_window.h"
 
 namespace spin {
 
