@@ -51,17 +51,18 @@ endfunction()
 
 # The hosts and the programs; the folders below them are the native build's.
 function(spin_windows_hosts_and_programs)
+  spin_windows_library(hosts/host LINK spin_services)
   # PNG shots through the imaging component and WAV files of its own in place
   # of libpng and libsndfile; no video (that needs FFmpeg's libraries).
   spin_windows_library(hosts/capture EXCLUDE png_image.cpp sound_file.cpp
                        EXTRA hosts/capture/windows/png_image.cpp hosts/capture/windows/sound_file.cpp
                        LINK spin_machine windowscodecs ole32 Threads::Threads)
-  # The live hosts' shared parts, with the wave output in place of SDL audio
-  # (Windows ends a console run in its own way, not by POSIX signals).
-  spin_windows_library(hosts/live EXCLUDE sdl_audio_output.cpp signal_exit.cpp
+  # The live hosts' shared parts, with the wave output in place of SDL audio.
+  spin_windows_library(hosts/live EXCLUDE sdl_audio_output.cpp
                        EXTRA hosts/live/windows/wave_output.cpp
-                       LINK spin_hosts_capture winmm)
-  spin_windows_library(hosts/headless LINK spin_hosts_capture)
+                       LINK spin_hosts_capture spin_hosts_host winmm)
+  spin_windows_library(hosts/timeline LINK spin_hosts_capture)
+  spin_windows_library(hosts/headless LINK spin_hosts_timeline spin_hosts_host)
   spin_windows_library(hosts/screen LINK spin_machine)
   spin_windows_library(hosts/win32 LINK spin_hosts_live spin_hosts_screen winmm gdi32 user32
                        advapi32)

@@ -3,11 +3,10 @@
 
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
-#include "machine/run_on_host.h"
+#include "hosts/host/host.h"
 #include "services/program_about.h"
 
 namespace spin {
@@ -32,8 +31,6 @@ struct HostKind {
   bool chosenByDefault;
   bool (*canRunHere)(const HostArguments& hostArguments);
 };
-
-std::span<const HostKind> hostTable();
 
 // Runs a program on the host chosen by SPIN_HOST (or the first default host
 // that opens); returns the exit status. Errors of the hosts go to standard

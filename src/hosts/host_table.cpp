@@ -106,10 +106,6 @@ std::string hostNames() {
 
 }  // namespace
 
-std::span<const HostKind> hostTable() {
-  return kHosts;
-}
-
 int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** argv) {
   const std::string name = programNameOf(argc, argv);
 #ifdef _WIN32

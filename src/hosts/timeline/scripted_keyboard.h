@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hosts/capture/key_script.h"
-#include "hosts/capture/virtual_time.h"
+#include "hosts/timeline/virtual_time.h"
 #include "machine/key_buffer.h"
 #include "services/keyboard.h"
 

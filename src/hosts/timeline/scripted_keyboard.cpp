@@ -1,4 +1,4 @@
-#include "hosts/capture/scripted_keyboard.h"
+#include "hosts/timeline/scripted_keyboard.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 // loop lets a moment pass.
 #pragma once
 
-#include "hosts/capture/virtual_time.h"
+#include "hosts/timeline/virtual_time.h"
 #include "services/presenter.h"
 
 namespace spin {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "hosts/capture/virtual_time.h"
+#include "hosts/timeline/virtual_time.h"
 #include "services/clock.h"
 
 namespace spin {

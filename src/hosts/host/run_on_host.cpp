@@ -1,8 +1,7 @@
-#include "machine/run_on_host.h"
-
 #include <cstdio>
 
-#include "machine/program_system.h"
+#include "hosts/host/host.h"
+#include "hosts/host/signal_exit.h"
 #include "services/errors.h"
 
 namespace spin {
@@ -18,7 +17,11 @@ int runOnHost(Host& host, ProgramMain program) {
     std::fprintf(stderr, "%s\n", error.what());
     status = 1;
   }
-  return host.finish(status);
+  status = host.finish(status);
+  // An exit signal that came while the outputs were finished still says
+  // how the run ended.
+  if (const int signalled = exitSignalStatus(); signalled != 0) status = signalled;
+  return status;
 }
 
 }  // namespace spin

@@ -1,6 +1,7 @@
+#include "hosts/timeline/scripted_keyboard.h"
+
 #include <gtest/gtest.h>
 
-#include "hosts/capture/scripted_keyboard.h"
 #include "services/errors.h"
 
 namespace spin {

@@ -1,4 +1,21 @@
-#include "hosts/live/signal_exit.h"
+#include "hosts/host/signal_exit.h"
+
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+
+namespace spin {
+
+// No POSIX exit signals here: a Windows console run ends on Ctrl+C
+// through the console's own handler, which the Win32 host takes, and the
+// page ends a run by its stop request; nothing is ever noted.
+void installExitSignals() {}
+int exitSignalStatus() {
+  return 0;
+}
+void throwIfExitSignalled() {}
+
+}  // namespace spin
+
+#else
 
 #include <pthread.h>
 #include <unistd.h>
@@ -30,12 +47,16 @@ void watchSignals(sigset_t signals) {
 
 }  // namespace
 
-void installExitSignals(bool withHangup) {
+void installExitSignals() {
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
-  if (withHangup) sigaddset(&signals, SIGHUP);
+  // A hang-up ignored by whoever started the program (nohup) stays so.
+  struct sigaction hangup {};
+  if (sigaction(SIGHUP, nullptr, &hangup) != 0 || hangup.sa_handler != SIG_IGN) {
+    sigaddset(&signals, SIGHUP);
+  }
   // Blocked here, before the host starts its threads, so they all inherit
   // the block.
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
@@ -52,3 +73,5 @@ void throwIfExitSignalled() {
 }
 
 }  // namespace spin
+
+#endif

@@ -1,6 +1,7 @@
+#include "hosts/timeline/virtual_clock.h"
+
 #include <gtest/gtest.h>
 
-#include "hosts/capture/virtual_clock.h"
 #include "machine/timer_ticks.h"
 #include "services/errors.h"
 

@@ -1,4 +1,4 @@
-#include "hosts/capture/virtual_tone_sink.h"
+#include "hosts/timeline/virtual_tone_sink.h"
 
 namespace spin {
 

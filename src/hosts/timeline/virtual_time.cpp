@@ -1,4 +1,4 @@
-#include "hosts/capture/virtual_time.h"
+#include "hosts/timeline/virtual_time.h"
 
 #include "services/errors.h"
 

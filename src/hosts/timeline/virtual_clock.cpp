@@ -1,4 +1,4 @@
-#include "hosts/capture/virtual_clock.h"
+#include "hosts/timeline/virtual_clock.h"
 
 #include "machine/timer_ticks.h"
 

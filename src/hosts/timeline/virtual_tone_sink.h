@@ -3,7 +3,7 @@
 // sound file.
 #pragma once
 
-#include "hosts/capture/virtual_time.h"
+#include "hosts/timeline/virtual_time.h"
 #include "machine/sound/tone_sink.h"
 #include "machine/sound/tone_timeline.h"
 
