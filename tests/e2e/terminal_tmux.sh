@@ -4,6 +4,7 @@
 # status 0, and the pane is left as it was with the exit banner on it.
 # A terminal that offers 24-bit colours gets them; one that offers 256
 # gets only those.
+# shellcheck disable=SC2016 # wait_for evaluates its conditions when it tries them
 set -u
 build="${1:?usage: terminal_tmux.sh BUILD_DIR}"
 program="$build/spinkeys"

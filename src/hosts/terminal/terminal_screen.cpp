@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "hosts/capture/recording.h"
-#include "hosts/live/signal_exit.h"
+#include "hosts/host/signal_exit.h"
 
 namespace spin {
 

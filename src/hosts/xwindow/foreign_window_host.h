@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "hosts/host/host.h"
 #include "hosts/xwindow/foreign_window.h"
-#include "machine/run_on_host.h"
 
 namespace spin {
 

@@ -11,9 +11,11 @@ TEST(SaverChoices, EachChoiceGivesItsOptionTheMelodyOnlyWhereOffered) {
   EXPECT_EQ(optionsOf({false, true, false}, true), std::vector<std::string>{"-s"});
   EXPECT_EQ(optionsOf({true, true, true}, true), (std::vector<std::string>{"-i", "-s", "-m"}));
   EXPECT_EQ(optionsOf({false, false, true}, false), std::vector<std::string>{});
-  EXPECT_TRUE(offersMelody("spinsong"));
-  EXPECT_FALSE(offersMelody("spinpace"));
-  EXPECT_FALSE(offersMelody("spinkeys"));
+  constexpr DaemonSwitch melody[] = {{"melody", "Play the melody", "-m"}};
+  constexpr DaemonSwitch other[] = {{"other", "Something else", "-x"}};
+  EXPECT_TRUE(offersMelody({.daemonSwitches = melody}));
+  EXPECT_FALSE(offersMelody({.daemonSwitches = other}));
+  EXPECT_FALSE(offersMelody({}));
 }
 
 }  // namespace
