@@ -365,6 +365,23 @@ test('on a touch screen a tap ends the show, and spinkeys is steered from its ke
   await page.close();
 });
 
+test('timing=1 in the address reports the first picture and the counts on the console', async () => {
+  const page = await browser.newPage();
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+  const { pageUrl } = await import('./browser.mjs');
+  await page.goto(pageUrl('?program=spinsong&args=-i&timing=1'), { waitUntil: 'load' });
+  await waitForState(page, 'running');
+  await sleep(1000);
+  await page.keyboard.press('x');
+  await waitForState(page, 'ended');
+  assert.ok(lines.some((line) => /^first picture shown \d+\.\d ms after start$/.test(line)), lines.join('\n'));
+  const report = lines.find((line) => line.startsWith('pictures shown'));
+  const shown = Number(/^pictures shown (\d+) in ([\d.]+) s/.exec(report)?.[1]);
+  assert.ok(shown >= 10, report);
+  await page.close();
+});
+
 test('a mouse click on the picture does not end the show', async () => {
   const page = await openPage(browser, '?program=spinsong&args=-i');
   await waitForState(page, 'running');

@@ -95,7 +95,7 @@ constexpr std::array kSettings{
     SettingCheck{"SPIN_SOUND", "the live hosts", checkSound},
     SettingCheck{"SPIN_FPS", "the live hosts", checkFrameRate},
     SettingCheck{"SPIN_DISPLAY", "window, fullscreen", checkMonitor},
-    SettingCheck{"SPIN_DEBUG_TIMING", "window", checkDebugTiming},
+    SettingCheck{"SPIN_DEBUG_TIMING", "the live hosts", checkDebugTiming},
     SettingCheck{"SPIN_CLOCK", "headless", checkClock},
     SettingCheck{"SPIN_KEYS", "headless", checkKeys},
     SettingCheck{"SPIN_UNTIL", "headless", checkRunEnd},

@@ -10,6 +10,7 @@
 #include "hosts/capture/settings_reader.h"
 #include "hosts/host/signal_exit.h"
 #include "hosts/live/live_text_screen.h"
+#include "hosts/live/screen_report.h"
 #include "services/text.h"
 
 namespace spin {
@@ -48,7 +49,13 @@ void LiveHost::paceFrames(std::optional<int> framesPerSecond, int refreshRate) {
 }
 
 int LiveHost::finish(int status) {
-  if (debugTiming_) reportCounts(std::chrono::duration<double>(Steady::now() - started_).count());
+  if (debugTiming_) {
+    const double seconds = std::chrono::duration<double>(Steady::now() - started_).count();
+    const ScreenCounts* counts = screenCounts();
+    const std::string line =
+        screenReport(counts ? *counts : ScreenCounts{}, seconds, firstPictureMs_);
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
   machine_.stopSound();
   endShow();
   status = machine_.finishCaptures(status);
@@ -92,16 +99,16 @@ void LiveHost::show() {
   if (closed()) return;
   present();
   machine_.recording().poll();
-  if (!firstFrameShown_) noteFirstFrame();
+  noteShown();
 }
 
-void LiveHost::noteFirstFrame() {
-  firstFrameShown_ = true;
-  if (!debugTiming_) return;
-  const std::chrono::duration<double, std::milli> took = Steady::now() - started_;
-  char line[64];
-  std::snprintf(line, sizeof line, "first frame shown %.1f ms after start", took.count());
-  reportLine(programName_, line);
+void LiveHost::noteShown() {
+  if (firstPictureMs_) return;
+  // A screen without counts counts its first present.
+  const ScreenCounts* counts = screenCounts();
+  if (counts != nullptr && counts->shown == 0) return;
+  firstPictureMs_ = std::chrono::duration<double, std::milli>(Steady::now() - started_).count();
+  if (debugTiming_) reportLine(programName_, firstPictureReport(*firstPictureMs_));
 }
 
 }  // namespace spin

@@ -13,6 +13,7 @@
 #include "hosts/live/frame_pacer.h"
 #include "hosts/live/key_queue.h"
 #include "hosts/live/live_machine.h"
+#include "hosts/screen/screen.h"
 #include "services/presenter.h"
 
 namespace spin {
@@ -63,8 +64,12 @@ class LiveHost : public Host, private Presenter {
   virtual void endShow() {}
   // After the captures: leaves the text screen on standard output.
   virtual void leaveText();
-  // With SPIN_DEBUG_TIMING=1, at the end: what the screen did in seconds.
-  virtual void reportCounts(double /*seconds*/) const {}
+  // What the screen counted, for SPIN_DEBUG_TIMING=1 (none: nothing to
+  // report but the time).
+  virtual const ScreenCounts* screenCounts() const { return nullptr; }
+  // Notes the first picture once the screen counts one; a host that shows
+  // frames itself calls it after each.
+  void noteShown();
 
   // Frames and waits: the frame hooks of the program.
   void frameDone() override;
@@ -81,11 +86,10 @@ class LiveHost : public Host, private Presenter {
   using Steady = std::chrono::steady_clock;
 
   void show();
-  void noteFirstFrame();
 
   Steady::time_point started_;
   bool debugTiming_;
-  bool firstFrameShown_ = false;
+  std::optional<double> firstPictureMs_;
   std::string programName_;
   KeyQueue keys_;
   LiveMachine machine_;

@@ -35,6 +35,7 @@ class TerminalScreen final : public Presenter {
   // Reads the keys that came, waiting up to timeoutMs for one, and shows a
   // frame when one is due. Throws ProgramExit once an exit signal came.
   void pump(int timeoutMs);
+  const ScreenCounts& counts() const { return cells_.counts(); }
 
  private:
   void readKeys(int timeoutMs);

@@ -63,9 +63,15 @@ bool takeParameter(std::span<const std::string_view> programs, std::string_view 
     if (value != "whole" && value != "sharp" && value != "smooth") {
       return failWith(error, name, "expected whole, sharp or smooth, got " + quoted(value));
     }
+  } else if (name == "timing") {
+    // As SPIN_DEBUG_TIMING: the first picture's time and the counts, on the console.
+    if (value != "0" && value != "1") {
+      return failWith(error, name, "expected 0 or 1, got " + quoted(value));
+    }
+    settings.debugTiming = value == "1";
   } else {
     error = "unknown address parameter " + quoted(name) +
-            "; known are program, args, clock, keys, until and scale";
+            "; known are program, args, clock, keys, until, scale and timing";
     return false;
   }
   return true;

@@ -25,6 +25,7 @@ struct WebSettings {
   double clockStep = 0.001;
   std::vector<ScriptedKey> keys;  // keys=TIME=KEY ...
   std::optional<double> until;    // until=SECONDS: the run stops there
+  bool debugTiming = false;       // timing=1, as SPIN_DEBUG_TIMING=1
 };
 
 // query: the address's part after "?" (a leading "?" is skipped);

@@ -75,6 +75,7 @@ class Win32Host final : public LiveHost {
   void pumpEvents(int timeoutMs) override { screen_.pump(timeoutMs); }
   void present() override { screen_.show(machine().display); }
   bool closed() const override { return screen_.closed(); }
+  const ScreenCounts* screenCounts() const override { return &screen_.counts(); }
 
   void leaveText() override {
     if (!onConsole()) return;

@@ -37,13 +37,7 @@ class ForeignWindowHost final : public LiveHost {
   void closeScreen() override { screen_.close(); }
   void leaveText() override {}
 
-  void reportCounts(double seconds) const override {
-    const ScreenCounts& counts = screen_.counts();
-    std::fprintf(stderr, "pictures shown %llu in %.2f s, %llu drawn as %llu filled rectangles\n",
-                 static_cast<unsigned long long>(counts.shown), seconds,
-                 static_cast<unsigned long long>(counts.filled),
-                 static_cast<unsigned long long>(counts.fills));
-  }
+  const ScreenCounts* screenCounts() const override { return &screen_.counts(); }
 
   XWindowScreen screen_;
 };

@@ -51,12 +51,14 @@ TEST(WebSettings, AnyOneFixedTimeParameterTurnsTheModeOn) {
   }
 }
 
-TEST(WebSettings, TheScaleIsTheOnlyPagesOwnParameter) {
-  for (const char* query : {"scale=whole", "scale=sharp&program=spinkeys", "scale=smooth"}) {
+TEST(WebSettings, TheScaleAndTheTimingLeaveTheRunLive) {
+  for (const char* query :
+       {"scale=whole", "scale=sharp&program=spinkeys", "scale=smooth", "timing=1"}) {
     WebSettings settings;
     std::string error;
-    EXPECT_TRUE(webSettingsFromQuery(query, settings, error)) << query << ": " << error;
+    EXPECT_TRUE(webSettingsFromQuery(kPrograms, query, settings, error)) << query << ": " << error;
     EXPECT_FALSE(settings.fixedTime) << query;
+    EXPECT_EQ(settings.debugTiming, std::string_view(query) == "timing=1") << query;
   }
 }
 
@@ -76,6 +78,7 @@ TEST(WebSettings, UnknownNamesAndValuesAreRefusedWithTheirName) {
       {"until=1000000001", "address parameter \"until\""},
       {"colour=red", "unknown address parameter \"colour\""},
       {"scale=crisp", "address parameter \"scale\": expected whole, sharp or smooth"},
+      {"timing=yes", "address parameter \"timing\": expected 0 or 1"},
       {"program", "unknown program \"\""},
       {"args=%zz", "malformed %-escape"},
       {"args=%4", "malformed %-escape"},
