@@ -119,7 +119,25 @@ bool Win32Screen::makeWindow(DWORD style, DWORD extendedStyle, const RECT& rect,
     return false;
   }
   windows_.push_back(window);
+  if (kind_ == ScreenKind::kWindow) keepClientSize(window, rect);
   return true;
+}
+
+// The frame of a window on a scaled monitor is wider than the one worked
+// out before the window existed: the client area is set to the size asked
+// for, in the monitor's own pixels.
+void Win32Screen::keepClientSize(HWND window, const RECT& frame) {
+  RECT wanted{0, 0, 0, 0};
+  AdjustWindowRectEx(&wanted, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  const int clientWidth = frame.right - frame.left - (wanted.right - wanted.left);
+  const int clientHeight = frame.bottom - frame.top - (wanted.bottom - wanted.top);
+  RECT client{}, outer{};
+  GetClientRect(window, &client);
+  GetWindowRect(window, &outer);
+  const int extraWidth = clientWidth - client.right, extraHeight = clientHeight - client.bottom;
+  if (extraWidth == 0 && extraHeight == 0) return;
+  SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + extraWidth,
+               outer.bottom - outer.top + extraHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Screen::close() {
@@ -219,6 +237,17 @@ LRESULT Win32Screen::handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       EndPaint(window, &paint);
       return 0;
     }
+    case WM_DPICHANGED:
+      // Moved to a monitor of another scale: the window keeps its size in
+      // that monitor's pixels, as Windows suggests (full screens and savers
+      // cover their monitor already).
+      if (kind_ == ScreenKind::kWindow && !fullScreen_) {
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      return 0;
     case WM_CLOSE:
       ended_ = true;
       return 0;

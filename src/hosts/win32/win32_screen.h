@@ -50,6 +50,7 @@ class Win32Screen final : public Screen {
   void mouseAt(HWND window, LPARAM position);
   void toggleFullScreen();
   void followPreview();
+  void keepClientSize(HWND window, const RECT& frame);
   void drawAll(HWND window, HDC dc);
 
   KeyQueue& keys_;
