@@ -23,6 +23,7 @@ ALLOWED = {
     'hosts': ['services', 'machine', 'hosts/*'],
     'hosts/capture': ['services', 'machine'],
     'hosts/live': ['services', 'machine', 'hosts/capture'],
+    'hosts/screen': ['services', 'machine', 'hosts/live'],
     'hosts/headless': ['services', 'machine', 'hosts/capture'],
     'hosts/window': ['services', 'machine', 'hosts/capture', 'hosts/live'],
     'hosts/terminal': ['services', 'machine', 'hosts/capture', 'hosts/live'],

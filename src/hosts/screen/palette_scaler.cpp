@@ -1,0 +1,195 @@
+#include "hosts/screen/palette_scaler.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace spin {
+namespace {
+
+constexpr int kSourceWidth = 640;
+constexpr int kMaxBlockRows = 480 / PaletteScaler::kBlockSize;
+
+// Two colours mixed by shares summing to 256, each channel rounded: red
+// and blue side by side in one multiply, green in another.
+inline std::uint32_t mix2(std::uint32_t a, std::uint32_t b, std::uint32_t shareA,
+                          std::uint32_t shareB) {
+  const std::uint32_t redBlue =
+      (((a & 0xFF00FFu) * shareA + (b & 0xFF00FFu) * shareB + 0x800080u) >> 8) & 0xFF00FFu;
+  const std::uint32_t green =
+      (((a & 0xFF00u) * shareA + (b & 0xFF00u) * shareB + 0x8000u) >> 8) & 0xFF00u;
+  return redBlue | green;
+}
+
+// Channel sums of colours weighted in 65536ths, rounded back to a pixel.
+struct Sums {
+  std::uint32_t red = 0, green = 0, blue = 0;
+  void add(std::uint32_t colour, std::uint32_t weight) {
+    red += ((colour >> 16) & 0xFFu) * weight;
+    green += ((colour >> 8) & 0xFFu) * weight;
+    blue += (colour & 0xFFu) * weight;
+  }
+  std::uint32_t pixel() const {
+    return ((red + 0x8000u) >> 16) << 16 | ((green + 0x8000u) >> 16) << 8 |
+           ((blue + 0x8000u) >> 16);
+  }
+};
+
+}  // namespace
+
+Letterbox PaletteScaler::areaOf(ScaleMode mode, int outputWidth, int outputHeight) {
+  const Letterbox fitted = letterbox(outputWidth, outputHeight);
+  if (mode != ScaleMode::kWhole) return fitted;
+  const int factor = std::min(outputWidth / kSourceWidth, outputHeight / 480);
+  if (factor < 1) return fitted;
+  Letterbox box;
+  box.width = kSourceWidth * factor;
+  box.height = 480 * factor;
+  box.x = (outputWidth - box.width) / 2;
+  box.y = (outputHeight - box.height) / 2;
+  return box;
+}
+
+void PaletteScaler::prepare(ScaleMode mode, int sourceHeight, int outputWidth, int outputHeight) {
+  if (prepared_ && mode == mode_ && sourceHeight == sourceHeight_ && outputWidth == outputWidth_ &&
+      outputHeight == outputHeight_) {
+    return;
+  }
+  prepared_ = true;
+  wholeDue_ = true;
+  mode_ = mode;
+  sourceHeight_ = sourceHeight;
+  outputWidth_ = outputWidth;
+  outputHeight_ = outputHeight;
+  area_ = areaOf(mode, outputWidth, outputHeight);
+  if (mode == ScaleMode::kSmooth) {
+    columns_.makeSmooth(kSourceWidth, area_.width);
+    rows_.makeSmooth(sourceHeight, area_.height);
+  } else {
+    columns_.makeSharp(kSourceWidth, area_.width);
+    rows_.makeSharp(sourceHeight, area_.height);
+  }
+  // At most one part per run of changed blocks: half the blocks of a row.
+  rects_.reserve(static_cast<std::size_t>(kMaxBlockRows) * (kBlockColumns / 2 + 1));
+}
+
+std::span<const AreaRect> PaletteScaler::convert(const std::uint8_t* indices,
+                                                 const std::array<std::uint32_t, 16>& colours,
+                                                 const std::uint8_t* changedBlocks,
+                                                 std::uint32_t* target, std::ptrdiff_t pitch) {
+  rects_.clear();
+  if (area_.width <= 0 || area_.height <= 0) return {};
+  if (changedBlocks == nullptr || wholeDue_) {
+    rects_.push_back({0, 0, area_.width, area_.height});
+    wholeDue_ = false;
+  } else {
+    collectRects(changedBlocks);
+  }
+  for (const AreaRect& rect : rects_) convertRect(rect, indices, colours, target, pitch);
+  return rects_;
+}
+
+// Each run of changed blocks in a block row becomes the output part that
+// reads it; a part of the same columns as one of the row above that it
+// meets is merged into it, so a colour change over tall shapes stays few
+// parts.
+void PaletteScaler::collectRects(const std::uint8_t* changedBlocks) {
+  const int blockRows = (sourceHeight_ + kBlockSize - 1) / kBlockSize;
+  std::size_t aboveBegin = 0, aboveEnd = 0;
+  for (int blockRow = 0; blockRow < blockRows; ++blockRow) {
+    const int top = rows_.outBegin(blockRow * kBlockSize);
+    const int bottom = rows_.outEnd(std::min(sourceHeight_, (blockRow + 1) * kBlockSize) - 1);
+    const std::uint8_t* row = changedBlocks + static_cast<std::size_t>(blockRow) * kBlockColumns;
+    const std::size_t rowBegin = rects_.size();
+    std::size_t above = aboveBegin;
+    for (int block = 0; block < kBlockColumns;) {
+      if (row[block] == 0) {
+        ++block;
+        continue;
+      }
+      const int firstBlock = block;
+      while (block < kBlockColumns && row[block] != 0) ++block;
+      const int left = columns_.outBegin(firstBlock * kBlockSize);
+      const int right = columns_.outEnd(block * kBlockSize - 1);
+      if (top >= bottom || left >= right) continue;
+      while (above < aboveEnd && rects_[above].x < left) ++above;
+      if (above < aboveEnd && rects_[above].x == left && rects_[above].width == right - left &&
+          rects_[above].y + rects_[above].height >= top) {
+        // Moved into this row's parts: the rows above keep their order.
+        AreaRect merged = rects_[above];
+        merged.height = bottom - merged.y;
+        rects_[above].width = 0;
+        rects_.push_back(merged);
+      } else {
+        rects_.push_back({left, top, right - left, bottom - top});
+      }
+    }
+    aboveBegin = rowBegin;
+    aboveEnd = rects_.size();
+  }
+  std::erase_if(rects_, [](const AreaRect& r) { return r.width == 0; });
+}
+
+void PaletteScaler::convertRect(const AreaRect& rect, const std::uint8_t* indices,
+                                const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
+                                std::ptrdiff_t pitch) const {
+  const int right = rect.x + rect.width;
+  int copyFrom = -1;  // an output row of this part that holds the same source row whole
+  int copySource = -1;
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    std::uint32_t* out = target + y * pitch;
+    const int rowCount = rows_.count(y);
+    const int sourceRow = rows_.first(y);
+    if (rowCount == 1) {
+      if (sourceRow == copySource) {
+        std::memcpy(out + rect.x, target + copyFrom * pitch + rect.x,
+                    static_cast<std::size_t>(rect.width) * sizeof(std::uint32_t));
+        continue;
+      }
+      copyFrom = y;
+      copySource = sourceRow;
+      const std::uint8_t* source = indices + static_cast<std::size_t>(sourceRow) * kSourceWidth;
+      for (int x = rect.x; x < right; ++x) {
+        const int column = columns_.first(x);
+        const int count = columns_.count(x);
+        if (count == 1) {
+          out[x] = colours[source[column] & 15];
+        } else if (count == 2) {
+          const std::uint16_t* shares = columns_.shares(x);
+          out[x] = mix2(colours[source[column] & 15], colours[source[column + 1] & 15], shares[0],
+                        shares[1]);
+        } else {
+          Sums sums;
+          const std::uint16_t* shares = columns_.shares(x);
+          for (int k = 0; k < count; ++k) {
+            sums.add(colours[source[column + k] & 15], shares[k] * AxisTaps::kWhole);
+          }
+          out[x] = sums.pixel();
+        }
+      }
+      continue;
+    }
+    copySource = -1;
+    const std::uint16_t* rowShares = rows_.shares(y);
+    const std::uint8_t* upper = indices + static_cast<std::size_t>(sourceRow) * kSourceWidth;
+    for (int x = rect.x; x < right; ++x) {
+      const int column = columns_.first(x);
+      const int count = columns_.count(x);
+      if (count == 1 && rowCount == 2) {
+        out[x] = mix2(colours[upper[column] & 15], colours[upper[column + kSourceWidth] & 15],
+                      rowShares[0], rowShares[1]);
+        continue;
+      }
+      Sums sums;
+      const std::uint16_t* shares = columns_.shares(x);
+      for (int i = 0; i < rowCount; ++i) {
+        const std::uint8_t* source = upper + static_cast<std::size_t>(i) * kSourceWidth + column;
+        for (int k = 0; k < count; ++k) {
+          sums.add(colours[source[k] & 15], std::uint32_t{rowShares[i]} * shares[k]);
+        }
+      }
+      out[x] = sums.pixel();
+    }
+  }
+}
+
+}  // namespace spin

@@ -1,0 +1,49 @@
+#include "hosts/screen/scale_mode.h"
+
+#include <array>
+#include <utility>
+
+namespace spin {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, ScaleMode>, 3> kModes{{
+    {"whole", ScaleMode::kWhole},
+    {"sharp", ScaleMode::kSharp},
+    {"smooth", ScaleMode::kSmooth},
+}};
+
+// Long values are clipped so that the message stays one short line.
+std::string quoted(std::string_view value) {
+  constexpr std::size_t kShown = 40;
+  if (value.size() > kShown) return "\"" + std::string(value.substr(0, kShown)) + "...\"";
+  return "\"" + std::string(value) + "\"";
+}
+
+}  // namespace
+
+std::optional<ScaleMode> parseScaleMode(std::string_view name) {
+  for (const auto& [text, mode] : kModes) {
+    if (text == name) return mode;
+  }
+  return std::nullopt;
+}
+
+std::string_view scaleModeName(ScaleMode mode) {
+  for (const auto& [text, each] : kModes) {
+    if (each == mode) return text;
+  }
+  return "sharp";
+}
+
+std::optional<ScaleMode> chooseScaleMode(const std::string* hostArgument,
+                                         const char* environmentValue, std::string& error) {
+  const bool fromArgument = hostArgument != nullptr;
+  if (!fromArgument && environmentValue == nullptr) return kDefaultScaleMode;
+  const std::string_view value = fromArgument ? *hostArgument : environmentValue;
+  if (auto mode = parseScaleMode(value)) return mode;
+  error = std::string(fromArgument ? "--scale " : "SPIN_SCALE ") + quoted(value) +
+          " is no scale mode; use whole, sharp or smooth";
+  return std::nullopt;
+}
+
+}  // namespace spin
