@@ -70,6 +70,7 @@ void PaletteScaler::prepare(ScaleMode mode, int sourceHeight, int outputWidth, i
   }
   // At most one part per run of changed blocks: half the blocks of a row.
   rects_.reserve(static_cast<std::size_t>(kMaxBlockRows) * (kBlockColumns / 2 + 1));
+  shown_.reserve(static_cast<std::size_t>(kSourceWidth) * kMaxBlockRows * kBlockSize);
 }
 
 std::span<const AreaRect> PaletteScaler::convert(const std::uint8_t* indices,
@@ -80,53 +81,92 @@ std::span<const AreaRect> PaletteScaler::convert(const std::uint8_t* indices,
   if (area_.width <= 0 || area_.height <= 0) return {};
   if (changedBlocks == nullptr || wholeDue_) {
     rects_.push_back({0, 0, area_.width, area_.height});
+    convertRect(rects_.back(), indices, colours, target, pitch);
+    shown_.assign(indices, indices + static_cast<std::size_t>(kSourceWidth) * sourceHeight_);
     wholeDue_ = false;
   } else {
-    collectRects(changedBlocks);
+    convertChanged(indices, colours, changedBlocks, target, pitch);
   }
-  for (const AreaRect& rect : rects_) convertRect(rect, indices, colours, target, pitch);
+  shownColours_ = colours;
   return rects_;
 }
 
-// Each run of changed blocks in a block row becomes the output part that
-// reads it; a part of the same columns as one of the row above that it
-// meets is merged into it, so a colour change over tall shapes stays few
-// parts.
-void PaletteScaler::collectRects(const std::uint8_t* changedBlocks) {
+namespace {
+
+AreaRect unite(const AreaRect& a, const AreaRect& b) {
+  if (a.width == 0) return b;
+  if (b.width == 0) return a;
+  const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+  const int right = std::max(a.x + a.width, b.x + b.width);
+  const int bottom = std::max(a.y + a.height, b.y + b.height);
+  return {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+// A run of blocks with changed pixels in a block row becomes one part.
+void PaletteScaler::convertChanged(const std::uint8_t* indices,
+                                   const std::array<std::uint32_t, 16>& colours,
+                                   const std::uint8_t* changedBlocks, std::uint32_t* target,
+                                   std::ptrdiff_t pitch) {
+  std::uint16_t changedColours = 0;
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    if (colours[i] != shownColours_[i]) changedColours |= static_cast<std::uint16_t>(1u << i);
+  }
   const int blockRows = (sourceHeight_ + kBlockSize - 1) / kBlockSize;
-  std::size_t aboveBegin = 0, aboveEnd = 0;
   for (int blockRow = 0; blockRow < blockRows; ++blockRow) {
-    const int top = rows_.outBegin(blockRow * kBlockSize);
-    const int bottom = rows_.outEnd(std::min(sourceHeight_, (blockRow + 1) * kBlockSize) - 1);
     const std::uint8_t* row = changedBlocks + static_cast<std::size_t>(blockRow) * kBlockColumns;
-    const std::size_t rowBegin = rects_.size();
-    std::size_t above = aboveBegin;
-    for (int block = 0; block < kBlockColumns;) {
-      if (row[block] == 0) {
-        ++block;
-        continue;
-      }
-      const int firstBlock = block;
-      while (block < kBlockColumns && row[block] != 0) ++block;
-      const int left = columns_.outBegin(firstBlock * kBlockSize);
-      const int right = columns_.outEnd(block * kBlockSize - 1);
-      if (top >= bottom || left >= right) continue;
-      while (above < aboveEnd && rects_[above].x < left) ++above;
-      if (above < aboveEnd && rects_[above].x == left && rects_[above].width == right - left &&
-          rects_[above].y + rects_[above].height >= top) {
-        // Moved into this row's parts: the rows above keep their order.
-        AreaRect merged = rects_[above];
-        merged.height = bottom - merged.y;
-        rects_[above].width = 0;
-        rects_.push_back(merged);
-      } else {
-        rects_.push_back({left, top, right - left, bottom - top});
+    AreaRect run;
+    for (int block = 0; block < kBlockColumns; ++block) {
+      const AreaRect part = row[block] == 0 ? AreaRect{}
+                                            : convertBlock(block, blockRow, changedColours, indices,
+                                                           colours, target, pitch);
+      if (part.width != 0) {
+        run = unite(run, part);
+      } else if (run.width != 0) {
+        rects_.push_back(run);
+        run = {};
       }
     }
-    aboveBegin = rowBegin;
-    aboveEnd = rects_.size();
+    if (run.width != 0) rects_.push_back(run);
   }
-  std::erase_if(rects_, [](const AreaRect& r) { return r.width == 0; });
+}
+
+// Each run of changed pixels in a source row of the block: the output
+// pixels that read them, worked out again.
+AreaRect PaletteScaler::convertBlock(int blockColumn, int blockRow, std::uint16_t changedColours,
+                                     const std::uint8_t* indices,
+                                     const std::array<std::uint32_t, 16>& colours,
+                                     std::uint32_t* target, std::ptrdiff_t pitch) {
+  AreaRect covered;
+  const int left = blockColumn * kBlockSize;
+  const int bottom = std::min(sourceHeight_, (blockRow + 1) * kBlockSize);
+  for (int y = blockRow * kBlockSize; y < bottom; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * kSourceWidth + left;
+    const std::uint8_t* now = indices + at;
+    std::uint8_t* before = shown_.data() + at;
+    unsigned changed = 0;
+    for (int k = 0; k < kBlockSize; ++k) {
+      if (now[k] != before[k] || ((changedColours >> (now[k] & 15)) & 1u) != 0) changed |= 1u << k;
+    }
+    if (changed == 0) continue;
+    std::memcpy(before, now, kBlockSize);
+    const int top = rows_.outBegin(y), height = rows_.outEnd(y) - top;
+    for (int k = 0; k < kBlockSize;) {
+      if ((changed >> k & 1u) == 0) {
+        ++k;
+        continue;
+      }
+      const int first = k;
+      while (k < kBlockSize && (changed >> k & 1u) != 0) ++k;
+      const int x = columns_.outBegin(left + first);
+      const AreaRect part{x, top, columns_.outEnd(left + k - 1) - x, height};
+      if (part.width <= 0 || part.height <= 0) continue;
+      convertRect(part, indices, colours, target, pitch);
+      covered = unite(covered, part);
+    }
+  }
+  return covered;
 }
 
 void PaletteScaler::convertRect(const AreaRect& rect, const std::uint8_t* indices,

@@ -1,8 +1,9 @@
 // The emulated picture of palette indices scaled straight to 32-bit output
 // pixels in one of the scale modes, at any output size. Only the output
-// pixels over changed source blocks are worked out again; the blocks are
-// those the display marks (pixels written, or colours changed), so a
-// palette slide redoes only the blocks holding a slid colour.
+// pixels over changed source pixels are worked out again: in the blocks
+// the display marks (pixels written, or colours changed), the pixels whose
+// index or whose colour differs from the last picture, so a palette slide
+// redoes only the points in a slid colour.
 #pragma once
 
 #include <array>
@@ -46,16 +47,25 @@ class PaletteScaler {
   // indices: 640 x sourceHeight, row-major. colours: the 16 attributes as
   // output pixels, any format with 8-bit channels in the low three bytes
   // (the top byte comes out 0). changedBlocks: kBlockColumns x block rows,
-  // non-zero where the block changed since the last convert; nullptr for
-  // everything. target: the area's pixels, pitch pixels from row to row.
-  // Returns the parts of the area written, valid until the next call.
+  // non-zero where the block may have changed since the last convert;
+  // nullptr for everything. target: the area's pixels, pitch pixels from
+  // row to row, as the last convert left them. Returns the parts of the
+  // area that may have changed, valid until the next call: one for each
+  // run of blocks with a changed pixel, over all it changed.
   std::span<const AreaRect> convert(const std::uint8_t* indices,
                                     const std::array<std::uint32_t, 16>& colours,
                                     const std::uint8_t* changedBlocks, std::uint32_t* target,
                                     std::ptrdiff_t pitch);
 
  private:
-  void collectRects(const std::uint8_t* changedBlocks);
+  void convertChanged(const std::uint8_t* indices, const std::array<std::uint32_t, 16>& colours,
+                      const std::uint8_t* changedBlocks, std::uint32_t* target,
+                      std::ptrdiff_t pitch);
+  // Works out the output of the changed pixels of one block; returns the
+  // part of the area they cover (empty for none).
+  AreaRect convertBlock(int blockColumn, int blockRow, std::uint16_t changedColours,
+                        const std::uint8_t* indices, const std::array<std::uint32_t, 16>& colours,
+                        std::uint32_t* target, std::ptrdiff_t pitch);
   void convertRect(const AreaRect& rect, const std::uint8_t* indices,
                    const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
                    std::ptrdiff_t pitch) const;
@@ -66,6 +76,9 @@ class PaletteScaler {
   Letterbox area_;
   AxisTaps columns_, rows_;
   std::vector<AreaRect> rects_;  // reserved for the most a picture can have
+  // The source and its colours as last converted.
+  std::vector<std::uint8_t> shown_;
+  std::array<std::uint32_t, 16> shownColours_{};
 };
 
 }  // namespace spin

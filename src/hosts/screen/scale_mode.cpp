@@ -15,8 +15,11 @@ constexpr std::array<std::pair<std::string_view, ScaleMode>, 3> kModes{{
 // Long values are clipped so that the message stays one short line.
 std::string quoted(std::string_view value) {
   constexpr std::size_t kShown = 40;
-  if (value.size() > kShown) return "\"" + std::string(value.substr(0, kShown)) + "...\"";
-  return "\"" + std::string(value) + "\"";
+  std::string text(1, '"');
+  text.append(value.substr(0, kShown));
+  if (value.size() > kShown) text.append("...");
+  text.push_back('"');
+  return text;
 }
 
 }  // namespace
@@ -39,10 +42,11 @@ std::optional<ScaleMode> chooseScaleMode(const std::string* hostArgument,
                                          const char* environmentValue, std::string& error) {
   const bool fromArgument = hostArgument != nullptr;
   if (!fromArgument && environmentValue == nullptr) return kDefaultScaleMode;
-  const std::string_view value = fromArgument ? *hostArgument : environmentValue;
+  const std::string_view value =
+      fromArgument ? std::string_view(*hostArgument) : std::string_view(environmentValue);
   if (auto mode = parseScaleMode(value)) return mode;
-  error = std::string(fromArgument ? "--scale " : "SPIN_SCALE ") + quoted(value) +
-          " is no scale mode; use whole, sharp or smooth";
+  error = fromArgument ? "--scale " : "SPIN_SCALE ";
+  error.append(quoted(value)).append(" is no scale mode; use whole, sharp or smooth");
   return std::nullopt;
 }
 

@@ -255,8 +255,9 @@ TEST(PaletteScaler, ChangedBlocksKeepTheAreaExact) {
   }
 }
 
-// One point's colour changed: only the output over its block is redone.
-TEST(PaletteScaler, ColourChangeRedoesOnlyTheBlocksHoldingIt) {
+// One point's colour changed: only the output over that point is redone,
+// although the display marks its whole block.
+TEST(PaletteScaler, ColourChangeRedoesOnlyThePointsInIt) {
   EmulatedDisplay display;
   display.setMode(12, 0, 0);
   display.drawArc(100, 200, 0, 0, 0, 5);
@@ -266,8 +267,8 @@ TEST(PaletteScaler, ColourChangeRedoesOnlyTheBlocksHoldingIt) {
   display.setPaletteEntry(5, 0x3F);
   const auto rects = screen.present(display, scaler, ScaleMode::kSharp, 1920, 1080);
   ASSERT_EQ(rects.size(), 1u);
-  // Block 96..103 x 200..207 at 2.25: columns 216..234, rows 450..467.
-  EXPECT_EQ(rects[0], (AreaRect{216, 450, 18, 18}));
+  // Source pixel 100 covers output [225, 227.25) at 2.25, row 200 [450, 452.25).
+  EXPECT_EQ(rects[0], (AreaRect{225, 450, 3, 3}));
   const auto again = screen.present(display, scaler, ScaleMode::kSharp, 1920, 1080);
   EXPECT_TRUE(again.empty());
 }
