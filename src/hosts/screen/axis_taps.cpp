@@ -13,17 +13,23 @@ void AxisTaps::start(int sourceSize, int outSize) {
   outEnd_.assign(static_cast<std::size_t>(sourceSize), 0);
 }
 
-// Taps of one output position are added in source order; a share that
-// rounds to nothing is left out.
+// Taps of one output position are added in source order, and stay
+// consecutive: a share that rounds to nothing is left out only at either
+// end (it happens inside only when shrinking more than 256 times).
 void AxisTaps::add(int at, int source, std::uint32_t share) {
-  if (share == 0) return;
-  if (tapsAt_.back() == static_cast<int>(shares_.size())) first_[at] = source;
+  const bool firstTap = tapsAt_.back() == static_cast<int>(shares_.size());
+  if (share == 0 && firstTap) return;
+  if (firstTap) first_[at] = source;
   shares_.push_back(static_cast<std::uint16_t>(share));
+  if (share == 0) return;
   outBegin_[source] = std::min(outBegin_[source], at);
   outEnd_[source] = std::max(outEnd_[source], at + 1);
 }
 
 void AxisTaps::finish() {
+  while (shares_.size() > static_cast<std::size_t>(tapsAt_.back()) && shares_.back() == 0) {
+    shares_.pop_back();
+  }
   tapsAt_.push_back(static_cast<int>(shares_.size()));
 }
 

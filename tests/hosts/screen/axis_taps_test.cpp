@@ -58,11 +58,12 @@ TEST(AxisTaps, SmoothSharesFollowTheCentre) {
   }
 }
 
-// Every output position's shares sum to the whole, and the output range a
-// source position names is exactly where it has a share.
+// Every output position's shares sum to the whole over consecutive source
+// positions, and the output range a source position names is exactly
+// where it has a share.
 TEST(AxisTaps, SharesSumToWholeAndRangesMatch) {
   for (const auto& [source, out] : std::vector<std::pair<int, int>>{
-           {640, 1024}, {480, 1080}, {350, 1080}, {400, 2160}, {640, 2880}, {480, 200}}) {
+           {640, 1024}, {480, 1080}, {350, 1080}, {400, 2160}, {640, 2880}, {480, 200}, {640, 2}}) {
     for (int smooth = 0; smooth < 2; ++smooth) {
       AxisTaps axis;
       smooth ? axis.makeSmooth(source, out) : axis.makeSharp(source, out);
@@ -71,7 +72,7 @@ TEST(AxisTaps, SharesSumToWholeAndRangesMatch) {
         int sum = 0;
         for (const auto& [s, share] : tapsOf(axis, at)) {
           sum += share;
-          EXPECT_GT(share, 0);
+          if (share == 0) continue;  // inside, when shrinking more than 256 times
           begin[s] = std::min(begin[s], at);
           end[s] = std::max(end[s], at + 1);
         }

@@ -158,6 +158,15 @@ TEST(PaletteScaler, WholePictureEqualsFullConversion) {
   }
 }
 
+TEST(PaletteScaler, NoAreaWritesNothing) {
+  const std::vector<std::uint8_t> indices(640 * 480, 3);
+  for (const auto& [width, height] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{-5, 100}}) {
+    PaletteScaler scaler;
+    scaler.prepare(ScaleMode::kSharp, 480, width, height);
+    EXPECT_TRUE(scaler.convert(indices.data(), {}, nullptr, nullptr, 0).empty());
+  }
+}
+
 // What a screen keeps between pictures: the display's last change, the
 // colours it showed, and the area's pixels.
 struct Presented {
