@@ -93,6 +93,14 @@ std::span<const AreaRect> PaletteScaler::convert(const std::uint8_t* indices,
 
 namespace {
 
+// What putting a part costs beyond its pixels, in pixels: a request, its
+// clipping and its start.
+constexpr std::int64_t kPartCost = 1024;
+
+std::int64_t pixelsOf(const AreaRect& r) {
+  return static_cast<std::int64_t>(r.width) * r.height;
+}
+
 AreaRect unite(const AreaRect& a, const AreaRect& b) {
   if (a.width == 0) return b;
   if (b.width == 0) return a;
@@ -104,7 +112,8 @@ AreaRect unite(const AreaRect& a, const AreaRect& b) {
 
 }  // namespace
 
-// A run of blocks with changed pixels in a block row becomes one part.
+// Blocks with changed pixels side by side in a block row become one part
+// where that adds fewer pixels than a part of its own costs to put.
 void PaletteScaler::convertChanged(const std::uint8_t* indices,
                                    const std::array<std::uint32_t, 16>& colours,
                                    const std::uint8_t* changedBlocks, std::uint32_t* target,
@@ -121,11 +130,17 @@ void PaletteScaler::convertChanged(const std::uint8_t* indices,
       const AreaRect part = row[block] == 0 ? AreaRect{}
                                             : convertBlock(block, blockRow, changedColours, indices,
                                                            colours, target, pitch);
-      if (part.width != 0) {
-        run = unite(run, part);
-      } else if (run.width != 0) {
-        rects_.push_back(run);
+      if (part.width == 0) {
+        if (run.width != 0) rects_.push_back(run);
         run = {};
+        continue;
+      }
+      const AreaRect united = unite(run, part);
+      if (pixelsOf(united) <= pixelsOf(run) + pixelsOf(part) + kPartCost) {
+        run = united;
+      } else {
+        rects_.push_back(run);
+        run = part;
       }
     }
     if (run.width != 0) rects_.push_back(run);
