@@ -1,6 +1,7 @@
 #include "hosts/screen/palette_scaler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace spin {
@@ -93,6 +94,18 @@ std::span<const AreaRect> PaletteScaler::convert(const std::uint8_t* indices,
 
 namespace {
 
+// Bit k set where byte k of x (in memory order) is not zero.
+static_assert(PaletteScaler::kBlockSize == 8, "a block row is read as one 64-bit word");
+inline unsigned nonZeroBytes(std::uint64_t x) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const std::uint64_t high = (((x & kLow7) + kLow7) | x) & ~kLow7;
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<unsigned>(((high >> 7) * 0x0102040810204080ull) >> 56);
+  } else {
+    return static_cast<unsigned>(((high >> 7) * 0x8040201008040201ull) >> 56);
+  }
+}
+
 // What putting a part costs beyond its pixels, in pixels: a request, its
 // clipping and its start.
 constexpr std::int64_t kPartCost = 1024;
@@ -160,9 +173,18 @@ AreaRect PaletteScaler::convertBlock(int blockColumn, int blockRow, std::uint16_
     const std::size_t at = static_cast<std::size_t>(y) * kSourceWidth + left;
     const std::uint8_t* now = indices + at;
     std::uint8_t* before = shown_.data() + at;
-    unsigned changed = 0;
-    for (int k = 0; k < kBlockSize; ++k) {
-      if (now[k] != before[k] || ((changedColours >> (now[k] & 15)) & 1u) != 0) changed |= 1u << k;
+    std::uint64_t nowBytes = 0, beforeBytes = 0;
+    std::memcpy(&nowBytes, now, sizeof nowBytes);
+    std::memcpy(&beforeBytes, before, sizeof beforeBytes);
+    unsigned changed = nonZeroBytes(nowBytes ^ beforeBytes);
+    if (changedColours != 0) {
+      // Mostly background, whose colour seldom changes: only the others are looked up.
+      unsigned others = ((changedColours & 1u) != 0 ? 0xFFu : nonZeroBytes(nowBytes)) & ~changed;
+      while (others != 0) {
+        const int k = std::countr_zero(others);
+        others &= others - 1;
+        if (((changedColours >> (now[k] & 15)) & 1u) != 0) changed |= 1u << k;
+      }
     }
     if (changed == 0) continue;
     std::memcpy(before, now, kBlockSize);
