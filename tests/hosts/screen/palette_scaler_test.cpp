@@ -233,8 +233,9 @@ TEST(PaletteScaler, ChangedBlocksKeepTheAreaExact) {
         if (picture % 3 == 1) {
           // 6-bit levels in the 640 x 480 mode, one of 64 colours in the other.
           const auto level = static_cast<std::int32_t>(random() % 0x40);
-          display.setPaletteEntry(static_cast<int>(random() % 15 + 1),
-                                  display.height() == 480 ? level * 0x10101 : level);
+          // Now and then the background's colour, which nearly every pixel holds.
+          const int attribute = picture == 7 ? 0 : static_cast<int>(random() % 15 + 1);
+          display.setPaletteEntry(attribute, display.height() == 480 ? level * 0x10101 : level);
         }
         if (picture >= 12) display.copyPage(1, 0);
       }
