@@ -19,20 +19,25 @@
 #           kind of window
 #
 # Usage: tools/measure_screens.sh [-t SECONDS] [-r ROUNDS] [-S "WxH ..."]
-#                                 [-y "SAVER ARGS"] PROGRAM [ARGUMENTS...]
+#                                 [-y "SAVER ARGS"] [-k KEYS] PROGRAM [ARGUMENTS...]
 #   -t  seconds measured per case (default 10)
 #   -r  rounds (default 3)
 #   -S  sizes (default the seven of the README)
 #   -y  the saver beside it, of /usr/libexec/xscreensaver (default "qix")
-# Example: tools/measure_screens.sh -t 5 -S "1920x1080 3840x2160" build/spinsong -i
+#   -k  keys pressed at the start of the full screen (X key names as xdotool
+#       takes them); the other ways get no keys
+# Examples: tools/measure_screens.sh -t 5 -S "1920x1080 3840x2160" build/spinsong -i
+#           tools/measure_screens.sh -k "equal s s s s s s s" build/spinkeys -i
 set -euo pipefail
 
 seconds=10
 rounds=3
 sizes="1366x768 1440x900 1920x1080 1920x1200 2256x1504 2560x1440 3840x2160"
 yardstick="qix"
-while getopts "t:r:S:y:" option; do
+keys=""
+while getopts "t:r:S:y:k:" option; do
   case $option in
+    k) keys=$OPTARG ;;
     t) seconds=$OPTARG ;;
     r) rounds=$OPTARG ;;
     S) sizes=$OPTARG ;;
@@ -42,7 +47,7 @@ while getopts "t:r:S:y:" option; do
 done
 shift $((OPTIND - 1))
 [ $# -ge 1 ] || {
-  sed -n '2,27p' "$0"
+  sed -n '2,30p' "$0"
   exit 2
 }
 program=$(realpath "$1")
@@ -53,8 +58,8 @@ arguments=("$@")
   exit 2
 }
 here=$(cd "$(dirname "$0")/.." && pwd)
-bash "$here/tools/install_deps.sh" xvfb xscreensaver xscreensaver-data-extra gcc libx11-dev \
-  libxext-dev
+bash "$here/tools/install_deps.sh" xvfb xscreensaver xscreensaver-data-extra xdotool gcc \
+  libx11-dev libxext-dev
 saver_dir=/usr/libexec/xscreensaver
 read -r -a saver <<<"$yardstick"
 [ -x "$saver_dir/${saver[0]}" ] || {
@@ -195,6 +200,23 @@ close_own_window() {
   wait "$own_pid" 2>/dev/null || true
 }
 
+# The keys, into the newest window of process $1.
+press_keys() {
+  local window="" key
+  for _ in $(seq 50); do
+    window=$(DISPLAY=$display xdotool search --pid "$1" 2>/dev/null | tail -n 1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || return 0
+  sleep 1
+  DISPLAY=$display xdotool windowfocus "$window" 2>/dev/null || true
+  for key in $keys; do
+    DISPLAY=$display xdotool key --window "$window" "$key"
+    sleep 0.1
+  done
+}
+
 # The hack the daemon runs, once it runs.
 daemon_hack() {
   local path=$1 pid=""
@@ -216,6 +238,7 @@ run_case() {
       DISPLAY=$display SPIN_HOST=fullscreen SPIN_SOUND=0 SPIN_FPS=60 SPIN_DEBUG_TIMING=1 \
         "$program" "${arguments[@]}" 2>"$work/program.err" &
       pid=$!
+      [ -n "$keys" ] && press_keys "$pid"
       measure_running "$pid"
       memory=$(awk '/^VmHWM/ { printf "%.0f", $2 / 1024 }' "/proc/$pid/status" 2>/dev/null || true)
       stop "$pid"
