@@ -35,6 +35,35 @@ struct Sums {
   }
 };
 
+// Bit k set where byte k of x (in memory order) is not zero.
+static_assert(PaletteScaler::kBlockSize == 8, "a block row is read as one 64-bit word");
+inline unsigned nonZeroBytes(std::uint64_t x) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const std::uint64_t high = (((x & kLow7) + kLow7) | x) & ~kLow7;
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<unsigned>(((high >> 7) * 0x0102040810204080ull) >> 56);
+  } else {
+    return static_cast<unsigned>(((high >> 7) * 0x8040201008040201ull) >> 56);
+  }
+}
+
+// What putting a part costs beyond its pixels, in pixels: a request, its
+// clipping and its start.
+constexpr std::int64_t kPartCost = 1024;
+
+std::int64_t pixelsOf(const AreaRect& r) {
+  return static_cast<std::int64_t>(r.width) * r.height;
+}
+
+AreaRect unite(const AreaRect& a, const AreaRect& b) {
+  if (a.width == 0) return b;
+  if (b.width == 0) return a;
+  const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+  const int right = std::max(a.x + a.width, b.x + b.width);
+  const int bottom = std::max(a.y + a.height, b.y + b.height);
+  return {left, top, right - left, bottom - top};
+}
+
 }  // namespace
 
 Letterbox PaletteScaler::areaOf(ScaleMode mode, int outputWidth, int outputHeight) {
@@ -69,8 +98,8 @@ void PaletteScaler::prepare(ScaleMode mode, int sourceHeight, int outputWidth, i
     columns_.makeSharp(kSourceWidth, area_.width);
     rows_.makeSharp(sourceHeight, area_.height);
   }
-  // At most one part per run of changed blocks: half the blocks of a row.
-  rects_.reserve(static_cast<std::size_t>(kMaxBlockRows) * (kBlockColumns / 2 + 1));
+  // At most one part a block.
+  rects_.reserve(static_cast<std::size_t>(kMaxBlockRows) * kBlockColumns);
   shown_.reserve(static_cast<std::size_t>(kSourceWidth) * kMaxBlockRows * kBlockSize);
 }
 
@@ -91,39 +120,6 @@ std::span<const AreaRect> PaletteScaler::convert(const std::uint8_t* indices,
   shownColours_ = colours;
   return rects_;
 }
-
-namespace {
-
-// Bit k set where byte k of x (in memory order) is not zero.
-static_assert(PaletteScaler::kBlockSize == 8, "a block row is read as one 64-bit word");
-inline unsigned nonZeroBytes(std::uint64_t x) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  const std::uint64_t high = (((x & kLow7) + kLow7) | x) & ~kLow7;
-  if constexpr (std::endian::native == std::endian::little) {
-    return static_cast<unsigned>(((high >> 7) * 0x0102040810204080ull) >> 56);
-  } else {
-    return static_cast<unsigned>(((high >> 7) * 0x8040201008040201ull) >> 56);
-  }
-}
-
-// What putting a part costs beyond its pixels, in pixels: a request, its
-// clipping and its start.
-constexpr std::int64_t kPartCost = 1024;
-
-std::int64_t pixelsOf(const AreaRect& r) {
-  return static_cast<std::int64_t>(r.width) * r.height;
-}
-
-AreaRect unite(const AreaRect& a, const AreaRect& b) {
-  if (a.width == 0) return b;
-  if (b.width == 0) return a;
-  const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-  const int right = std::max(a.x + a.width, b.x + b.width);
-  const int bottom = std::max(a.y + a.height, b.y + b.height);
-  return {left, top, right - left, bottom - top};
-}
-
-}  // namespace
 
 // Blocks with changed pixels side by side in a block row become one part
 // where that adds fewer pixels than a part of its own costs to put.
