@@ -48,7 +48,8 @@ inline unsigned nonZeroBytes(std::uint64_t x) {
 }
 
 // What putting a part costs beyond its pixels, in pixels: a request, its
-// clipping and its start.
+// clipping and its start (a shared-memory put on a software X server costs
+// about 0.6 us besides 0.8 ns a pixel, and the client pays for the request).
 constexpr std::int64_t kPartCost = 1024;
 
 std::int64_t pixelsOf(const AreaRect& r) {
