@@ -47,6 +47,10 @@ inline unsigned nonZeroBytes(std::uint64_t x) {
   }
 }
 
+// Parts at least this wide mix rows before columns (the small parts over
+// single changed points go pixel by pixel).
+constexpr int kMixColumnsFrom = 32;
+
 // What putting a part costs beyond its pixels, in pixels: a request, its
 // clipping and its start (a shared-memory put on a software X server costs
 // about 0.6 us besides 0.8 ns a pixel, and the client pays for the request).
@@ -102,6 +106,8 @@ void PaletteScaler::prepare(ScaleMode mode, int sourceHeight, int outputWidth, i
   // At most one part a block.
   rects_.reserve(static_cast<std::size_t>(kMaxBlockRows) * kBlockColumns);
   shown_.reserve(static_cast<std::size_t>(kSourceWidth) * kMaxBlockRows * kBlockSize);
+  mixedRedBlue_.resize(kSourceWidth);
+  mixedGreen_.resize(kSourceWidth);
 }
 
 std::span<const AreaRect> PaletteScaler::convert(const std::uint8_t* indices,
@@ -205,7 +211,7 @@ AreaRect PaletteScaler::convertBlock(int blockColumn, int blockRow, std::uint16_
 
 void PaletteScaler::convertRect(const AreaRect& rect, const std::uint8_t* indices,
                                 const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
-                                std::ptrdiff_t pitch) const {
+                                std::ptrdiff_t pitch) {
   const int right = rect.x + rect.width;
   int copyFrom = -1;  // an output row of this part that holds the same source row whole
   int copySource = -1;
@@ -245,6 +251,10 @@ void PaletteScaler::convertRect(const AreaRect& rect, const std::uint8_t* indice
     copySource = -1;
     const std::uint16_t* rowShares = rows_.shares(y);
     const std::uint8_t* upper = indices + static_cast<std::size_t>(sourceRow) * kSourceWidth;
+    if (rect.width >= kMixColumnsFrom) {
+      mixRowsThenColumns(rect, upper, rowCount, rowShares, colours, out);
+      continue;
+    }
     for (int x = rect.x; x < right; ++x) {
       const int column = columns_.first(x);
       const int count = columns_.count(x);
@@ -263,6 +273,45 @@ void PaletteScaler::convertRect(const AreaRect& rect, const std::uint8_t* indice
       }
       out[x] = sums.pixel();
     }
+  }
+}
+
+// The source rows mixed first, unrounded, for the source columns the part
+// reads; then each output pixel mixes those columns. The sums are the same
+// as pixel by pixel, with fewer multiplies: red and blue share one 64-bit
+// word (32 bits each, room for 255 * 65536), green has one of its own.
+void PaletteScaler::mixRowsThenColumns(const AreaRect& rect, const std::uint8_t* upper,
+                                       int rowCount, const std::uint16_t* rowShares,
+                                       const std::array<std::uint32_t, 16>& colours,
+                                       std::uint32_t* out) {
+  const int right = rect.x + rect.width;
+  const int firstColumn = columns_.first(rect.x);
+  const int endColumn = columns_.first(right - 1) + columns_.count(right - 1);
+  for (int column = firstColumn; column < endColumn; ++column) {
+    std::uint64_t redBlue = 0;
+    std::uint32_t green = 0;
+    for (int i = 0; i < rowCount; ++i) {
+      const std::uint32_t colour = colours[upper[i * kSourceWidth + column] & 15];
+      const std::uint32_t share = rowShares[i];
+      redBlue += ((std::uint64_t{colour >> 16 & 0xFFu} << 32) | (colour & 0xFFu)) * share;
+      green += (colour >> 8 & 0xFFu) * share;
+    }
+    mixedRedBlue_[column] = redBlue;
+    mixedGreen_[column] = green;
+  }
+  for (int x = rect.x; x < right; ++x) {
+    const int column = columns_.first(x);
+    const int count = columns_.count(x);
+    const std::uint16_t* shares = columns_.shares(x);
+    std::uint64_t redBlue = 0;
+    std::uint32_t green = 0;
+    for (int k = 0; k < count; ++k) {
+      redBlue += mixedRedBlue_[column + k] * shares[k];
+      green += mixedGreen_[column + k] * shares[k];
+    }
+    const auto red = static_cast<std::uint32_t>(((redBlue >> 32) + 0x8000u) >> 16);
+    const auto blue = static_cast<std::uint32_t>(((redBlue & 0xFFFFFFFFu) + 0x8000u) >> 16);
+    out[x] = red << 16 | ((green + 0x8000u) >> 16) << 8 | blue;
   }
 }
 

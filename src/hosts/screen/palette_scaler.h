@@ -68,7 +68,11 @@ class PaletteScaler {
                         std::uint32_t* target, std::ptrdiff_t pitch);
   void convertRect(const AreaRect& rect, const std::uint8_t* indices,
                    const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
-                   std::ptrdiff_t pitch) const;
+                   std::ptrdiff_t pitch);
+  // One output row of a part that mixes source rows.
+  void mixRowsThenColumns(const AreaRect& rect, const std::uint8_t* upper, int rowCount,
+                          const std::uint16_t* rowShares,
+                          const std::array<std::uint32_t, 16>& colours, std::uint32_t* out);
 
   ScaleMode mode_ = kDefaultScaleMode;
   int sourceHeight_ = 0, outputWidth_ = 0, outputHeight_ = 0;
@@ -79,6 +83,9 @@ class PaletteScaler {
   // The source and its colours as last converted.
   std::vector<std::uint8_t> shown_;
   std::array<std::uint32_t, 16> shownColours_{};
+  // Source rows mixed for one output row, per source column.
+  std::vector<std::uint64_t> mixedRedBlue_;
+  std::vector<std::uint32_t> mixedGreen_;
 };
 
 }  // namespace spin
