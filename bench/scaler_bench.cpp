@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "hosts/headless/headless_host.h"
+#include "hosts/screen/change_tracker.h"
 #include "hosts/screen/palette_scaler.h"
 #include "programs/programs.h"
 #include "saver/features/melody.h"
 #include "saver/frame_loop.h"
-#include "saver/frame_step.h"
 #include "saver/saver_run.h"
 #include "saver/screens.h"
 #include "saver/slide_table.h"
@@ -41,16 +41,6 @@ struct Show {
   SaverRun run;
 };
 
-std::array<std::uint32_t, 16> colourPixels(const EmulatedDisplay& display) {
-  const auto palette = display.shownPalette();
-  std::array<std::uint32_t, 16> colours{};
-  for (std::size_t i = 0; i < 16; ++i) {
-    colours[i] =
-        std::uint32_t{palette[i].r} << 16 | std::uint32_t{palette[i].g} << 8 | palette[i].b;
-  }
-  return colours;
-}
-
 // range(0), range(1): the output size; range(2): 1 for the sliding show.
 void scaleFrame(benchmark::State& state, ScaleMode mode, bool whole) {
   Show show(state.range(2) != 0);
@@ -58,40 +48,31 @@ void scaleFrame(benchmark::State& state, ScaleMode mode, bool whole) {
   PaletteScaler scaler;
   scaler.prepare(mode, display.height(), static_cast<int>(state.range(0)),
                  static_cast<int>(state.range(1)));
-  const Letterbox area = scaler.area();
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.width) * area.height);
-  std::vector<std::uint8_t> blocks;
-  std::uint64_t since = display.changeCount();
-  auto colours = colourPixels(display);
-  scaler.convert(display.shownPixels(), colours, nullptr, pixels.data(), area.width);
+  const FitRect area = scaler.area();
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.w) * area.h);
+  // What changed, as the screens work it out.
+  ChangeTracker tracker;
+  auto colours = packedColours(display.shownPalette());
+  tracker.collect(display, colours, true);
+  scaler.convert(display.shownPixels(), colours, nullptr, pixels.data(), area.w);
   double rects = 0, covered = 0;
   for (auto _ : state) {
     state.PauseTiming();
     runOneFrame(show.run);
     state.ResumeTiming();
-    const auto now = colourPixels(display);
-    const std::uint8_t* marked = nullptr;
-    if (!whole) {
-      std::uint16_t changedIndices = 0;
-      for (int i = 0; i < 16; ++i) {
-        if (now[i] != colours[i]) changedIndices |= static_cast<std::uint16_t>(1u << i);
-      }
-      display.markChangedBlocks(since, changedIndices, blocks);
-      marked = blocks.data();
-    }
-    since = display.changeCount();
-    colours = now;
-    for (const AreaRect& r :
-         scaler.convert(display.shownPixels(), colours, marked, pixels.data(), area.width)) {
+    colours = packedColours(display.shownPalette());
+    tracker.collect(display, colours, whole);
+    const std::uint8_t* marked = tracker.whole() ? nullptr : tracker.blocks().data();
+    for (const FitRect& r :
+         scaler.convert(display.shownPixels(), colours, marked, pixels.data(), area.w)) {
       ++rects;
-      covered += static_cast<double>(r.width) * r.height;
+      covered += static_cast<double>(r.w) * r.h;
     }
     benchmark::DoNotOptimize(pixels.data());
   }
   state.counters["rects"] = benchmark::Counter(rects, benchmark::Counter::kAvgIterations);
-  state.counters["area%"] =
-      benchmark::Counter(100 * covered / (static_cast<double>(area.width) * area.height),
-                         benchmark::Counter::kAvgIterations);
+  state.counters["area%"] = benchmark::Counter(
+      100 * covered / (static_cast<double>(area.w) * area.h), benchmark::Counter::kAvgIterations);
 }
 
 void sharpWhole(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "hosts/capture/host_messages.h"
+#include "hosts/capture/settings_reader.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/host.h"
 #include "hosts/host_arguments.h"
@@ -18,8 +19,8 @@
 #else
 #include "hosts/screen/scale_mode.h"
 #include "hosts/terminal/terminal_host.h"
-#include "hosts/window/foreign_window_host.h"
 #include "hosts/window/window_host.h"
+#include "hosts/xwindow/foreign_window_host.h"
 #endif
 #include "services/text.h"
 
@@ -109,15 +110,11 @@ std::string hostNames() {
 
 }  // namespace
 
-std::span<const HostKind> hostTable() {
-  return kHosts;
-}
-
 int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** argv) {
   const std::string name = programNameOf(argc, argv);
 #ifdef _WIN32
   // A screen saver's own arguments (/s, /p, /c) say how it runs.
-  if (const auto status = runAsScreenSaver(program, argc, argv)) return *status;
+  if (const auto status = runAsScreenSaver(program, about, argc, argv)) return *status;
 #endif
   SplitArguments split = splitHostArguments(argc, argv, kHostOptions);
   if (!split.error.empty()) return failWith(name, split.error);
@@ -137,9 +134,12 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
 #endif
   argc = split.argc();
   argv = split.argv();
+  std::string error;
+  // Every set setting is checked whichever host runs: one that host ignores
+  // may be wrong for the next.
+  if (!checkEverySettingInEnvironment(error)) return failWith(name, error);
   const char* setting = std::getenv("SPIN_HOST");
   const std::string_view hostName = setting == nullptr ? "" : setting;
-  std::string error;
   if (!hostName.empty()) {
     for (const HostKind& kind : kHosts) {
       if (kind.name != hostName) continue;
@@ -148,7 +148,7 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
       return runOnHost(*host, program);
     }
     return failWith(name,
-                    "unknown SPIN_HOST \"" + std::string(hostName) + "\"; use " + hostNames());
+                    "unknown SPIN_HOST " + setting_text::quoted(hostName) + "; use " + hostNames());
   }
   for (const HostKind& kind : kHosts) {
     if (!kind.chosenByDefault || (kind.canRunHere != nullptr && !kind.canRunHere(hostArguments))) {

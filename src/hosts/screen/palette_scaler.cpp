@@ -56,31 +56,31 @@ constexpr int kMixColumnsFrom = 32;
 // about 0.6 us besides 0.8 ns a pixel, and the client pays for the request).
 constexpr std::int64_t kPartCost = 1024;
 
-std::int64_t pixelsOf(const AreaRect& r) {
-  return static_cast<std::int64_t>(r.width) * r.height;
+std::int64_t pixelsOf(const FitRect& r) {
+  return static_cast<std::int64_t>(r.w) * r.h;
 }
 
-AreaRect unite(const AreaRect& a, const AreaRect& b) {
-  if (a.width == 0) return b;
-  if (b.width == 0) return a;
+FitRect unite(const FitRect& a, const FitRect& b) {
+  if (a.w == 0) return b;
+  if (b.w == 0) return a;
   const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-  const int right = std::max(a.x + a.width, b.x + b.width);
-  const int bottom = std::max(a.y + a.height, b.y + b.height);
+  const int right = std::max(a.x + a.w, b.x + b.w);
+  const int bottom = std::max(a.y + a.h, b.y + b.h);
   return {left, top, right - left, bottom - top};
 }
 
 }  // namespace
 
-Letterbox PaletteScaler::areaOf(ScaleMode mode, int outputWidth, int outputHeight) {
-  const Letterbox fitted = letterbox(outputWidth, outputHeight);
+FitRect PaletteScaler::areaOf(ScaleMode mode, int outputWidth, int outputHeight) {
+  const FitRect fitted = letterbox(outputWidth, outputHeight);
   if (mode != ScaleMode::kWhole) return fitted;
   const int factor = std::min(outputWidth / kSourceWidth, outputHeight / 480);
   if (factor < 1) return fitted;
-  Letterbox box;
-  box.width = kSourceWidth * factor;
-  box.height = 480 * factor;
-  box.x = (outputWidth - box.width) / 2;
-  box.y = (outputHeight - box.height) / 2;
+  FitRect box;
+  box.w = kSourceWidth * factor;
+  box.h = 480 * factor;
+  box.x = (outputWidth - box.w) / 2;
+  box.y = (outputHeight - box.h) / 2;
   return box;
 }
 
@@ -97,11 +97,11 @@ void PaletteScaler::prepare(ScaleMode mode, int sourceHeight, int outputWidth, i
   outputHeight_ = outputHeight;
   area_ = areaOf(mode, outputWidth, outputHeight);
   if (mode == ScaleMode::kSmooth) {
-    columns_.makeSmooth(kSourceWidth, area_.width);
-    rows_.makeSmooth(sourceHeight, area_.height);
+    columns_.makeSmooth(kSourceWidth, area_.w);
+    rows_.makeSmooth(sourceHeight, area_.h);
   } else {
-    columns_.makeSharp(kSourceWidth, area_.width);
-    rows_.makeSharp(sourceHeight, area_.height);
+    columns_.makeSharp(kSourceWidth, area_.w);
+    rows_.makeSharp(sourceHeight, area_.h);
   }
   // At most one part a block.
   rects_.reserve(static_cast<std::size_t>(kMaxBlockRows) * kBlockColumns);
@@ -110,14 +110,14 @@ void PaletteScaler::prepare(ScaleMode mode, int sourceHeight, int outputWidth, i
   mixedGreen_.resize(kSourceWidth);
 }
 
-std::span<const AreaRect> PaletteScaler::convert(const std::uint8_t* indices,
-                                                 const std::array<std::uint32_t, 16>& colours,
-                                                 const std::uint8_t* changedBlocks,
-                                                 std::uint32_t* target, std::ptrdiff_t pitch) {
+std::span<const FitRect> PaletteScaler::convert(const std::uint8_t* indices,
+                                                const std::array<std::uint32_t, 16>& colours,
+                                                const std::uint8_t* changedBlocks,
+                                                std::uint32_t* target, std::ptrdiff_t pitch) {
   rects_.clear();
-  if (area_.width <= 0 || area_.height <= 0) return {};
+  if (area_.w <= 0 || area_.h <= 0) return {};
   if (changedBlocks == nullptr || wholeDue_) {
-    rects_.push_back({0, 0, area_.width, area_.height});
+    rects_.push_back({0, 0, area_.w, area_.h});
     convertRect(rects_.back(), indices, colours, target, pitch);
     shown_.assign(indices, indices + static_cast<std::size_t>(kSourceWidth) * sourceHeight_);
     wholeDue_ = false;
@@ -141,17 +141,17 @@ void PaletteScaler::convertChanged(const std::uint8_t* indices,
   const int blockRows = (sourceHeight_ + kBlockSize - 1) / kBlockSize;
   for (int blockRow = 0; blockRow < blockRows; ++blockRow) {
     const std::uint8_t* row = changedBlocks + static_cast<std::size_t>(blockRow) * kBlockColumns;
-    AreaRect run;
+    FitRect run;
     for (int block = 0; block < kBlockColumns; ++block) {
-      const AreaRect part = row[block] == 0 ? AreaRect{}
-                                            : convertBlock(block, blockRow, changedColours, indices,
-                                                           colours, target, pitch);
-      if (part.width == 0) {
-        if (run.width != 0) rects_.push_back(run);
+      const FitRect part = row[block] == 0 ? FitRect{}
+                                           : convertBlock(block, blockRow, changedColours, indices,
+                                                          colours, target, pitch);
+      if (part.w == 0) {
+        if (run.w != 0) rects_.push_back(run);
         run = {};
         continue;
       }
-      const AreaRect united = unite(run, part);
+      const FitRect united = unite(run, part);
       if (pixelsOf(united) <= pixelsOf(run) + pixelsOf(part) + kPartCost) {
         run = united;
       } else {
@@ -159,17 +159,17 @@ void PaletteScaler::convertChanged(const std::uint8_t* indices,
         run = part;
       }
     }
-    if (run.width != 0) rects_.push_back(run);
+    if (run.w != 0) rects_.push_back(run);
   }
 }
 
 // Each run of changed pixels in a source row of the block: the output
 // pixels that read them, worked out again.
-AreaRect PaletteScaler::convertBlock(int blockColumn, int blockRow, std::uint16_t changedColours,
-                                     const std::uint8_t* indices,
-                                     const std::array<std::uint32_t, 16>& colours,
-                                     std::uint32_t* target, std::ptrdiff_t pitch) {
-  AreaRect covered;
+FitRect PaletteScaler::convertBlock(int blockColumn, int blockRow, std::uint16_t changedColours,
+                                    const std::uint8_t* indices,
+                                    const std::array<std::uint32_t, 16>& colours,
+                                    std::uint32_t* target, std::ptrdiff_t pitch) {
+  FitRect covered;
   const int left = blockColumn * kBlockSize;
   const int bottom = std::min(sourceHeight_, (blockRow + 1) * kBlockSize);
   for (int y = blockRow * kBlockSize; y < bottom; ++y) {
@@ -200,8 +200,8 @@ AreaRect PaletteScaler::convertBlock(int blockColumn, int blockRow, std::uint16_
       const int first = k;
       while (k < kBlockSize && (changed >> k & 1u) != 0) ++k;
       const int x = columns_.outBegin(left + first);
-      const AreaRect part{x, top, columns_.outEnd(left + k - 1) - x, height};
-      if (part.width <= 0 || part.height <= 0) continue;
+      const FitRect part{x, top, columns_.outEnd(left + k - 1) - x, height};
+      if (part.w <= 0 || part.h <= 0) continue;
       convertRect(part, indices, colours, target, pitch);
       covered = unite(covered, part);
     }
@@ -209,20 +209,20 @@ AreaRect PaletteScaler::convertBlock(int blockColumn, int blockRow, std::uint16_
   return covered;
 }
 
-void PaletteScaler::convertRect(const AreaRect& rect, const std::uint8_t* indices,
+void PaletteScaler::convertRect(const FitRect& rect, const std::uint8_t* indices,
                                 const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
                                 std::ptrdiff_t pitch) {
-  const int right = rect.x + rect.width;
+  const int right = rect.x + rect.w;
   int copyFrom = -1;  // an output row of this part that holds the same source row whole
   int copySource = -1;
-  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+  for (int y = rect.y; y < rect.y + rect.h; ++y) {
     std::uint32_t* out = target + y * pitch;
     const int rowCount = rows_.count(y);
     const int sourceRow = rows_.first(y);
     if (rowCount == 1) {
       if (sourceRow == copySource) {
         std::memcpy(out + rect.x, target + copyFrom * pitch + rect.x,
-                    static_cast<std::size_t>(rect.width) * sizeof(std::uint32_t));
+                    static_cast<std::size_t>(rect.w) * sizeof(std::uint32_t));
         continue;
       }
       copyFrom = y;
@@ -251,7 +251,7 @@ void PaletteScaler::convertRect(const AreaRect& rect, const std::uint8_t* indice
     copySource = -1;
     const std::uint16_t* rowShares = rows_.shares(y);
     const std::uint8_t* upper = indices + static_cast<std::size_t>(sourceRow) * kSourceWidth;
-    if (rect.width >= kMixColumnsFrom) {
+    if (rect.w >= kMixColumnsFrom) {
       mixRowsThenColumns(rect, upper, rowCount, rowShares, colours, out);
       continue;
     }
@@ -280,11 +280,11 @@ void PaletteScaler::convertRect(const AreaRect& rect, const std::uint8_t* indice
 // reads; then each output pixel mixes those columns. The sums are the same
 // as pixel by pixel, with fewer multiplies: red and blue share one 64-bit
 // word (32 bits each, room for 255 * 65536), green has one of its own.
-void PaletteScaler::mixRowsThenColumns(const AreaRect& rect, const std::uint8_t* upper,
-                                       int rowCount, const std::uint16_t* rowShares,
+void PaletteScaler::mixRowsThenColumns(const FitRect& rect, const std::uint8_t* upper, int rowCount,
+                                       const std::uint16_t* rowShares,
                                        const std::array<std::uint32_t, 16>& colours,
                                        std::uint32_t* out) {
-  const int right = rect.x + rect.width;
+  const int right = rect.x + rect.w;
   const int firstColumn = columns_.first(rect.x);
   const int endColumn = columns_.first(right - 1) + columns_.count(right - 1);
   for (int column = firstColumn; column < endColumn; ++column) {

@@ -12,17 +12,11 @@
 #include <span>
 #include <vector>
 
-#include "hosts/live/letterbox.h"
 #include "hosts/screen/axis_taps.h"
 #include "hosts/screen/scale_mode.h"
+#include "hosts/screen/screen_fit.h"
 
 namespace spin {
-
-// A part of the scaled area, in its own pixels.
-struct AreaRect {
-  int x = 0, y = 0, width = 0, height = 0;
-  bool operator==(const AreaRect&) const = default;
-};
 
 class PaletteScaler {
  public:
@@ -35,13 +29,13 @@ class PaletteScaler {
   // Where the picture goes on an output of that size: the 4:3 area, or
   // in the whole mode the largest whole multiple of 640 x 480 (the 4:3
   // area when even one is too large).
-  static Letterbox areaOf(ScaleMode mode, int outputWidth, int outputHeight);
+  static FitRect areaOf(ScaleMode mode, int outputWidth, int outputHeight);
 
   // Makes the tables for a source of 640 x sourceHeight shown on an output
   // of that size; allocates only when something changes. The next convert
   // then works out the whole area.
   void prepare(ScaleMode mode, int sourceHeight, int outputWidth, int outputHeight);
-  const Letterbox& area() const { return area_; }
+  const FitRect& area() const { return area_; }
   int sourceHeight() const { return sourceHeight_; }
 
   // indices: 640 x sourceHeight, row-major. colours: the 16 attributes as
@@ -50,12 +44,13 @@ class PaletteScaler {
   // non-zero where the block may have changed since the last convert;
   // nullptr for everything. target: the area's pixels, pitch pixels from
   // row to row, as the last convert left them. Returns the parts of the
-  // area that may have changed, valid until the next call: one for each
-  // run of blocks with a changed pixel, over all it changed.
-  std::span<const AreaRect> convert(const std::uint8_t* indices,
-                                    const std::array<std::uint32_t, 16>& colours,
-                                    const std::uint8_t* changedBlocks, std::uint32_t* target,
-                                    std::ptrdiff_t pitch);
+  // area (in its own pixels) that may have changed, valid until the next
+  // call: a block's changed output, joined with its neighbours' in the
+  // block row where that is cheaper to put.
+  std::span<const FitRect> convert(const std::uint8_t* indices,
+                                   const std::array<std::uint32_t, 16>& colours,
+                                   const std::uint8_t* changedBlocks, std::uint32_t* target,
+                                   std::ptrdiff_t pitch);
 
  private:
   void convertChanged(const std::uint8_t* indices, const std::array<std::uint32_t, 16>& colours,
@@ -63,23 +58,23 @@ class PaletteScaler {
                       std::ptrdiff_t pitch);
   // Works out the output of the changed pixels of one block; returns the
   // part of the area they cover (empty for none).
-  AreaRect convertBlock(int blockColumn, int blockRow, std::uint16_t changedColours,
-                        const std::uint8_t* indices, const std::array<std::uint32_t, 16>& colours,
-                        std::uint32_t* target, std::ptrdiff_t pitch);
-  void convertRect(const AreaRect& rect, const std::uint8_t* indices,
+  FitRect convertBlock(int blockColumn, int blockRow, std::uint16_t changedColours,
+                       const std::uint8_t* indices, const std::array<std::uint32_t, 16>& colours,
+                       std::uint32_t* target, std::ptrdiff_t pitch);
+  void convertRect(const FitRect& rect, const std::uint8_t* indices,
                    const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
                    std::ptrdiff_t pitch);
   // One output row of a part that mixes source rows.
-  void mixRowsThenColumns(const AreaRect& rect, const std::uint8_t* upper, int rowCount,
+  void mixRowsThenColumns(const FitRect& rect, const std::uint8_t* upper, int rowCount,
                           const std::uint16_t* rowShares,
                           const std::array<std::uint32_t, 16>& colours, std::uint32_t* out);
 
   ScaleMode mode_ = kDefaultScaleMode;
   int sourceHeight_ = 0, outputWidth_ = 0, outputHeight_ = 0;
   bool prepared_ = false, wholeDue_ = true;
-  Letterbox area_;
+  FitRect area_;
   AxisTaps columns_, rows_;
-  std::vector<AreaRect> rects_;  // reserved for the most a picture can have
+  std::vector<FitRect> rects_;  // reserved for the most a picture can have
   // The source and its colours as last converted.
   std::vector<std::uint8_t> shown_;
   std::array<std::uint32_t, 16> shownColours_{};

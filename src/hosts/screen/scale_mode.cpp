@@ -12,7 +12,8 @@ constexpr std::array<std::pair<std::string_view, ScaleMode>, 3> kModes{{
     {"smooth", ScaleMode::kSmooth},
 }};
 
-// Long values are clipped so that the message stays one short line.
+// Long values are clipped so that the message stays one short line (the
+// settings' own quoting lies in a layer this one does not see).
 std::string quoted(std::string_view value) {
   constexpr std::size_t kShown = 40;
   std::string text(1, '"');
@@ -41,12 +42,15 @@ std::string_view scaleModeName(ScaleMode mode) {
 std::optional<ScaleMode> chooseScaleMode(const std::string* hostArgument,
                                          const char* environmentValue, std::string& error) {
   const bool fromArgument = hostArgument != nullptr;
-  if (!fromArgument && environmentValue == nullptr) return kDefaultScaleMode;
+  // An empty setting counts as unset, as every setting's does.
+  if (!fromArgument && (environmentValue == nullptr || *environmentValue == '\0')) {
+    return kDefaultScaleMode;
+  }
   const std::string_view value =
       fromArgument ? std::string_view(*hostArgument) : std::string_view(environmentValue);
   if (auto mode = parseScaleMode(value)) return mode;
-  error = fromArgument ? "--scale " : "SPIN_SCALE ";
-  error.append(quoted(value)).append(" is no scale mode; use whole, sharp or smooth");
+  error = fromArgument ? "--scale" : "SPIN_SCALE";
+  error.append(": expected whole, sharp or smooth, got ").append(quoted(value));
   return std::nullopt;
 }
 

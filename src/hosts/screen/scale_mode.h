@@ -29,8 +29,8 @@ std::optional<ScaleMode> parseScaleMode(std::string_view name);
 std::string_view scaleModeName(ScaleMode mode);
 
 // The mode asked for: the host argument (--scale MODE) when given, else
-// SPIN_SCALE when set, else the default. A value that names no mode gives
-// nullopt and a one-line reason in error.
+// SPIN_SCALE when set and not empty, else the default. A value that names
+// no mode gives nullopt and a one-line reason in error.
 std::optional<ScaleMode> chooseScaleMode(const std::string* hostArgument,
                                          const char* environmentValue, std::string& error);
 

@@ -107,7 +107,7 @@ TEST(PaletteScaler, AreaByMode) {
   const struct {
     ScaleMode mode;
     int width, height;
-    Letterbox expected;
+    FitRect expected;
   } cases[] = {
       {ScaleMode::kSharp, 1920, 1080, {240, 0, 1440, 1080}},
       {ScaleMode::kSmooth, 1366, 768, {171, 0, 1024, 768}},
@@ -143,15 +143,14 @@ TEST(PaletteScaler, WholePictureEqualsFullConversion) {
     for (auto& colour : colours) colour = random() & 0xFFFFFFu;
     PaletteScaler scaler;
     scaler.prepare(c.mode, c.sourceHeight, c.width, c.height);
-    const Letterbox area = scaler.area();
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(area.width) * area.height, 0xFF000000u);
-    const auto rects = scaler.convert(indices.data(), colours, nullptr, out.data(), area.width);
+    const FitRect area = scaler.area();
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(area.w) * area.h, 0xFF000000u);
+    const auto rects = scaler.convert(indices.data(), colours, nullptr, out.data(), area.w);
     ASSERT_EQ(rects.size(), 1u);
-    EXPECT_EQ(rects[0], (AreaRect{0, 0, area.width, area.height}));
+    EXPECT_EQ(rects[0], (FitRect{0, 0, area.w, area.h}));
     EXPECT_EQ(
-        differences(
-            out, fullConversion(c.mode, indices, c.sourceHeight, colours, area.width, area.height),
-            area.width),
+        differences(out, fullConversion(c.mode, indices, c.sourceHeight, colours, area.w, area.h),
+                    area.w),
         "")
         << scaleModeName(c.mode) << " " << c.sourceHeight << " rows to " << c.width << "x"
         << c.height;
@@ -176,11 +175,11 @@ struct Presented {
   std::vector<std::uint32_t> pixels;
   int height = 0;
 
-  std::span<const AreaRect> present(const EmulatedDisplay& display, PaletteScaler& scaler,
-                                    ScaleMode mode, int width, int outHeight) {
+  std::span<const FitRect> present(const EmulatedDisplay& display, PaletteScaler& scaler,
+                                   ScaleMode mode, int width, int outHeight) {
     const bool resized = display.height() != height;
     scaler.prepare(mode, display.height(), width, outHeight);
-    pixels.resize(static_cast<std::size_t>(scaler.area().width) * scaler.area().height);
+    pixels.resize(static_cast<std::size_t>(scaler.area().w) * scaler.area().h);
     const auto now = coloursOf(display);
     std::uint16_t changedIndices = 0;
     for (int i = 0; i < 16; ++i) {
@@ -196,7 +195,7 @@ struct Presented {
     height = display.height();
     std::vector<std::uint8_t> indices;
     display.renderIndices(indices);
-    return scaler.convert(indices.data(), now, marked, pixels.data(), scaler.area().width);
+    return scaler.convert(indices.data(), now, marked, pixels.data(), scaler.area().w);
   }
 };
 
@@ -241,25 +240,25 @@ TEST(PaletteScaler, ChangedBlocksKeepTheAreaExact) {
       }
       const std::vector<std::uint32_t> before = screen.pixels;
       const auto rects = screen.present(display, scaler, c.mode, c.width, c.height);
-      const Letterbox area = scaler.area();
+      const FitRect area = scaler.area();
       std::vector<std::uint8_t> indices;
       display.renderIndices(indices);
       ASSERT_EQ(differences(screen.pixels,
                             fullConversion(c.mode, indices, display.height(), screen.colours,
-                                           area.width, area.height),
-                            area.width),
+                                           area.w, area.h),
+                            area.w),
                 "")
           << scaleModeName(c.mode) << " picture " << picture;
       if (before.size() != screen.pixels.size()) continue;
       std::vector<bool> covered(before.size(), false);
-      for (const AreaRect& r : rects) {
-        for (int y = r.y; y < r.y + r.height; ++y) {
-          for (int x = r.x; x < r.x + r.width; ++x) covered[y * area.width + x] = true;
+      for (const FitRect& r : rects) {
+        for (int y = r.y; y < r.y + r.h; ++y) {
+          for (int x = r.x; x < r.x + r.w; ++x) covered[y * area.w + x] = true;
         }
       }
       for (std::size_t i = 0; i < before.size(); ++i) {
         ASSERT_TRUE(covered[i] || before[i] == screen.pixels[i])
-            << "pixel " << i % area.width << "," << i / area.width << " changed outside the parts";
+            << "pixel " << i % area.w << "," << i / area.w << " changed outside the parts";
       }
     }
   }
@@ -278,7 +277,7 @@ TEST(PaletteScaler, ColourChangeRedoesOnlyThePointsInIt) {
   const auto rects = screen.present(display, scaler, ScaleMode::kSharp, 1920, 1080);
   ASSERT_EQ(rects.size(), 1u);
   // Source pixel 100 covers output [225, 227.25) at 2.25, row 200 [450, 452.25).
-  EXPECT_EQ(rects[0], (AreaRect{225, 450, 3, 3}));
+  EXPECT_EQ(rects[0], (FitRect{225, 450, 3, 3}));
   const auto again = screen.present(display, scaler, ScaleMode::kSharp, 1920, 1080);
   EXPECT_TRUE(again.empty());
 }

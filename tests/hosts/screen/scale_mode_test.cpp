@@ -19,9 +19,10 @@ TEST(ScaleMode, HostArgumentBeforeSettingBeforeDefault) {
       {nullptr, "whole", ScaleMode::kWhole, ""},
       {nullptr, "smooth", ScaleMode::kSmooth, ""},
       {&sharp, "smooth", ScaleMode::kSharp, ""},
-      {nullptr, "", std::nullopt, "SPIN_SCALE \"\" is no scale mode"},
-      {&nothing, "whole", std::nullopt, "--scale \"\" is no scale mode"},
-      {&upper, nullptr, std::nullopt, "--scale \"Whole\""},
+      {nullptr, "", ScaleMode::kSharp, ""},
+      {nullptr, "wide", std::nullopt, "SPIN_SCALE: expected whole, sharp or smooth, got \"wide\""},
+      {&nothing, "whole", std::nullopt, "--scale: expected whole, sharp or smooth, got \"\""},
+      {&upper, nullptr, std::nullopt, "--scale: expected whole, sharp or smooth, got \"Whole\""},
   };
   for (const auto& c : cases) {
     std::string error;
