@@ -58,8 +58,8 @@ arguments=("$@")
   exit 2
 }
 here=$(cd "$(dirname "$0")/.." && pwd)
-bash "$here/tools/install_deps.sh" xvfb xscreensaver xscreensaver-data-extra xdotool gcc \
-  libx11-dev libxext-dev
+# The floor program is built with the compiler and X11 headers of the build.
+bash "$here/tools/install_deps.sh" measure daemon build
 saver_dir=/usr/libexec/xscreensaver
 read -r -a saver <<<"$yardstick"
 [ -x "$saver_dir/${saver[0]}" ] || {
