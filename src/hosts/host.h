@@ -15,6 +15,7 @@ namespace spin {
 struct HostArguments {
   bool root = false;                    // -root, --root
   std::optional<std::string> windowId;  // -window-id ID, --window-id ID
+  std::optional<std::string> scale;     // --scale MODE, checked before any host opens
 };
 
 struct HostKind {

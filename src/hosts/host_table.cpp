@@ -17,6 +17,7 @@
 #include "hosts/win32/screen_saver.h"
 #include "hosts/win32/win32_host.h"
 #else
+#include "hosts/screen/scale_mode.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/window/window_host.h"
 #include "hosts/xwindow/foreign_window_host.h"
@@ -45,8 +46,11 @@ constexpr std::array kHosts{
              plain<makeHeadlessHost>, false, nullptr},
 };
 #else
-constexpr HostOption kHostOptions[] = {
-    {"-root", false}, {"--root", false}, {"-window-id", true}, {"--window-id", true}};
+constexpr HostOption kHostOptions[] = {{"-root", false},
+                                       {"--root", false},
+                                       {"-window-id", true},
+                                       {"--window-id", true},
+                                       {"--scale", true}};
 
 bool standardOutputIsTerminal(const HostArguments& /*hostArguments*/) {
   return isatty(STDOUT_FILENO) == 1;
@@ -120,6 +124,14 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
   if (const auto* window = split.last({"-window-id", "--window-id"})) {
     hostArguments.windowId = window->value;
   }
+#ifndef _WIN32
+  if (const auto* scale = split.last({"--scale"})) hostArguments.scale = scale->value;
+  std::string scaleError;
+  if (!chooseScaleMode(hostArguments.scale ? &*hostArguments.scale : nullptr,
+                       std::getenv("SPIN_SCALE"), scaleError)) {
+    return failWith(name, scaleError);
+  }
+#endif
   argc = split.argc();
   argv = split.argv();
   std::string error;

@@ -96,6 +96,8 @@ constexpr std::array kSettings{
     SettingCheck{"SPIN_FPS", "the live hosts", checkFrameRate},
     SettingCheck{"SPIN_DISPLAY", "window, fullscreen", checkMonitor},
     SettingCheck{"SPIN_DEBUG_TIMING", "the live hosts", checkDebugTiming},
+    // Checked with --scale where it is read: the screens know the modes.
+    SettingCheck{"SPIN_SCALE", "the screens that scale the picture", anyText},
     SettingCheck{"SPIN_CLOCK", "headless", checkClock},
     SettingCheck{"SPIN_KEYS", "headless", checkKeys},
     SettingCheck{"SPIN_UNTIL", "headless", checkRunEnd},
