@@ -119,6 +119,7 @@ bool Win32Screen::makeWindow(DWORD style, DWORD extendedStyle, const RECT& rect,
     return false;
   }
   windows_.push_back(window);
+  pictures_.push_back(std::make_unique<DibPicture>(scale_));
   if (kind_ == ScreenKind::kWindow) keepClientSize(window, rect);
   return true;
 }
@@ -145,6 +146,7 @@ void Win32Screen::close() {
     if (IsWindow(window) != 0) DestroyWindow(window);
   }
   windows_.clear();
+  pictures_.clear();
   if (cursorHidden_) {
     ShowCursor(TRUE);
     cursorHidden_ = false;
@@ -181,30 +183,37 @@ void Win32Screen::followPreview() {
 
 void Win32Screen::show(const EmulatedDisplay& display) {
   if (ended_) return;
-  const DibPicture::Change change = picture_.update(display);
-  if (change.empty()) return;
-  for (HWND window : windows_) {
+  bool whole = false, parts = false;
+  for (std::size_t i = 0; i < windows_.size(); ++i) {
     RECT client{};
-    GetClientRect(window, &client);
-    HDC dc = GetDC(window);
-    picture_.draw(dc, client.right, client.bottom, change);
-    ReleaseDC(window, dc);
+    GetClientRect(windows_[i], &client);
+    DibPicture& picture = *pictures_[i];
+    const DibPicture::Change change = picture.update(display, client.right, client.bottom);
+    if (change == DibPicture::Change::kNothing) continue;
+    HDC dc = GetDC(windows_[i]);
+    if (change == DibPicture::Change::kWhole) {
+      picture.drawAll(dc, client.right, client.bottom);
+      whole = true;
+    } else {
+      picture.drawParts(dc);
+      parts = true;
+      for (const FitRect& part : picture.parts()) counts_.countPart(part.w, part.h);
+    }
+    ReleaseDC(windows_[i], dc);
   }
-  if (change.all) {
+  if (whole) {
     counts_.countWhole();
-  } else {
-    // One rectangle, drawn into every window.
+  } else if (parts) {
     counts_.countPartial();
-    ++counts_.rectangles;
   }
 }
 
 void Win32Screen::drawAll(HWND window, HDC dc) {
   RECT client{};
   GetClientRect(window, &client);
-  DibPicture::Change all;
-  all.all = true;
-  picture_.draw(dc, client.right, client.bottom, all);
+  for (std::size_t i = 0; i < windows_.size(); ++i) {
+    if (windows_[i] == window) pictures_[i]->drawAll(dc, client.right, client.bottom);
+  }
 }
 
 int Win32Screen::refreshRate() const {
