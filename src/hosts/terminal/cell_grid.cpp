@@ -74,8 +74,9 @@ bool blankInPen(const CellGrid& grid, int row, int from, int to, const Pen& pen)
 
 }  // namespace
 
-void appendChangedCells(const CellGrid& previous, const CellGrid& next, std::string& out,
-                        ColourDepth depth) {
+CellsWritten appendChangedCells(const CellGrid& previous, const CellGrid& next, std::string& out,
+                                ColourDepth depth) {
+  CellsWritten written;
   const bool whole = previous.columns() != next.columns() || previous.rows() != next.rows();
   Pen pen;
   const auto rowBytes = static_cast<std::size_t>(next.columns()) * sizeof(TermCell);
@@ -94,10 +95,12 @@ void appendChangedCells(const CellGrid& previous, const CellGrid& next, std::str
         // A short gap of blanks in the pen's background: cheaper written.
         out.append(static_cast<std::size_t>(column - cursor), ' ');
       } else if (cursor >= 0 && cursor < column) {
+        ++written.runs;
         out += "\x1b[";
         if (column - cursor > 1) appendNumber(column - cursor, out);
         out.push_back('C');
       } else if (cursor != column) {
+        ++written.runs;
         out += "\x1b[";
         appendNumber(row + 1, out);
         out.push_back(';');
@@ -105,9 +108,11 @@ void appendChangedCells(const CellGrid& previous, const CellGrid& next, std::str
         out.push_back('H');
       }
       appendCell(cell, pen, depth, out);
+      ++written.cells;
       cursor = column + 1;
     }
   }
+  return written;
 }
 
 }  // namespace spin
