@@ -311,6 +311,8 @@ else
 fi
 timeout 30 wine reg query 'HKCU\Software\spinrings\spinsong' /v NoColourSliding 2>/dev/null |
   grep -q '0x1' || fail "/c: the choice was not kept in the registry"
+timeout 30 wine reg query 'HKCU\Software\spinrings\spinsong' /v Scale 2>/dev/null |
+  grep -q 'REG_SZ.*whole' || fail "/c: the scale chosen was not kept in the registry"
 SPIN_SHOTS="2=after.png" wine "$(saver spinsong)" /s >after.out 2>&1 &
 pid=$!
 wait_window spinsong.scr || fail "/s after /c: no window"
