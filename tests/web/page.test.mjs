@@ -350,7 +350,12 @@ test('on a touch screen a tap ends the show, and spinkeys is steered from its ke
   assert.equal(await page.$eval('#keys', (keys) => keys.hidden), false, 'the key strip is shown');
   const { box, space } = await boxInSpace(page, 3);
   assert.ok(box.width > space.width - 1.5, 'the picture still fills the space above the strip');
-  await sleep(1000);
+  // "x" from the strip first: the new rings in colour 1, so that a trail
+  // that began in a random bright white does not count as the strip's work.
+  for (let i = 0; i < 30; i += 1) {
+    await page.tap('#keys button[data-key="x"]');
+    await sleep(100);
+  }
   const colours = async () => colourCounts(await canvasPixels(page));
   const lit = (counts) => [...counts].reduce((n, [key, c]) => n + (key ? c : 0), 0);
   const before = await colours();
