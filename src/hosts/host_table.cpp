@@ -100,12 +100,7 @@ bool namesASetting(const std::string& error) {
 }
 
 std::string hostNames() {
-  std::string names;
-  for (std::size_t i = 0; i < kHosts.size(); ++i) {
-    if (i > 0) names += i + 1 == kHosts.size() ? " or " : ", ";
-    names += kHosts[i].name;
-  }
-  return names;
+  return namesInWords(kHosts, [](const auto& host) { return host.name; });
 }
 
 }  // namespace

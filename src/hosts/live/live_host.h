@@ -11,7 +11,7 @@
 #include "hosts/capture/capture_settings.h"
 #include "hosts/host/host.h"
 #include "hosts/live/frame_pacer.h"
-#include "hosts/live/key_queue.h"
+#include "hosts/live/live_keyboard.h"
 #include "hosts/live/live_machine.h"
 #include "services/presenter.h"
 
@@ -74,7 +74,7 @@ class LiveHost : public Host, private Presenter {
   void pumpWhileWaiting(int timeoutMs);
 
   LiveMachine& machine() { return machine_; }
-  KeyQueue& keys() { return keys_; }
+  LiveKeyboard& keys() { return keys_; }
   const std::string& programName() const { return programName_; }
 
  private:
@@ -87,7 +87,7 @@ class LiveHost : public Host, private Presenter {
   bool debugTiming_;
   bool firstFrameShown_ = false;
   std::string programName_;
-  KeyQueue keys_;
+  LiveKeyboard keys_;
   LiveMachine machine_;
   std::optional<FramePacer> pacer_;
 };

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/live/key_queue.h"
+#include "hosts/live/live_keyboard.h"
 #include "hosts/screen/screen.h"
 #include "hosts/win32/dib_picture.h"
 #include "machine/display/emulated_display.h"
@@ -22,7 +22,7 @@ enum class ScreenKind { kWindow, kFullScreen, kSaver, kPreview };
 class Win32Screen final : public Screen {
  public:
   // preview: the window to draw in, for kPreview.
-  Win32Screen(KeyQueue& keys, ScreenKind kind, HWND preview)
+  Win32Screen(LiveKeyboard& keys, ScreenKind kind, HWND preview)
       : keys_(keys), kind_(kind), preview_(preview) {}
   ~Win32Screen() override { close(); }
   Win32Screen(const Win32Screen&) = delete;
@@ -52,7 +52,7 @@ class Win32Screen final : public Screen {
   void followPreview();
   void drawAll(HWND window, HDC dc);
 
-  KeyQueue& keys_;
+  LiveKeyboard& keys_;
   ScreenKind kind_;
   HWND preview_;
   std::vector<HWND> windows_;

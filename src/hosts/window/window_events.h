@@ -4,14 +4,14 @@
 
 #include <SDL.h>
 
-#include "hosts/live/key_queue.h"
+#include "hosts/live/live_keyboard.h"
 #include "hosts/window/sdl_screen.h"
 
 namespace spin {
 
 class WindowEvents {
  public:
-  WindowEvents(KeyQueue& keys, SdlScreen& screen) : keys_(keys), screen_(screen) {}
+  WindowEvents(LiveKeyboard& keys, SdlScreen& screen) : keys_(keys), screen_(screen) {}
 
   // Handles what is pending, first waiting up to timeoutMs for an event.
   // Throws ProgramExit{0} once the window was closed.
@@ -22,7 +22,7 @@ class WindowEvents {
  private:
   void handle(const SDL_Event& event);
 
-  KeyQueue& keys_;
+  LiveKeyboard& keys_;
   SdlScreen& screen_;
   bool closed_ = false;
 };
