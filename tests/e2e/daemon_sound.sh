@@ -48,10 +48,12 @@ if played first; then player=$first other=second; else player=$second other=firs
 played first || played second || fail "the saver holding the sound played nothing"
 [ ! -s "$work/$other.err" ] || fail "the silent saver wrote: $(cat "$work/$other.err")"
 
-# The daemon's next round: the player ends, a new saver takes its place.
-stop "$player"
+# The daemon's next round: the player is told to end and a new saver
+# starts at once, while the old one may still be ending.
+kill -TERM "$player"
 third=$(start_saver third --root -i -m)
 track "$third"
+wait_gone "$player" 3 || fail "spinsong $player did not end on SIGTERM"
 sleep 3
 played third || fail "the next round's saver did not play after the player ended"
 opened "$other" && fail "the silent saver opened the device later"
