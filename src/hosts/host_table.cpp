@@ -122,11 +122,14 @@ bool startKeysOf(const SplitArguments& split, std::string& keys, std::string& er
   return true;
 }
 
+constexpr const char* kStartKeysNeedALiveHost =
+    "--keys needs a live host; headless runs take SPIN_KEYS";
+
 int runWithStartKeys(Host& host, ProgramMain program, const std::string& keys,
                      const std::string& name) {
   if (!keys.empty() && !host.pressKeysAtStart(keys)) {
     host.finish(1);
-    return failWith(name, "--keys needs a live host; headless runs take SPIN_KEYS");
+    return failWith(name, kStartKeysNeedALiveHost);
   }
   return runOnHost(host, program);
 }
@@ -157,6 +160,8 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
   if (!checkEverySettingInEnvironment(error)) return failWith(name, error);
   const char* setting = std::getenv("SPIN_HOST");
   const std::string_view hostName = setting == nullptr ? "" : setting;
+  // Refused before the host opens its outputs.
+  if (!keys.empty() && hostName == "headless") return failWith(name, kStartKeysNeedALiveHost);
   if (!hostName.empty()) {
     for (const HostKind& kind : kHosts) {
       if (kind.name != hostName) continue;

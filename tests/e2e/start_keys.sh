@@ -82,7 +82,9 @@ check_refused() {
   [ "$(wc -l <"$work/bad.err")" -eq 1 ] || fail "$*: not one line: $(cat "$work/bad.err")"
   grep -q -- "$pattern" "$work/bad.err" || fail "$*: unclear message: $(cat "$work/bad.err")"
 }
-check_refused "needs a live host" env SPIN_HOST=headless SPIN_UNTIL=1 "$build/spinsong" --keys x
+check_refused "needs a live host" env SPIN_HOST=headless SPIN_UNTIL=1 \
+  SPIN_WAV="$work/refused.wav" "$build/spinsong" --keys x
+[ ! -e "$work/refused.wav" ] || fail "a refused run wrote its sound file"
 check_refused "only printable" "$build/spinkeys" --keys "$(printf 'a\tb')" --root
 check_refused "needs a value" "$build/spinkeys" --root --keys
 echo "ok"
