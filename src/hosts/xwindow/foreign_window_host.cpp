@@ -56,6 +56,8 @@ class ForeignWindowHost final : public LiveHost {
   void present() override { screen_.show(machine().display); }
   bool closed() const override { return screen_.gone(); }
   void closeScreen() override { screen_.close(); }
+  // The sound has stopped: the next round's saver may play.
+  void endShow() override { melodyLock_.release(); }
   void leaveText() override {}
 
   void reportCounts(double seconds) const override {

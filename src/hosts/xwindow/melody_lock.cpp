@@ -40,7 +40,13 @@ std::string melodyLockPathHere() {
 }
 
 MelodyLock::~MelodyLock() {
+  release();
+}
+
+void MelodyLock::release() {
   if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  held_ = false;
 }
 
 bool MelodyLock::tryTake() {

@@ -25,6 +25,8 @@ class MelodyLock {
   // True when this run holds the lock (taken now or before). A file that
   // cannot be opened leaves nobody to agree with: true as well.
   bool tryTake();
+  // Lets the next saver take it at once, before this one has quite ended.
+  void release();
 
  private:
   std::string path_;

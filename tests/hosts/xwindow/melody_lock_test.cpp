@@ -32,12 +32,16 @@ TEST(MelodyLock, TheFirstToTakeItPlaysUntilItEnds) {
   ASSERT_NE(mkdtemp(folder), nullptr);
   const std::string path = std::string(folder) + "/lock";
   auto first = std::make_unique<MelodyLock>(path);
-  MelodyLock second(path);
+  auto second = std::make_unique<MelodyLock>(path);
   EXPECT_TRUE(first->tryTake());
   EXPECT_TRUE(first->tryTake());
-  EXPECT_FALSE(second.tryTake());
-  first.reset();
-  EXPECT_TRUE(second.tryTake());
+  EXPECT_FALSE(second->tryTake());
+  first->release();
+  EXPECT_TRUE(second->tryTake());
+  EXPECT_FALSE(first->tryTake());
+  // Its end lets it go too.
+  second.reset();
+  EXPECT_TRUE(first->tryTake());
   // Nowhere to agree: the run plays.
   MelodyLock nowhere(std::string(folder) + "/missing/lock");
   EXPECT_TRUE(nowhere.tryTake());
