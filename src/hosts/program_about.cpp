@@ -20,6 +20,10 @@ takes them with - in place of /):
   /p HWND             a preview inside that window (also /p:HWND)
   /c                  the settings (also a .scr started with no argument)
 
+Host arguments (taken out before the options are read):
+  -keys TEXT, --keys TEXT
+                      press these keys, one a frame, once the show has started
+
 Host settings (environment variables):
   SPIN_HOST           window, fullscreen or headless
   SPIN_FPS            frames shown per second at most; 0 for no cap
@@ -38,7 +42,10 @@ Host arguments (taken out before the options are read):
   -root, --root       draw in the screen saver daemon's window
                       (XSCREENSAVER_WINDOW), or else in the root window
   -window-id ID, --window-id ID
-                      draw in window ID (hex 0x... or decimal): a preview
+                      draw in window ID (hex 0x... or decimal): a silent
+                      preview
+  -keys TEXT, --keys TEXT
+                      press these keys, one a frame, once the show has started
 
 Host settings (environment variables):
   SPIN_HOST           window, fullscreen, terminal, headless or xwindow

@@ -66,9 +66,23 @@ void LiveHost::leaveText() {
   leaveTextScreen(machine_.display);
 }
 
+bool LiveHost::pressKeysAtStart(std::string_view keys) {
+  startKeys_ = keys;
+  nextStartKey_ = 0;
+  return true;
+}
+
+void LiveHost::pressNextStartKey() {
+  // One a frame, as the program reads them, and only once the keys typed
+  // before have been read.
+  if (nextStartKey_ >= startKeys_.size() || keys_.waiting() > 0) return;
+  keys_.push(std::string(1, startKeys_[nextStartKey_++]));
+}
+
 void LiveHost::frameDone() {
   throwIfExitSignalled();
   pumpEvents(0);
+  pressNextStartKey();
   show();
   if (pacer_) pacer_->holdFrame();
 }

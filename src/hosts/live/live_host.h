@@ -33,6 +33,9 @@ class LiveHost : public Host, private Presenter {
   // Stops the sound, ends the show, finishes the captures, leaves the text
   // screen and closes the screen.
   int finish(int status) final;
+  // Pressed one a frame from the first frame of the show on, after the
+  // intro (which drops the keys typed during it).
+  bool pressKeysAtStart(std::string_view keys) final;
 
  protected:
   LiveHost(int argc, char** argv, CaptureSettings capture);
@@ -82,6 +85,7 @@ class LiveHost : public Host, private Presenter {
 
   void show();
   void noteFirstFrame();
+  void pressNextStartKey();
 
   Steady::time_point started_;
   bool debugTiming_;
@@ -90,6 +94,8 @@ class LiveHost : public Host, private Presenter {
   LiveKeyboard keys_;
   LiveMachine machine_;
   std::optional<FramePacer> pacer_;
+  std::string startKeys_;
+  std::size_t nextStartKey_ = 0;
 };
 
 }  // namespace spin
