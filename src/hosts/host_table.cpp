@@ -11,6 +11,7 @@
 #include "hosts/capture/settings_reader.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/host.h"
+#include "hosts/host/signal_exit.h"
 #include "hosts/host_arguments.h"
 #include "hosts/program_about.h"
 #ifdef _WIN32
@@ -104,6 +105,15 @@ std::string hostNames() {
   return names;
 }
 
+// Runs program on host and closes the host; a run ended by an exit signal
+// then ends the process by that signal, as its parent expects.
+int runAndClose(std::unique_ptr<Host> host, ProgramMain program) {
+  const int status = runOnHost(*host, program);
+  host.reset();
+  endByNotedSignal();
+  return status;
+}
+
 }  // namespace
 
 int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** argv) {
@@ -133,7 +143,7 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
       if (kind.name != hostName) continue;
       auto host = kind.make(hostArguments, argc, argv, error);
       if (!host) return failWith(name, error);
-      return runOnHost(*host, program);
+      return runAndClose(std::move(host), program);
     }
     return failWith(name,
                     "unknown SPIN_HOST " + setting_text::quoted(hostName) + "; use " + hostNames());
@@ -142,7 +152,9 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
     if (!kind.chosenByDefault || (kind.canRunHere != nullptr && !kind.canRunHere(hostArguments))) {
       continue;
     }
-    if (auto host = kind.make(hostArguments, argc, argv, error)) return runOnHost(*host, program);
+    if (auto host = kind.make(hostArguments, argc, argv, error)) {
+      return runAndClose(std::move(host), program);
+    }
     // A host picked by what it saw (a window named to it, a terminal on
     // standard output) is the last resort: its own reason is the one to give.
     if (kind.canRunHere != nullptr || namesASetting(error)) return failWith(name, error);

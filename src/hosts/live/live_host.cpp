@@ -38,7 +38,7 @@ LiveHost::LiveHost(int argc, char** argv, CaptureSettings capture)
       machine_(argc, argv, std::move(capture), keys_, *this, [this] { pumpWhileWaiting(0); }) {}
 
 bool LiveHost::startLive(std::string& error) {
-  installExitSignals();
+  installExitSignals(programName_);
   return machine_.openCaptures(error);
 }
 
