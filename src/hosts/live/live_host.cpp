@@ -8,6 +8,7 @@
 #include "hosts/capture/host_messages.h"
 #include "hosts/capture/output_file.h"
 #include "hosts/capture/settings_reader.h"
+#include "hosts/host/last_resorts.h"
 #include "hosts/host/signal_exit.h"
 #include "hosts/live/live_text_screen.h"
 #include "services/text.h"
@@ -60,6 +61,15 @@ int LiveHost::finish(int status) {
 void LiveHost::closeLive() {
   machine_.stopSound();
   closeScreen();
+}
+
+void LiveHost::endWithoutScreen(std::string_view why) {
+  reportLine(programName_, why);
+  machine_.stopSound();
+  machine_.finishCaptures(1);
+  runLastResorts();
+  std::fflush(nullptr);
+  std::_Exit(1);
 }
 
 void LiveHost::leaveText() {

@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "hosts/live/live_host.h"
+#include "hosts/x11/x_errors.h"
 #include "hosts/xwindow/x_window_screen.h"
 #include "services/errors.h"
+#include "services/text.h"
 
 namespace spin {
 namespace {
@@ -22,10 +24,16 @@ class ForeignWindowHost final : public LiveHost {
             std::string& error) {
     if (!startLive(error) || !screen_.open(target, error)) return false;
     paceFrames(framesPerSecond, 0);
+    onLostXConnection(endOnLostConnection, this);
     return true;
   }
 
  private:
+  static void endOnLostConnection(void* host, const char* displayName) {
+    static_cast<ForeignWindowHost*>(host)->endWithoutScreen(
+        "the connection to the X server " + setting_text::quoted(displayName) + " was lost");
+  }
+
   // The window going away (the settings dialog closed its preview) is a
   // normal end.
   void pumpEvents(int timeoutMs) override {
