@@ -100,12 +100,19 @@ constexpr int kFatalSignals[] = {SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,  
 // installed earlier (a sanitizer's report).
 struct sigaction earlier[NSIG];
 
+// A fault of the program's own instruction, which comes back when the
+// instruction runs again.
+bool isFault(int number, const siginfo_t* info) {
+  const bool faultKind = number == SIGSEGV || number == SIGBUS || number == SIGFPE ||
+                         number == SIGILL || number == SIGTRAP || number == SIGSYS;
+  return faultKind && info != nullptr && info->si_code > 0 && info->si_code != SI_KERNEL;
+}
+
 extern "C" void cleanUpAndGoOn(int number, siginfo_t* info, void* /*context*/) {
   runLastResorts();
   sigaction(number, &earlier[number], nullptr);
-  // A fault comes back when the instruction runs again; a signal sent by
-  // someone is sent again, delivered once this handler returns.
-  if (info == nullptr || info->si_code <= 0) raise(number);
+  // Any other signal is sent again, delivered once this handler returns.
+  if (!isFault(number, info)) raise(number);
 }
 
 void cleanUpOn(int number) {
