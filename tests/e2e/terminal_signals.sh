@@ -110,6 +110,35 @@ for number in (signal.SIGQUIT, signal.SIGUSR1, signal.SIGALRM, signal.SIGPIPE, s
     run.finish()
     shutil.rmtree(outputs)
 
+# SIGTERM again while a large video is finished: a repeat keeps it, a
+# quick third ends at once; either way the terminal is put back and no
+# temporary file stays.
+for count in (2, 3):
+    outputs = tempfile.mkdtemp()
+    video = os.path.join(outputs, "t.webm")
+    run = Run(SPIN_VIDEO=video, SPIN_VIDEO_SCALE="4")
+    run.name = f"SIGTERM x {count}"
+    if run.wait_for(lambda: ENTER in run.seen() and len(run.seen()) > 2000, "the first frame"):
+        time.sleep(4)
+        for _ in range(count):
+            run.process.send_signal(signal.SIGTERM)
+            time.sleep(0.05)
+        try:
+            status = run.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            status = None
+        check(run, status == -signal.SIGTERM, f"ended with {status}, not by the signal")
+        shown = run.settled()
+        check(run, shown.rfind(LEAVE) > shown.rfind(ENTER), "the alternate screen was not left")
+        check(run, run.mode_is_the_users(), "echo and line editing were not put back")
+        left = [name for name in os.listdir(outputs) if name.startswith(".")]
+        check(run, not left, f"temporary files left: {left}")
+        if count == 2:
+            check(run, os.path.getsize(video) > 0 if os.path.exists(video) else False,
+                  "the video was lost")
+    run.finish()
+    shutil.rmtree(outputs)
+
 run = Run()
 run.name = "SIGTSTP"
 if run.wait_for(lambda: ENTER in run.seen() and len(run.seen()) > 2000, "the first frame"):
