@@ -53,6 +53,7 @@ int LiveHost::finish(int status) {
   machine_.stopSound();
   endShow();
   status = machine_.finishCaptures(status);
+  capturesFinished_ = true;
   leaveText();
   closeLive();
   return status;
@@ -66,8 +67,10 @@ void LiveHost::closeLive() {
 void LiveHost::endWithoutScreen(std::string_view why) {
   reportLine(programName_, why);
   machine_.stopSound();
-  machine_.finishCaptures(1);
+  // Lost while the screen closed at the end: the captures are done.
+  if (!capturesFinished_) machine_.finishCaptures(1);
   runLastResorts();
+  endByNotedSignal();
   std::fflush(nullptr);
   std::_Exit(1);
 }

@@ -51,7 +51,8 @@ class LiveHost : public Host, private Presenter {
   void closeLive();
   // The screen is lost beyond use (its display connection broke): says
   // why in one line, finishes the captures without touching the screen,
-  // removes what could not be finished and ends the process with status 1.
+  // removes what could not be finished and ends the process with status 1
+  // (or by the exit signal that was ending it).
   [[noreturn]] void endWithoutScreen(std::string_view why);
 
   // The screen's part. Reads the screen's pending events, waiting up to
@@ -91,6 +92,7 @@ class LiveHost : public Host, private Presenter {
   Steady::time_point started_;
   bool debugTiming_;
   bool firstFrameShown_ = false;
+  bool capturesFinished_ = false;
   std::string programName_;
   KeyQueue keys_;
   LiveMachine machine_;
