@@ -129,6 +129,7 @@ class WindowHost final : public LiveHost {
       SDL_Quit();
       videoUp_ = false;
     }
+    onLostXConnection(nullptr, nullptr);  // no connection left to lose
   }
 
   void reportCounts(double seconds) const override {

@@ -47,7 +47,7 @@ int lastXError() {
 
 void onLostXConnection(LostXConnection end, void* context) {
   lost_connection_end = {end, context};
-  XSetIOErrorHandler(endOnLostConnection);
+  XSetIOErrorHandler(end == nullptr ? nullptr : endOnLostConnection);
 }
 
 }  // namespace spin

@@ -42,7 +42,10 @@ class ForeignWindowHost final : public LiveHost {
   }
   void present() override { screen_.show(machine().display); }
   bool closed() const override { return screen_.gone(); }
-  void closeScreen() override { screen_.close(); }
+  void closeScreen() override {
+    screen_.close();
+    onLostXConnection(nullptr, nullptr);  // no connection left to lose
+  }
   void leaveText() override {}
 
   void reportCounts(double seconds) const override {
