@@ -47,7 +47,7 @@ function(spin_windows_hosts_and_programs)
   # of libpng and libsndfile; no video (that needs FFmpeg's libraries).
   spin_windows_library(hosts/capture EXCLUDE png_image.cpp sound_file.cpp
                        EXTRA hosts/capture/windows/png_image.cpp hosts/capture/windows/sound_file.cpp
-                       LINK spin_machine windowscodecs ole32 Threads::Threads)
+                       LINK spin_machine spin_hosts_host windowscodecs ole32 Threads::Threads)
   # The live hosts' shared parts, with the wave output in place of SDL audio.
   spin_windows_library(hosts/live EXCLUDE sdl_audio_output.cpp
                        EXTRA hosts/live/windows/wave_output.cpp

@@ -11,6 +11,7 @@
 #include "hosts/capture/settings_reader.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/host.h"
+#include "hosts/host/signal_exit.h"
 #include "hosts/host_arguments.h"
 #include "hosts/program_about.h"
 #ifdef _WIN32
@@ -121,13 +122,19 @@ bool startKeysOf(const SplitArguments& split, std::string& keys, std::string& er
 constexpr const char* kStartKeysNeedALiveHost =
     "--keys needs a live host; headless runs take SPIN_KEYS";
 
-int runWithStartKeys(Host& host, ProgramMain program, const std::string& keys,
-                     const std::string& name) {
-  if (!keys.empty() && !host.pressKeysAtStart(keys)) {
-    host.finish(1);
+// Runs program on host and closes the host; a run ended by an exit signal
+// then ends the process by that signal, as its parent expects.
+// Keys given with --keys are pressed at the start of the show.
+int runAndClose(std::unique_ptr<Host> host, ProgramMain program, const std::string& keys,
+                const std::string& name) {
+  if (!keys.empty() && !host->pressKeysAtStart(keys)) {
+    host->finish(1);
     return failWith(name, kStartKeysNeedALiveHost);
   }
-  return runOnHost(host, program);
+  const int status = runOnHost(*host, program);
+  host.reset();
+  endByNotedSignal();
+  return status;
 }
 
 }  // namespace
@@ -171,7 +178,7 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
       if (kind.name != hostName) continue;
       auto host = kind.make(hostArguments, argc, argv, error);
       if (!host) return failWith(name, error);
-      return runWithStartKeys(*host, program, keys, name);
+      return runAndClose(std::move(host), program, keys, name);
     }
     return failWith(name,
                     "unknown SPIN_HOST " + setting_text::quoted(hostName) + "; use " + hostNames());
@@ -181,7 +188,7 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
       continue;
     }
     if (auto host = kind.make(hostArguments, argc, argv, error)) {
-      return runWithStartKeys(*host, program, keys, name);
+      return runAndClose(std::move(host), program, keys, name);
     }
     // A host picked by what it saw (a window named to it, a terminal on
     // standard output) is the last resort: its own reason is the one to give.

@@ -9,7 +9,7 @@ namespace {
 constexpr std::string_view kOptionsTitle =
     "\nOptions (found anywhere in the arguments, in either case, even inside words):\n";
 constexpr std::string_view kAboutOptions =
-    R"(  --help              show this text and exit (a whole argument)
+    R"(  --help, -help       show this text and exit (a whole argument)
   --version           show the name and version and exit (a whole argument)
 )";
 #ifdef _WIN32
@@ -111,7 +111,8 @@ std::string usageText(const std::string& name, const ProgramAbout& about) {
 bool answerAboutRequest(const std::string& name, const ProgramAbout& about, int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--help") {
+    // -help is the saver daemon's spelling.
+    if (argument == "--help" || argument == "-help") {
       const std::string text = usageText(name, about);
       std::fwrite(text.data(), 1, text.size(), stdout);
       return true;

@@ -8,6 +8,7 @@
 #include "hosts/capture/host_messages.h"
 #include "hosts/capture/output_file.h"
 #include "hosts/capture/settings_reader.h"
+#include "hosts/host/last_resorts.h"
 #include "hosts/host/signal_exit.h"
 #include "hosts/live/live_text_screen.h"
 #include "services/text.h"
@@ -38,7 +39,7 @@ LiveHost::LiveHost(int argc, char** argv, CaptureSettings capture)
       machine_(argc, argv, std::move(capture), keys_, *this, [this] { pumpWhileWaiting(0); }) {}
 
 bool LiveHost::startLive(std::string& error) {
-  installExitSignals();
+  installExitSignals(programName_);
   return machine_.openCaptures(error);
 }
 
@@ -52,6 +53,7 @@ int LiveHost::finish(int status) {
   machine_.stopSound();
   endShow();
   status = machine_.finishCaptures(status);
+  capturesFinished_ = true;
   leaveText();
   closeLive();
   return status;
@@ -60,6 +62,17 @@ int LiveHost::finish(int status) {
 void LiveHost::closeLive() {
   machine_.stopSound();
   closeScreen();
+}
+
+void LiveHost::endWithoutScreen(std::string_view why) {
+  reportLine(programName_, why);
+  machine_.stopSound();
+  // Lost while the screen closed at the end: the captures are done.
+  if (!capturesFinished_) machine_.finishCaptures(1);
+  runLastResorts();
+  endByNotedSignal();
+  std::fflush(nullptr);
+  std::_Exit(1);
 }
 
 void LiveHost::leaveText() {

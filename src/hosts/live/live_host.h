@@ -7,6 +7,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "hosts/capture/capture_settings.h"
 #include "hosts/host/host.h"
@@ -51,6 +52,11 @@ class LiveHost : public Host, private Presenter {
   // Silences the sound and closes the screen; a host's destructor calls it,
   // as its screen must close while the host is whole.
   void closeLive();
+  // The screen is lost beyond use (its display connection broke): says
+  // why in one line, finishes the captures without touching the screen,
+  // removes what could not be finished and ends the process with status 1
+  // (or by the exit signal that was ending it).
+  [[noreturn]] void endWithoutScreen(std::string_view why);
 
   // The screen's part. Reads the screen's pending events, waiting up to
   // timeoutMs for one (0: not at all); may throw ProgramExit (the screen
@@ -90,6 +96,7 @@ class LiveHost : public Host, private Presenter {
   Steady::time_point started_;
   bool debugTiming_;
   bool firstFrameShown_ = false;
+  bool capturesFinished_ = false;
   std::string programName_;
   LiveKeyboard keys_;
   LiveMachine machine_;

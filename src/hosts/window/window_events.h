@@ -1,5 +1,6 @@
 // Reads the window's events: keys into the key queue, Alt+Enter and window
-// changes to the screen, the close button as the end of the program.
+// changes to the screen, the close button (or, on X11, the window destroyed
+// by another program) as the end of the program.
 #pragma once
 
 #include <SDL.h>
@@ -18,6 +19,9 @@ class WindowEvents {
   void pump(int timeoutMs);
   // The window was closed: nothing may be drawn any more.
   bool closed() const { return closed_; }
+  // On X11, once the window is open: its destruction by another program
+  // (xdotool windowclose, say) closes it too.
+  void watchDestruction();
 
  private:
   void handle(const SDL_Event& event);
@@ -25,6 +29,7 @@ class WindowEvents {
   LiveKeyboard& keys_;
   SdlScreen& screen_;
   bool closed_ = false;
+  unsigned long xWindow_ = 0;  // the X11 window watched, or 0
 };
 
 }  // namespace spin

@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include "hosts/live/live_host.h"
+#include "hosts/x11/x_errors.h"
 #include "hosts/xwindow/melody_lock.h"
 #include "hosts/xwindow/x_window_screen.h"
 #include "services/errors.h"
+#include "services/text.h"
 
 namespace spin {
 namespace {
@@ -29,6 +31,7 @@ class ForeignWindowHost final : public LiveHost {
     } else {
       machine().claimSoundWith([this] { return takeMelodyLock(); });
     }
+    onLostXConnection(endOnLostConnection, this);
     return true;
   }
 
@@ -47,6 +50,11 @@ class ForeignWindowHost final : public LiveHost {
     return true;
   }
 
+  static void endOnLostConnection(void* host, const char* displayName) {
+    static_cast<ForeignWindowHost*>(host)->endWithoutScreen(
+        "the connection to the X server " + setting_text::quoted(displayName) + " was lost");
+  }
+
   // The window going away (the settings dialog closed its preview) is a
   // normal end.
   void pumpEvents(int timeoutMs) override {
@@ -55,7 +63,10 @@ class ForeignWindowHost final : public LiveHost {
   }
   void present() override { screen_.show(machine().display); }
   bool closed() const override { return screen_.gone(); }
-  void closeScreen() override { screen_.close(); }
+  void closeScreen() override {
+    screen_.close();
+    onLostXConnection(nullptr, nullptr);  // no connection left to lose
+  }
   // The sound has stopped: the next round's saver may play.
   void endShow() override { melodyLock_.release(); }
   void leaveText() override {}
