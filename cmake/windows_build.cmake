@@ -42,16 +42,7 @@ function(spin_windows_library dir)
   foreach(name ${arg_EXTRA})
     list(APPEND files ${CMAKE_CURRENT_SOURCE_DIR}/src/${name})
   endforeach()
-  string(REPLACE "/" "_" name "spin_${dir}")
-  if(files)
-    add_library(${name} STATIC ${files})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${arg_LINK})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${arg_LINK})
-  endif()
+  spin_folder_library(${dir} "${files}" ${arg_LINK})
 endfunction()
 
 # The hosts and the programs; the folders below them are the native build's.
@@ -61,7 +52,7 @@ function(spin_windows_hosts_and_programs)
   # of libpng and libsndfile; no video (that needs FFmpeg's libraries).
   spin_windows_library(hosts/capture EXCLUDE png_image.cpp sound_file.cpp
                        EXTRA hosts/capture/windows/png_image.cpp hosts/capture/windows/sound_file.cpp
-                       LINK spin_machine windowscodecs ole32 Threads::Threads)
+                       LINK spin_machine spin_hosts_host windowscodecs ole32 Threads::Threads)
   # The live hosts' shared parts, with the wave output in place of SDL audio.
   spin_windows_library(hosts/live EXCLUDE sdl_audio_output.cpp
                        EXTRA hosts/live/windows/wave_output.cpp

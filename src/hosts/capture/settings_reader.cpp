@@ -58,7 +58,7 @@ bool checkMonitor(const SettingLookup& /*lookup*/, std::string_view text, std::s
 }
 
 bool checkClock(const SettingLookup& /*lookup*/, std::string_view text, std::string& error) {
-  double start = 0, step = 0.001;
+  double start = 0, step = kDefaultClockStep;
   std::string problem;
   return parseClockSetting(text, start, step, problem) || fail(error, "SPIN_CLOCK", problem);
 }

@@ -8,6 +8,7 @@
 #include "hosts/capture/host_messages.h"
 #include "hosts/capture/output_file.h"
 #include "hosts/capture/settings_reader.h"
+#include "hosts/host/last_resorts.h"
 #include "hosts/host/signal_exit.h"
 #include "hosts/live/live_text_screen.h"
 #include "hosts/live/screen_report.h"
@@ -39,7 +40,7 @@ LiveHost::LiveHost(int argc, char** argv, CaptureSettings capture)
       machine_(argc, argv, std::move(capture), keys_, *this, [this] { pumpWhileWaiting(0); }) {}
 
 bool LiveHost::startLive(std::string& error) {
-  installExitSignals();
+  installExitSignals(programName_);
   return machine_.openCaptures(error);
 }
 
@@ -59,6 +60,7 @@ int LiveHost::finish(int status) {
   machine_.stopSound();
   endShow();
   status = machine_.finishCaptures(status);
+  capturesFinished_ = true;
   leaveText();
   closeLive();
   return status;
@@ -69,13 +71,38 @@ void LiveHost::closeLive() {
   closeScreen();
 }
 
+void LiveHost::endWithoutScreen(std::string_view why) {
+  reportLine(programName_, why);
+  machine_.stopSound();
+  // Lost while the screen closed at the end: the captures are done.
+  if (!capturesFinished_) machine_.finishCaptures(1);
+  runLastResorts();
+  endByNotedSignal();
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
 void LiveHost::leaveText() {
   leaveTextScreen(machine_.display);
+}
+
+bool LiveHost::pressKeysAtStart(std::string_view keys) {
+  startKeys_ = keys;
+  nextStartKey_ = 0;
+  return true;
+}
+
+void LiveHost::pressNextStartKey() {
+  // One a frame, as the program reads them, and only once the keys typed
+  // before have been read.
+  if (nextStartKey_ >= startKeys_.size() || keys_.waiting() > 0) return;
+  keys_.push(std::string(1, startKeys_[nextStartKey_++]));
 }
 
 void LiveHost::frameDone() {
   throwIfExitSignalled();
   pumpEvents(0);
+  pressNextStartKey();
   show();
   if (pacer_) pacer_->holdFrame();
 }

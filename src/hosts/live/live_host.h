@@ -7,11 +7,12 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "hosts/capture/capture_settings.h"
 #include "hosts/host/host.h"
 #include "hosts/live/frame_pacer.h"
-#include "hosts/live/key_queue.h"
+#include "hosts/live/live_keyboard.h"
 #include "hosts/live/live_machine.h"
 #include "hosts/screen/screen.h"
 #include "services/presenter.h"
@@ -34,6 +35,9 @@ class LiveHost : public Host, private Presenter {
   // Stops the sound, ends the show, finishes the captures, leaves the text
   // screen and closes the screen.
   int finish(int status) final;
+  // Pressed one a frame from the first frame of the show on, after the
+  // intro (which drops the keys typed during it).
+  bool pressKeysAtStart(std::string_view keys) final;
 
  protected:
   LiveHost(int argc, char** argv, CaptureSettings capture);
@@ -49,6 +53,11 @@ class LiveHost : public Host, private Presenter {
   // Silences the sound and closes the screen; a host's destructor calls it,
   // as its screen must close while the host is whole.
   void closeLive();
+  // The screen is lost beyond use (its display connection broke): says
+  // why in one line, finishes the captures without touching the screen,
+  // removes what could not be finished and ends the process with status 1
+  // (or by the exit signal that was ending it).
+  [[noreturn]] void endWithoutScreen(std::string_view why);
 
   // The screen's part. Reads the screen's pending events, waiting up to
   // timeoutMs for one (0: not at all); may throw ProgramExit (the screen
@@ -79,21 +88,25 @@ class LiveHost : public Host, private Presenter {
   void pumpWhileWaiting(int timeoutMs);
 
   LiveMachine& machine() { return machine_; }
-  KeyQueue& keys() { return keys_; }
+  LiveKeyboard& keys() { return keys_; }
   const std::string& programName() const { return programName_; }
 
  private:
   using Steady = std::chrono::steady_clock;
 
   void show();
+  void pressNextStartKey();
 
   Steady::time_point started_;
   bool debugTiming_;
   std::optional<double> firstPictureMs_;
+  bool capturesFinished_ = false;
   std::string programName_;
-  KeyQueue keys_;
+  LiveKeyboard keys_;
   LiveMachine machine_;
   std::optional<FramePacer> pacer_;
+  std::string startKeys_;
+  std::size_t nextStartKey_ = 0;
 };
 
 }  // namespace spin

@@ -11,8 +11,8 @@
 #include "hosts/capture/capture_settings.h"
 #include "hosts/capture/text_screen.h"
 #include "hosts/host/host.h"
-#include "hosts/live/key_queue.h"
 #include "hosts/live/live_clock.h"
+#include "hosts/live/live_keyboard.h"
 #include "hosts/live/screen_report.h"
 #include "hosts/timeline/timeline.h"
 #include "hosts/web/canvas_screen.h"
@@ -189,7 +189,7 @@ class WebHost final : public Host, private Presenter, private ToneOutput {
   bool stopRequested_ = false;
   EmulatedDisplay display_;
   CanvasScreen screen_;
-  KeyQueue liveKeys_;
+  LiveKeyboard liveKeys_;
   LiveClock liveClock_;
   WebToneQueue liveTones_;
   Timeline timeline_;

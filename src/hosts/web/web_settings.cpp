@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hosts/capture/capture_settings.h"
+#include "hosts/capture/host_messages.h"
 
 namespace spin {
 namespace {
@@ -21,23 +22,14 @@ bool failWith(std::string& error, std::string_view name, std::string_view proble
   return false;
 }
 
-// "a, b or c".
-std::string namesInWords(std::span<const std::string_view> names) {
-  std::string words;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) words += i + 1 == names.size() ? " or " : ", ";
-    words += names[i];
-  }
-  return words;
-}
-
 bool takeParameter(std::span<const std::string_view> programs, std::string_view name,
                    const std::string& value, WebSettings& settings, std::string& error) {
   std::string problem;
   if (name == "program") {
     if (std::find(programs.begin(), programs.end(), value) == programs.end()) {
       return failWith(error, name,
-                      "unknown program " + quoted(value) + "; use " + namesInWords(programs));
+                      "unknown program " + quoted(value) + "; use " +
+                          namesInWords(programs, [](std::string_view program) { return program; }));
     }
     settings.program = value;
   } else if (name == "args") {

@@ -21,8 +21,8 @@ struct WebSettings {
   // Set by any of clock=, keys=, until=: the run follows virtual time as
   // on the headless host, as fast as the browser allows.
   bool fixedTime = false;
-  double clockStart = 43200.0;  // clock=START[+STEP]
-  double clockStep = 0.001;
+  double clockStart = kDefaultClockStart;  // clock=START[+STEP]
+  double clockStep = kDefaultClockStep;
   std::vector<ScriptedKey> keys;  // keys=TIME=KEY ...
   std::optional<double> until;    // until=SECONDS: the run stops there
   bool debugTiming = false;       // timing=1, as SPIN_DEBUG_TIMING=1

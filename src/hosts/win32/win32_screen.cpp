@@ -5,6 +5,7 @@
 #include "hosts/screen/screen_fit.h"
 #include "hosts/win32/console_interrupt.h"
 #include "hosts/win32/win32_keys.h"
+#include "machine/display/screen_size.h"
 #include "services/errors.h"
 
 namespace spin {
@@ -36,7 +37,7 @@ RECT defaultWindowRect() {
   RECT work{0, 0, 1024, 768};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const int scale = windowScale(work.right - work.left, work.bottom - work.top);
-  RECT rect{0, 0, 640 * scale, 480 * scale};
+  RECT rect{0, 0, kScreenWidth * scale, kScreenHeight * scale};
   AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, 0);
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/live/key_queue.h"
+#include "hosts/live/live_keyboard.h"
 #include "hosts/screen/scale_mode.h"
 #include "hosts/screen/screen.h"
 #include "hosts/win32/dib_picture.h"
@@ -25,7 +25,7 @@ class Win32Screen final : public Screen {
  public:
   // preview: the window to draw in, for kPreview; scale: how the picture
   // fills each window.
-  Win32Screen(KeyQueue& keys, ScreenKind kind, HWND preview, ScaleMode scale)
+  Win32Screen(LiveKeyboard& keys, ScreenKind kind, HWND preview, ScaleMode scale)
       : keys_(keys), kind_(kind), preview_(preview), scale_(scale) {}
   ~Win32Screen() override { close(); }
   Win32Screen(const Win32Screen&) = delete;
@@ -56,7 +56,7 @@ class Win32Screen final : public Screen {
   void keepClientSize(HWND window, const RECT& frame);
   void drawAll(HWND window, HDC dc);
 
-  KeyQueue& keys_;
+  LiveKeyboard& keys_;
   ScreenKind kind_;
   HWND preview_;
   std::vector<HWND> windows_;

@@ -73,6 +73,24 @@ TEST(LiveHost, WaitsShowTheScreenAtMostAtTheFrameRate) {
   EXPECT_EQ(host.keyboard().pollKey(), "k");
 }
 
+TEST(LiveHost, StartKeysComeOneAFrameOnceTheShowRunsAndAfterTheKeysTypedBefore) {
+  NotingHost host;
+  host.pace(0);
+  ASSERT_TRUE(host.pressKeysAtStart("a=x"));
+  // The intro's waits see none of them: it would drop them.
+  host.presenter().idle();
+  host.keyboard().pollKey();
+  EXPECT_EQ(host.keyboard().pollKey(), "");
+  // A key typed before the first frame is read first.
+  host.keyOnPump = static_cast<int>(host.log.size()) + 1;
+  std::string read;
+  for (int frame = 0; frame < 6; ++frame) {
+    host.presenter().frameDone();
+    read += host.keyboard().pollKey() + "|";
+  }
+  EXPECT_EQ(read, "k|a|=|x|||");
+}
+
 TEST(LiveHost, TheEndPutsTheScreenBackAfterTheShowAndKeepsTheStatus) {
   for (const int status : {0, 3, 143}) {
     NotingHost host;
