@@ -25,6 +25,8 @@ SdlScreen::~SdlScreen() {
 
 void SdlScreen::close() {
   fills_.close();
+  x11_.close();
+  onX11_ = false;
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -50,22 +52,28 @@ bool SdlScreen::open(const std::string& title, bool fullscreen, int monitor, std
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  fullscreen_ = fullscreen;
+  if (fullscreen_) SDL_ShowCursor(SDL_DISABLE);
+  // On X11 the window is drawn in through SDL's own connection; SDL's
+  // window pixels (a copy of the whole window) are never made.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    onX11_ = x11_.open(info.info.x11.display, info.info.x11.window, mode_);
+    if (!onX11_) {
+      error = "cannot draw in the window: its visual is not true colour";
+      return false;
+    }
+    return true;
+  }
   textureFormat_ = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
   if (SDL_GetWindowSurface(window_) == nullptr || textureFormat_ == nullptr) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
-  fullscreen_ = fullscreen;
-  if (fullscreen_) SDL_ShowCursor(SDL_DISABLE);
   indices_.reserve(640 * 480);
   windowRects_.reserve(static_cast<std::size_t>(EmulatedDisplay::kBlockColumns) * 480 /
                        EmulatedDisplay::kBlockSize);
-  // Only through X11; other drivers take the window's pixels alone.
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-    fills_.open(info.info.x11.display, info.info.x11.window, mostFills_);
-  }
   return true;
 }
 
@@ -83,8 +91,22 @@ int SdlScreen::refreshRate() const {
   return mode.refresh_rate;
 }
 
+void SdlScreen::showOnX11(const EmulatedDisplay& display) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  x11_.resize(width, height);
+  if (dirty_) x11_.markDirty();
+  dirty_ = false;
+  // A failed picture is drawn whole next time by the window itself.
+  x11_.show(display);
+}
+
 void SdlScreen::show(const EmulatedDisplay& display) {
   if (window_ == nullptr) return;
+  if (onX11_) {
+    showOnX11(display);
+    return;
+  }
   // SDL makes the surface anew after a resize; the old one is gone.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;

@@ -1,5 +1,8 @@
 // The window and what it shows: the emulated screen looked up through its
-// palette and scaled into the letterboxed 4:3 area. A picture of whole
+// palette and scaled into the letterboxed 4:3 area. On X11 (the window or
+// the full screen) SDL only opens the window: the picture is drawn into it
+// with Xlib as in a window of another program (x11's XScaledWindow), in
+// the scale mode chosen. Elsewhere a picture of whole
 // factors (or with rows mixed to reach 4:3) is written straight into the
 // window's own pixels, and only the parts that changed are written and
 // handed to the window system; only a smooth fit to an area of another
@@ -18,9 +21,11 @@
 #include "hosts/screen/change_tracker.h"
 #include "hosts/screen/picture_writer.h"
 #include "hosts/screen/presentation_policy.h"
+#include "hosts/screen/scale_mode.h"
 #include "hosts/screen/screen.h"
 #include "hosts/screen/screen_fit.h"
 #include "hosts/x11/x_fills.h"
+#include "hosts/x11/x_scaled_window.h"
 #include "machine/display/emulated_display.h"
 
 namespace spin {
@@ -29,7 +34,8 @@ class SdlScreen final : public Screen {
  public:
   // mostFills: rectangles of one picture drawn as fills at most.
   static constexpr std::size_t kMostFills = XFills::kMostRectangles;
-  explicit SdlScreen(std::size_t mostFills = kMostFills) : mostFills_(mostFills) {}
+  explicit SdlScreen(ScaleMode mode = kDefaultScaleMode, std::size_t mostFills = kMostFills)
+      : mode_(mode), mostFills_(mostFills), x11_(mostFills) {}
   ~SdlScreen() override;
   SdlScreen(const SdlScreen&) = delete;
   SdlScreen& operator=(const SdlScreen&) = delete;
@@ -45,9 +51,11 @@ class SdlScreen final : public Screen {
   void show(const EmulatedDisplay& display) override;
   // The display's refresh rate, or 0 when it cannot be read.
   int refreshRate() const;
-  const ScreenCounts& counts() const override { return counts_; }
+  const ScreenCounts& counts() const override { return onX11_ ? x11_.counts() : counts_; }
   // For tests that read back what the window shows.
   SDL_Window* window() const { return window_; }
+  // Where the picture went in the window (on X11), for tests.
+  FitRect shownArea() const { return x11_.shownArea(); }
 
  private:
   enum class Path { kNone, kSurface, kRenderer };
@@ -63,6 +71,9 @@ class SdlScreen final : public Screen {
   FitRect writePart(const IndexPicture& picture, const FitRect& part, const ScreenFit& fit,
                     int outRows, std::uint8_t* out, int pitch);
 
+  void showOnX11(const EmulatedDisplay& display);
+
+  ScaleMode mode_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;  // made when first needed
   bool rendererFailed_ = false;
@@ -82,6 +93,8 @@ class SdlScreen final : public Screen {
   std::vector<SDL_Rect> windowRects_;
   std::size_t mostFills_;
   XFills fills_;
+  bool onX11_ = false;
+  XScaledWindow x11_;
   ScreenCounts counts_;
 };
 
