@@ -39,8 +39,13 @@ class ForeignWindowHost final : public LiveHost {
 
   void reportCounts(double seconds) const override {
     const ScreenCounts& counts = screen_.counts();
-    std::fprintf(stderr, "pictures shown %llu in %.2f s, %llu drawn as %llu filled rectangles\n",
+    std::fprintf(stderr,
+                 "pictures shown %llu in %.2f s, %llu of them partial with %llu rectangles "
+                 "of %llu pixels, %llu drawn as %llu filled rectangles\n",
                  static_cast<unsigned long long>(counts.shown), seconds,
+                 static_cast<unsigned long long>(counts.partial),
+                 static_cast<unsigned long long>(counts.rectangles),
+                 static_cast<unsigned long long>(counts.pixels),
                  static_cast<unsigned long long>(counts.filled),
                  static_cast<unsigned long long>(counts.fills));
   }
