@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <array>
 
 namespace spin {
@@ -101,6 +102,61 @@ void SdlScreen::showOnX11(const EmulatedDisplay& display) {
   x11_.show(display);
 }
 
+bool SdlScreen::showScaled(const EmulatedDisplay& display, SDL_Surface& surface) {
+  const SDL_PixelFormat& format = *surface.format;
+  if (!writableDirectly(format) || (format.Rmask | format.Gmask | format.Bmask) != 0xFFFFFFu) {
+    return false;
+  }
+  const int outWidth = std::min(surface.w, XScaledWindow::kLargestWidth);
+  const int outHeight = std::min(surface.h, XScaledWindow::kLargestHeight);
+  scaler_.prepare(mode_, display.height(), outWidth, outHeight);
+  const FitRect area = scaler_.area();
+  const int atX = (surface.w - outWidth) / 2 + area.x, atY = (surface.h - outHeight) / 2 + area.y;
+  const auto palette = display.shownPalette();
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = SDL_MapRGB(&format, palette[i].r, palette[i].g, palette[i].b) & 0xFFFFFFu;
+  }
+  const bool all = dirty_ || shownPath_ != Path::kScaled || &surface != shownSurface_;
+  if (!changes_.collect(display, colours, all)) return true;
+  if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
+    changes_.forget();
+    return true;
+  }
+  if (all) SDL_FillRect(&surface, nullptr, SDL_MapRGB(&format, 0, 0, 0));
+  const IndexPicture picture = indexPictureOf(display, indices_);
+  auto* target =
+      reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                       static_cast<std::ptrdiff_t>(atY) * surface.pitch) +
+      atX;
+  const auto parts = scaler_.convert(picture.indices, colours,
+                                     changes_.whole() ? nullptr : changes_.blocks().data(), target,
+                                     surface.pitch / 4);
+  if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+  windowRects_.clear();
+  for (const FitRect& part : parts) {
+    windowRects_.push_back(SDL_Rect{atX + part.x, atY + part.y, part.w, part.h});
+  }
+  const int status = all ? SDL_UpdateWindowSurface(window_)
+                         : SDL_UpdateWindowSurfaceRects(window_, windowRects_.data(),
+                                                        static_cast<int>(windowRects_.size()));
+  if (status != 0) {
+    changes_.forget();
+    dirty_ = true;
+    return true;
+  }
+  shownPath_ = Path::kScaled;
+  shownSurface_ = &surface;
+  dirty_ = false;
+  if (all) {
+    counts_.countWhole();
+  } else {
+    counts_.countPartial();
+    for (const SDL_Rect& rect : windowRects_) counts_.countPart(rect.w, rect.h);
+  }
+  return true;
+}
+
 void SdlScreen::show(const EmulatedDisplay& display) {
   if (window_ == nullptr) return;
   if (onX11_) {
@@ -110,6 +166,7 @@ void SdlScreen::show(const EmulatedDisplay& display) {
   // SDL makes the surface anew after a resize; the old one is gone.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
+  if (showScaled(display, *surface)) return;
   const ScreenFit fit = fitScreen(surface->w, surface->h, display.width(), display.height());
   const Path path = (!fit.smooth || fit.blendRows) && writableDirectly(*surface->format)
                         ? Path::kSurface

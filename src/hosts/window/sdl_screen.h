@@ -2,14 +2,11 @@
 // palette and scaled into the letterboxed 4:3 area. On X11 (the window or
 // the full screen) SDL only opens the window: the picture is drawn into it
 // with Xlib as in a window of another program (x11's XScaledWindow), in
-// the scale mode chosen. Elsewhere a picture of whole
-// factors (or with rows mixed to reach 4:3) is written straight into the
-// window's own pixels, and only the parts that changed are written and
-// handed to the window system; only a smooth fit to an area of another
-// size goes through a renderer, which does the stretch, whole. On X11, a
-// picture of whole factors whose changes are few is drawn as filled
-// rectangles instead, one request a colour, and the window's pixels are
-// written whole again when the picture next goes through them.
+// the scale mode chosen. Elsewhere the same scaler writes the changed
+// output pixels straight into the window's own pixels when their channels
+// are its low three bytes, and only the parts that changed are handed to
+// the window system; other pixel layouts keep the older way (whole factors
+// or mixed rows written directly, other fits stretched by a renderer).
 #pragma once
 
 #include <SDL.h>
@@ -19,6 +16,7 @@
 #include <vector>
 
 #include "hosts/screen/change_tracker.h"
+#include "hosts/screen/palette_scaler.h"
 #include "hosts/screen/picture_writer.h"
 #include "hosts/screen/presentation_policy.h"
 #include "hosts/screen/scale_mode.h"
@@ -58,7 +56,7 @@ class SdlScreen final : public Screen {
   FitRect shownArea() const { return x11_.shownArea(); }
 
  private:
-  enum class Path { kNone, kSurface, kRenderer };
+  enum class Path { kNone, kScaled, kSurface, kRenderer };
 
   // margins: the window is new or was lost, its margins are drawn too.
   bool showOnSurface(const IndexPicture& picture, SDL_Surface& surface, const ScreenFit& fit,
@@ -72,6 +70,9 @@ class SdlScreen final : public Screen {
                     int outRows, std::uint8_t* out, int pitch);
 
   void showOnX11(const EmulatedDisplay& display);
+  // The picture through the palette scaler into window pixels whose
+  // channels are the low three bytes; false when they are not.
+  bool showScaled(const EmulatedDisplay& display, SDL_Surface& surface);
 
   ScaleMode mode_;
   SDL_Window* window_ = nullptr;
@@ -95,6 +96,7 @@ class SdlScreen final : public Screen {
   XFills fills_;
   bool onX11_ = false;
   XScaledWindow x11_;
+  PaletteScaler scaler_;
   ScreenCounts counts_;
 };
 
