@@ -2,8 +2,8 @@
 # Every true-colour visual: on X screens of depth 15, 16, 24 and 30 the
 # rings are drawn in the root window (-root), in a window given by id and
 # in the program's own window, in sliding colours, with nothing on standard
-# error. Depths this X server cannot start are skipped (status 77 when
-# none could be).
+# error; an 8-bit colour-mapped screen is refused in one line. Depths this
+# X server cannot start are skipped (status 77 when none could be).
 set -u
 build=${1:?usage: x_visuals.sh BUILD_DIR}
 program="$build/spinsong"
@@ -84,4 +84,13 @@ for depth in 15 16 24 30; do
   echo "depth $depth: drawn in the root window, a window by id and its own window"
 done
 [ "$started" -gt 0 ] || { echo "SKIP: no Xvfb screen could be started"; exit 77; }
+
+# An 8-bit colour-mapped screen is refused in one line, status 1.
+start_xvfb 1024x768x8
+DISPLAY=$display "$program" -i -root >"$work/eight.out" 2>"$work/eight.err"
+status=$?
+[ "$status" -eq 1 ] || fail "depth 8: status $status, expected 1"
+[ "$(wc -l <"$work/eight.err")" -eq 1 ] && grep -q "^spinsong: .*not true colour" "$work/eight.err" ||
+  fail "depth 8: $(cat "$work/eight.err")"
+echo "depth 8: refused in one line"
 echo "PASS"

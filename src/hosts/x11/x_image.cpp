@@ -12,6 +12,24 @@
 #include "hosts/x11/x_errors.h"
 
 namespace spin {
+namespace {
+
+// Images are written in pixels of two or four bytes (not the packed three
+// of some servers' depth 24).
+bool twoOrFourBytes(::Display* display, int depth) {
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+  bool found = false;
+  for (int i = 0; i < count; ++i) {
+    if (formats[i].depth == depth) {
+      found = formats[i].bits_per_pixel == 16 || formats[i].bits_per_pixel == 32;
+    }
+  }
+  if (formats != nullptr) XFree(formats);
+  return found;
+}
+
+}  // namespace
 
 struct XImageBuffer::X {
   ::Display* display = nullptr;
@@ -41,7 +59,7 @@ bool XImageBuffer::open(::Display* display, unsigned long window) {
   // map that gives each pixel value its own colour, as true colour does.
   const bool direct = visual->c_class == TrueColor || visual->c_class == DirectColor;
   const VisualPixels layout(visual->red_mask, visual->green_mask, visual->blue_mask);
-  if (!direct || !layout.valid()) return false;
+  if (!direct || !layout.valid() || !twoOrFourBytes(display, attributes.depth)) return false;
   x_->layout = layout;
   x_->display = display;
   x_->window = window;

@@ -23,7 +23,7 @@ class XImageBuffer {
   XImageBuffer& operator=(const XImageBuffer&) = delete;
 
   // For window on display, both outliving this; false when its visual is
-  // not true colour.
+  // not true colour in pixels of two or four bytes.
   bool open(_XDisplay* display, unsigned long window);
   void close();
   // Makes the image width x height, its pixels unset; false when none can
