@@ -161,30 +161,6 @@ void PaletteScaler::convertChanged(const std::uint8_t* indices,
     }
     if (run.w != 0) rects_.push_back(run);
   }
-  joinAcrossBlockRows();
-}
-
-// Parts of neighbouring block rows become one where that adds fewer pixels
-// than a put of its own costs: the area's image holds the whole picture, so
-// a larger part shows nothing stale. A part looks back at the few parts
-// before it (those of the block row above, in order of x).
-void PaletteScaler::joinAcrossBlockRows() {
-  constexpr std::size_t kLookBack = 16;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < rects_.size(); ++i) {
-    FitRect part = rects_[i];
-    bool joined = false;
-    for (std::size_t back = 1; back <= std::min(kLookBack, kept) && !joined; ++back) {
-      FitRect& earlier = rects_[kept - back];
-      const FitRect united = unite(earlier, part);
-      if (pixelsOf(united) <= pixelsOf(earlier) + pixelsOf(part) + kPartCost) {
-        earlier = united;
-        joined = true;
-      }
-    }
-    if (!joined) rects_[kept++] = part;
-  }
-  rects_.resize(kept);
 }
 
 // Each run of changed pixels in a source row of the block: the output

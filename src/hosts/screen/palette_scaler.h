@@ -56,7 +56,6 @@ class PaletteScaler {
   void convertChanged(const std::uint8_t* indices, const std::array<std::uint32_t, 16>& colours,
                       const std::uint8_t* changedBlocks, std::uint32_t* target,
                       std::ptrdiff_t pitch);
-  void joinAcrossBlockRows();
   // Works out the output of the changed pixels of one block; returns the
   // part of the area they cover (empty for none).
   FitRect convertBlock(int blockColumn, int blockRow, std::uint16_t changedColours,
