@@ -7,15 +7,17 @@
 #include <string_view>
 
 #include "hosts/host/host.h"
+#include "hosts/screen/scale_mode.h"
 #include "services/program_about.h"
 
 namespace spin {
 
 // The host arguments, taken out of the command line (see host_arguments.h).
 struct HostArguments {
-  bool root = false;                    // -root, --root
-  std::optional<std::string> windowId;  // -window-id ID, --window-id ID
-  std::optional<std::string> scale;     // --scale MODE, checked before any host opens
+  bool root = false;                        // -root, --root
+  std::optional<std::string> windowId;      // -window-id ID, --window-id ID
+  std::optional<std::string> scale;         // --scale MODE, checked before any host opens
+  ScaleMode scaleMode = kDefaultScaleMode;  // from --scale or SPIN_SCALE
 };
 
 struct HostKind {

@@ -71,16 +71,24 @@ bool namesForeignWindow(const HostArguments& hostArguments) {
 
 std::unique_ptr<Host> makeInForeignWindow(const HostArguments& hostArguments, int argc, char** argv,
                                           std::string& error) {
-  return makeForeignWindowHost(foreignWindowOf(hostArguments), argc, argv, error);
+  return makeForeignWindowHost(foreignWindowOf(hostArguments), hostArguments.scaleMode, argc, argv,
+                               error);
+}
+
+// The hosts that scale the picture to a window's size.
+template <std::unique_ptr<Host> (*make)(ScaleMode, int, char**, std::string&)>
+std::unique_ptr<Host> scaled(const HostArguments& hostArguments, int argc, char** argv,
+                             std::string& error) {
+  return make(hostArguments.scaleMode, argc, argv, error);
 }
 
 constexpr std::array kHosts{
     HostKind{"xwindow",
              "a window another program owns: --root, --window-id ID or XSCREENSAVER_WINDOW",
              makeInForeignWindow, true, namesForeignWindow},
-    HostKind{"window", "a window on the desktop (Alt+Enter: full screen)", plain<makeWindowHost>,
+    HostKind{"window", "a window on the desktop (Alt+Enter: full screen)", scaled<makeWindowHost>,
              true, nullptr},
-    HostKind{"fullscreen", "the whole screen", plain<makeFullscreenHost>, false, nullptr},
+    HostKind{"fullscreen", "the whole screen", scaled<makeFullscreenHost>, false, nullptr},
     HostKind{"terminal", "the terminal, in coloured half-height blocks", plain<makeTerminalHost>,
              true, standardOutputIsTerminal},
     HostKind{"headless", "no screen: virtual time, scripted keys, captured pictures and sound",
@@ -156,10 +164,10 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
 #ifndef _WIN32
   if (const auto* scale = split.last({"--scale"})) hostArguments.scale = scale->value;
   std::string scaleError;
-  if (!chooseScaleMode(hostArguments.scale ? &*hostArguments.scale : nullptr,
-                       std::getenv("SPIN_SCALE"), scaleError)) {
-    return failWith(name, scaleError);
-  }
+  const auto scaleMode = chooseScaleMode(hostArguments.scale ? &*hostArguments.scale : nullptr,
+                                         std::getenv("SPIN_SCALE"), scaleError);
+  if (!scaleMode) return failWith(name, scaleError);
+  hostArguments.scaleMode = *scaleMode;
 #endif
   std::string error;
   std::string keys;

@@ -46,10 +46,15 @@ Host arguments (taken out before the options are read):
                       preview
   -keys TEXT, --keys TEXT
                       press these keys, one a frame, once the show has started
+  --scale MODE        how the picture fills a window of any size: sharp (the
+                      default), smooth or whole (as SPIN_SCALE)
 
 Host settings (environment variables):
   SPIN_HOST           window, fullscreen, terminal, headless or xwindow
   SPIN_DISPLAY        the monitor of the window and the full screen: 0, 1, ...
+  SPIN_SCALE          sharp (default: fills the 4:3 area, points stay even),
+                      smooth (fills it, mixed softly) or whole (the largest
+                      whole factor, black margins around)
   SPIN_FPS            frames shown per second at most; 0 for no cap
   SPIN_SOUND          0 or off turns the sound off
   SPIN_SHOTS          TIME=FILE.png screenshots of the emulated screen

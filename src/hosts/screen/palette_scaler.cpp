@@ -4,11 +4,13 @@
 #include <bit>
 #include <cstring>
 
+#include "machine/display/screen_size.h"
+
 namespace spin {
 namespace {
 
-constexpr int kSourceWidth = 640;
-constexpr int kMaxBlockRows = 480 / PaletteScaler::kBlockSize;
+constexpr int kSourceWidth = kScreenWidth;
+constexpr int kMaxBlockRows = kScreenHeight / PaletteScaler::kBlockSize;
 
 // Two colours mixed by shares summing to 256, each channel rounded: red
 // and blue side by side in one multiply, green in another.
@@ -74,11 +76,11 @@ FitRect unite(const FitRect& a, const FitRect& b) {
 FitRect PaletteScaler::areaOf(ScaleMode mode, int outputWidth, int outputHeight) {
   const FitRect fitted = letterbox(outputWidth, outputHeight);
   if (mode != ScaleMode::kWhole) return fitted;
-  const int factor = std::min(outputWidth / kSourceWidth, outputHeight / 480);
+  const int factor = std::min(outputWidth / kSourceWidth, outputHeight / kScreenHeight);
   if (factor < 1) return fitted;
   FitRect box;
   box.w = kSourceWidth * factor;
-  box.h = 480 * factor;
+  box.h = kScreenHeight * factor;
   box.x = (outputWidth - box.w) / 2;
   box.y = (outputHeight - box.h) / 2;
   return box;

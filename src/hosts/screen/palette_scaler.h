@@ -15,6 +15,7 @@
 #include "hosts/screen/axis_taps.h"
 #include "hosts/screen/scale_mode.h"
 #include "hosts/screen/screen_fit.h"
+#include "machine/display/screen_size.h"
 
 namespace spin {
 
@@ -24,7 +25,7 @@ class PaletteScaler {
   // a row of 640 pixels (as the display marks them).
   static constexpr int kBlockShift = 3;
   static constexpr int kBlockSize = 1 << kBlockShift;
-  static constexpr int kBlockColumns = 640 / kBlockSize;
+  static constexpr int kBlockColumns = kScreenWidth / kBlockSize;
 
   // Where the picture goes on an output of that size: the 4:3 area, or
   // in the whole mode the largest whole multiple of 640 x 480 (the 4:3

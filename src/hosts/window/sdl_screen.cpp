@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <array>
 
 #include "machine/display/screen_size.h"
@@ -27,6 +28,8 @@ SdlScreen::~SdlScreen() {
 
 void SdlScreen::close() {
   fills_.close();
+  x11_.close();
+  onX11_ = false;
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -53,21 +56,27 @@ bool SdlScreen::open(const std::string& title, bool fullscreen, int monitor, std
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  fullscreen_ = fullscreen;
+  if (fullscreen_) SDL_ShowCursor(SDL_DISABLE);
+  // On X11 the window is drawn in through SDL's own connection; SDL's
+  // window pixels (a copy of the whole window) are never made.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    onX11_ = x11_.open(info.info.x11.display, info.info.x11.window, mode_);
+    if (!onX11_) {
+      error = "cannot draw in the window: its visual is not true colour";
+      return false;
+    }
+    return true;
+  }
   textureFormat_ = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
   if (SDL_GetWindowSurface(window_) == nullptr || textureFormat_ == nullptr) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
-  fullscreen_ = fullscreen;
-  if (fullscreen_) SDL_ShowCursor(SDL_DISABLE);
   indices_.reserve(kScreenWidth * kScreenHeight);
   windowRects_.reserve(EmulatedDisplay::kMaxBlocks);
-  // Only through X11; other drivers take the window's pixels alone.
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-    fills_.open(info.info.x11.display, info.info.x11.window, mostFills_);
-  }
   return true;
 }
 
@@ -85,11 +94,81 @@ int SdlScreen::refreshRate() const {
   return mode.refresh_rate;
 }
 
+void SdlScreen::showOnX11(const EmulatedDisplay& display) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  x11_.resize(width, height);
+  if (dirty_) x11_.markDirty();
+  dirty_ = false;
+  // A failed picture is drawn whole next time by the window itself.
+  x11_.show(display);
+}
+
+bool SdlScreen::showScaled(const EmulatedDisplay& display, SDL_Surface& surface) {
+  const SDL_PixelFormat& format = *surface.format;
+  if (!writableDirectly(format) || (format.Rmask | format.Gmask | format.Bmask) != 0xFFFFFFu) {
+    return false;
+  }
+  const int outWidth = std::min(surface.w, XScaledWindow::kLargestWidth);
+  const int outHeight = std::min(surface.h, XScaledWindow::kLargestHeight);
+  scaler_.prepare(mode_, display.height(), outWidth, outHeight);
+  const FitRect area = scaler_.area();
+  const int atX = (surface.w - outWidth) / 2 + area.x, atY = (surface.h - outHeight) / 2 + area.y;
+  const auto palette = display.shownPalette();
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = SDL_MapRGB(&format, palette[i].r, palette[i].g, palette[i].b) & 0xFFFFFFu;
+  }
+  const bool all = dirty_ || shownPath_ != Path::kScaled || &surface != shownSurface_;
+  if (!changes_.collect(display, colours, all)) return true;
+  if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
+    changes_.forget();
+    return true;
+  }
+  if (all) SDL_FillRect(&surface, nullptr, SDL_MapRGB(&format, 0, 0, 0));
+  const IndexPicture picture = indexPictureOf(display, indices_);
+  auto* target =
+      reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                       static_cast<std::ptrdiff_t>(atY) * surface.pitch) +
+      atX;
+  const auto parts = scaler_.convert(picture.indices, colours,
+                                     changes_.whole() ? nullptr : changes_.blocks().data(), target,
+                                     surface.pitch / 4);
+  if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+  windowRects_.clear();
+  for (const FitRect& part : parts) {
+    windowRects_.push_back(SDL_Rect{atX + part.x, atY + part.y, part.w, part.h});
+  }
+  const int status = all ? SDL_UpdateWindowSurface(window_)
+                         : SDL_UpdateWindowSurfaceRects(window_, windowRects_.data(),
+                                                        static_cast<int>(windowRects_.size()));
+  if (status != 0) {
+    changes_.forget();
+    dirty_ = true;
+    return true;
+  }
+  shownPath_ = Path::kScaled;
+  shownSurface_ = &surface;
+  dirty_ = false;
+  if (all) {
+    counts_.countWhole();
+  } else {
+    counts_.countPartial();
+    for (const SDL_Rect& rect : windowRects_) counts_.countPart(rect.w, rect.h);
+  }
+  return true;
+}
+
 void SdlScreen::show(const EmulatedDisplay& display) {
   if (window_ == nullptr) return;
+  if (onX11_) {
+    showOnX11(display);
+    return;
+  }
   // SDL makes the surface anew after a resize; the old one is gone.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
+  if (showScaled(display, *surface)) return;
   const ScreenFit fit = fitScreen(surface->w, surface->h, display.width(), display.height());
   const Path path = (!fit.smooth || fit.blendRows) && writableDirectly(*surface->format)
                         ? Path::kSurface

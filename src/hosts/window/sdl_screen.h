@@ -1,12 +1,12 @@
 // The window and what it shows: the emulated screen looked up through its
-// palette and scaled into the letterboxed 4:3 area. A picture of whole
-// factors (or with rows mixed to reach 4:3) is written straight into the
-// window's own pixels, and only the parts that changed are written and
-// handed to the window system; only a smooth fit to an area of another
-// size goes through a renderer, which does the stretch, whole. On X11, a
-// picture of whole factors whose changes are few is drawn as filled
-// rectangles instead, one request a colour, and the window's pixels are
-// written whole again when the picture next goes through them.
+// palette and scaled into the letterboxed 4:3 area. On X11 (the window or
+// the full screen) SDL only opens the window: the picture is drawn into it
+// with Xlib as in a window of another program (x11's XScaledWindow), in
+// the scale mode chosen. Elsewhere the same scaler writes the changed
+// output pixels straight into the window's own pixels when their channels
+// are its low three bytes, and only the parts that changed are handed to
+// the window system; other pixel layouts keep the older way (whole factors
+// or mixed rows written directly, other fits stretched by a renderer).
 #pragma once
 
 #include <SDL.h>
@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "hosts/screen/change_tracker.h"
+#include "hosts/screen/palette_scaler.h"
 #include "hosts/screen/picture_writer.h"
 #include "hosts/screen/presentation_policy.h"
+#include "hosts/screen/scale_mode.h"
 #include "hosts/screen/screen.h"
 #include "hosts/screen/screen_fit.h"
 #include "hosts/x11/x_fills.h"
+#include "hosts/x11/x_scaled_window.h"
 #include "machine/display/emulated_display.h"
 
 namespace spin {
@@ -29,7 +32,8 @@ class SdlScreen final : public Screen {
  public:
   // mostFills: rectangles of one picture drawn as fills at most.
   static constexpr std::size_t kMostFills = XFills::kMostRectangles;
-  explicit SdlScreen(std::size_t mostFills = kMostFills) : mostFills_(mostFills) {}
+  explicit SdlScreen(ScaleMode mode = kDefaultScaleMode, std::size_t mostFills = kMostFills)
+      : mode_(mode), mostFills_(mostFills), x11_(mostFills) {}
   ~SdlScreen() override;
   SdlScreen(const SdlScreen&) = delete;
   SdlScreen& operator=(const SdlScreen&) = delete;
@@ -45,12 +49,14 @@ class SdlScreen final : public Screen {
   void show(const EmulatedDisplay& display) override;
   // The display's refresh rate, or 0 when it cannot be read.
   int refreshRate() const;
-  const ScreenCounts& counts() const override { return counts_; }
+  const ScreenCounts& counts() const override { return onX11_ ? x11_.counts() : counts_; }
   // For tests that read back what the window shows.
   SDL_Window* window() const { return window_; }
+  // Where the picture went in the window (on X11), for tests.
+  FitRect shownArea() const { return x11_.shownArea(); }
 
  private:
-  enum class Path { kNone, kSurface, kRenderer };
+  enum class Path { kNone, kScaled, kSurface, kRenderer };
 
   // margins: the window is new or was lost, its margins are drawn too.
   bool showOnSurface(const IndexPicture& picture, SDL_Surface& surface, const ScreenFit& fit,
@@ -63,6 +69,12 @@ class SdlScreen final : public Screen {
   FitRect writePart(const IndexPicture& picture, const FitRect& part, const ScreenFit& fit,
                     int outRows, std::uint8_t* out, int pitch);
 
+  void showOnX11(const EmulatedDisplay& display);
+  // The picture through the palette scaler into window pixels whose
+  // channels are the low three bytes; false when they are not.
+  bool showScaled(const EmulatedDisplay& display, SDL_Surface& surface);
+
+  ScaleMode mode_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;  // made when first needed
   bool rendererFailed_ = false;
@@ -82,6 +94,9 @@ class SdlScreen final : public Screen {
   std::vector<SDL_Rect> windowRects_;
   std::size_t mostFills_;
   XFills fills_;
+  bool onX11_ = false;
+  XScaledWindow x11_;
+  PaletteScaler scaler_;
   ScreenCounts counts_;
 };
 

@@ -52,8 +52,8 @@ std::string unreachableDisplay() {
 
 class WindowHost final : public LiveHost {
  public:
-  WindowHost(int argc, char** argv, CaptureSettings capture)
-      : LiveHost(argc, argv, std::move(capture)), events_(keys(), screen_) {}
+  WindowHost(ScaleMode mode, int argc, char** argv, CaptureSettings capture)
+      : LiveHost(argc, argv, std::move(capture)), screen_(mode), events_(keys(), screen_) {}
 
   ~WindowHost() override { closeLive(); }
 
@@ -140,22 +140,24 @@ class WindowHost final : public LiveHost {
   WindowEvents events_;
 };
 
-std::unique_ptr<Host> openWindow(bool fullscreen, int argc, char** argv, std::string& error) {
+std::unique_ptr<Host> openWindow(bool fullscreen, ScaleMode mode, int argc, char** argv,
+                                 std::string& error) {
   LiveSettings settings;
   if (!liveSettingsFromEnvironment(settings, error)) return nullptr;
-  auto host = std::make_unique<WindowHost>(argc, argv, std::move(settings.capture));
+  auto host = std::make_unique<WindowHost>(mode, argc, argv, std::move(settings.capture));
   if (!host->open(fullscreen, settings.framesPerSecond, error)) return nullptr;
   return host;
 }
 
 }  // namespace
 
-std::unique_ptr<Host> makeWindowHost(int argc, char** argv, std::string& error) {
-  return openWindow(false, argc, argv, error);
+std::unique_ptr<Host> makeWindowHost(ScaleMode mode, int argc, char** argv, std::string& error) {
+  return openWindow(false, mode, argc, argv, error);
 }
 
-std::unique_ptr<Host> makeFullscreenHost(int argc, char** argv, std::string& error) {
-  return openWindow(true, argc, argv, error);
+std::unique_ptr<Host> makeFullscreenHost(ScaleMode mode, int argc, char** argv,
+                                         std::string& error) {
+  return openWindow(true, mode, argc, argv, error);
 }
 
 }  // namespace spin

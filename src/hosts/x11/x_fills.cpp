@@ -6,20 +6,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "hosts/x11/visual_pixels.h"
+
 namespace spin {
-namespace {
-
-bool isByteLane(unsigned long mask) {
-  return mask == 0xFFul || mask == 0xFF00ul || mask == 0xFF0000ul || mask == 0xFF000000ul;
-}
-
-}  // namespace
 
 struct XFills::X {
   ::Display* display = nullptr;
   Window window = 0;
   GC gc = nullptr;
-  int redShift = 0, greenShift = 0, blueShift = 0;
+  VisualPixels layout;
   std::vector<XRectangle> rectangles;  // grouped by colour
 };
 
@@ -39,15 +34,11 @@ bool XFills::open(::Display* display, unsigned long window, std::size_t most) {
   // SDL takes a direct colour visual where there is one, with a colour
   // map that gives each pixel value its own colour, as true colour does.
   const bool direct = visual->c_class == TrueColor || visual->c_class == DirectColor;
-  if (attributes.depth != 24 || !direct || !isByteLane(visual->red_mask) ||
-      !isByteLane(visual->green_mask) || !isByteLane(visual->blue_mask)) {
-    return false;
-  }
+  const VisualPixels layout(visual->red_mask, visual->green_mask, visual->blue_mask);
+  if (!direct || !layout.valid()) return false;
   x_->display = display;
   x_->window = window;
-  x_->redShift = std::countr_zero(visual->red_mask);
-  x_->greenShift = std::countr_zero(visual->green_mask);
-  x_->blueShift = std::countr_zero(visual->blue_mask);
+  x_->layout = layout;
   XGCValues values{};
   values.graphics_exposures = False;
   x_->gc = XCreateGC(x_->display, x_->window, GCGraphicsExposures, &values);
@@ -87,10 +78,7 @@ void XFills::fill(const std::vector<IndexRun>& runs, const std::array<Rgb, 16>& 
     const auto count = static_cast<int>(first[index + 1] - first[index]);
     if (count == 0) continue;
     const Rgb& rgb = palette[index];
-    XSetForeground(x_->display, x_->gc,
-                   static_cast<unsigned long>(rgb.r) << x_->redShift |
-                       static_cast<unsigned long>(rgb.g) << x_->greenShift |
-                       static_cast<unsigned long>(rgb.b) << x_->blueShift);
+    XSetForeground(x_->display, x_->gc, x_->layout.pixelOf(rgb.r, rgb.g, rgb.b));
     XFillRectangles(x_->display, x_->window, x_->gc, x_->rectangles.data() + first[index], count);
   }
   XFlush(x_->display);

@@ -33,7 +33,7 @@ class XFills {
   static constexpr std::size_t kMostRectangles = 4096;
 
   // Takes a window reached through an Xlib connection (display is its
-  // Display, window its Window, both outliving this) when it has a 24-bit
+  // Display, window its Window, both outliving this) when it has a
   // visual of true (or direct) colour, with room for most rectangles a
   // picture; false otherwise.
   bool open(_XDisplay* display, unsigned long window, std::size_t most);

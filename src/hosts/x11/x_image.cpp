@@ -14,8 +14,19 @@
 namespace spin {
 namespace {
 
-bool isByteLane(unsigned long mask) {
-  return mask == 0xFFul || mask == 0xFF00ul || mask == 0xFF0000ul || mask == 0xFF000000ul;
+// Images are written in pixels of two or four bytes (not the packed three
+// of some servers' depth 24).
+bool twoOrFourBytes(::Display* display, int depth) {
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+  bool found = false;
+  for (int i = 0; i < count; ++i) {
+    if (formats[i].depth == depth) {
+      found = formats[i].bits_per_pixel == 16 || formats[i].bits_per_pixel == 32;
+    }
+  }
+  if (formats != nullptr) XFree(formats);
+  return found;
 }
 
 }  // namespace
@@ -24,6 +35,7 @@ struct XImageBuffer::X {
   ::Display* display = nullptr;
   Window window = 0;
   Visual* visual = nullptr;
+  VisualPixels layout;
   int depth = 0;
   GC gc = nullptr;
   bool shared = false;  // the server can map our memory (it is local)
@@ -43,10 +55,12 @@ bool XImageBuffer::open(::Display* display, unsigned long window) {
   XWindowAttributes attributes{};
   if (display == nullptr || XGetWindowAttributes(display, window, &attributes) == 0) return false;
   const Visual* visual = attributes.visual;
-  if (visual->c_class != TrueColor || !isByteLane(visual->red_mask) ||
-      !isByteLane(visual->green_mask) || !isByteLane(visual->blue_mask)) {
-    return false;
-  }
+  // SDL takes a direct colour visual where there is one, with a colour
+  // map that gives each pixel value its own colour, as true colour does.
+  const bool direct = visual->c_class == TrueColor || visual->c_class == DirectColor;
+  const VisualPixels layout(visual->red_mask, visual->green_mask, visual->blue_mask);
+  if (!direct || !layout.valid() || !twoOrFourBytes(display, attributes.depth)) return false;
+  x_->layout = layout;
   x_->display = display;
   x_->window = window;
   x_->visual = attributes.visual;
@@ -126,7 +140,7 @@ bool XImageBuffer::resize(int width, int height) {
                            0);
     x_->image->data = x_->plainPixels.data();
   }
-  if (x_->image->bits_per_pixel != 32) {
+  if (x_->image->bits_per_pixel != 32 && x_->image->bits_per_pixel != 16) {
     freeImage();
     return false;
   }
@@ -145,23 +159,24 @@ void XImageBuffer::freeImage() {
   x_->image = nullptr;
 }
 
-std::uint32_t XImageBuffer::pixelOf(const Rgb& rgb) const {
-  const auto shift = [](unsigned long mask) { return std::countr_zero(mask); };
-  return static_cast<std::uint32_t>(
-      (static_cast<unsigned long>(rgb.r) << shift(x_->visual->red_mask)) |
-      (static_cast<unsigned long>(rgb.g) << shift(x_->visual->green_mask)) |
-      (static_cast<unsigned long>(rgb.b) << shift(x_->visual->blue_mask)));
+int XImageBuffer::bytesPerPixel() const {
+  return x_->image == nullptr ? 4 : x_->image->bits_per_pixel / 8;
 }
 
-void XImageBuffer::put(const FitRect& rect) {
+const VisualPixels& XImageBuffer::layout() const {
+  return x_->layout;
+}
+
+void XImageBuffer::put(const FitRect& rect, int atX, int atY) {
   if (rect.w <= 0 || rect.h <= 0) return;
   const auto w = static_cast<unsigned>(rect.w);
   const auto h = static_cast<unsigned>(rect.h);
   if (x_->shared) {
-    XShmPutImage(x_->display, x_->window, x_->gc, x_->image, rect.x, rect.y, rect.x, rect.y, w, h,
-                 False);
+    XShmPutImage(x_->display, x_->window, x_->gc, x_->image, rect.x, rect.y, rect.x + atX,
+                 rect.y + atY, w, h, False);
   } else {
-    XPutImage(x_->display, x_->window, x_->gc, x_->image, rect.x, rect.y, rect.x, rect.y, w, h);
+    XPutImage(x_->display, x_->window, x_->gc, x_->image, rect.x, rect.y, rect.x + atX,
+              rect.y + atY, w, h);
   }
 }
 

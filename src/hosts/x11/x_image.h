@@ -1,13 +1,14 @@
-// A window-sized image of 32-bit pixels that a window of true colour is
-// drawn from: in memory shared with the X server when it is local (a put
-// then costs no copy over the connection), else in plain memory sent with
-// each put.
+// An image a window of true colour is drawn from, in the window's own
+// pixels (two or four bytes each): in memory shared with the X server when
+// it is local (a put then costs no copy over the connection), else in
+// plain memory sent with each put.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "hosts/screen/screen_fit.h"
+#include "hosts/x11/visual_pixels.h"
 #include "machine/display/emulated_display.h"
 
 struct _XDisplay;
@@ -22,7 +23,7 @@ class XImageBuffer {
   XImageBuffer& operator=(const XImageBuffer&) = delete;
 
   // For window on display, both outliving this; false when its visual is
-  // not true colour with one byte a channel.
+  // not true colour in pixels of two or four bytes.
   bool open(_XDisplay* display, unsigned long window);
   void close();
   // Makes the image width x height, its pixels unset; false when none can
@@ -33,11 +34,14 @@ class XImageBuffer {
   int height() const;
   std::uint8_t* pixels();
   int pitch() const;
-  // The pixel of a colour in the window's visual.
-  std::uint32_t pixelOf(const Rgb& rgb) const;
-  // Queues the image's rectangle for the same place in the window; the
-  // image must not be written again before the connection is synced.
-  void put(const FitRect& rect);
+  // 2 or 4, once an image is made.
+  int bytesPerPixel() const;
+  // The window's pixel layout.
+  const VisualPixels& layout() const;
+  // Queues the image's rectangle for the window, at (atX, atY) from that
+  // place; the image must not be written again before the connection is
+  // synced.
+  void put(const FitRect& rect, int atX = 0, int atY = 0);
 
  private:
   void freeImage();

@@ -17,8 +17,8 @@ namespace {
 // keys stay with the window's owner: the key queue is never filled.
 class ForeignWindowHost final : public LiveHost {
  public:
-  ForeignWindowHost(int argc, char** argv, CaptureSettings capture)
-      : LiveHost(argc, argv, std::move(capture)) {}
+  ForeignWindowHost(ScaleMode mode, int argc, char** argv, CaptureSettings capture)
+      : LiveHost(argc, argv, std::move(capture)), screen_(mode) {}
 
   ~ForeignWindowHost() override { closeLive(); }
 
@@ -79,15 +79,15 @@ class ForeignWindowHost final : public LiveHost {
 
 }  // namespace
 
-std::unique_ptr<Host> makeForeignWindowHost(const ForeignWindowRequest& request, int argc,
-                                            char** argv, std::string& error) {
+std::unique_ptr<Host> makeForeignWindowHost(const ForeignWindowRequest& request, ScaleMode mode,
+                                            int argc, char** argv, std::string& error) {
   ForeignWindowTarget target;
   LiveSettings settings;
   if (!resolveForeignWindow(request, target, error) ||
       !liveSettingsFromEnvironment(settings, error)) {
     return nullptr;
   }
-  auto host = std::make_unique<ForeignWindowHost>(argc, argv, std::move(settings.capture));
+  auto host = std::make_unique<ForeignWindowHost>(mode, argc, argv, std::move(settings.capture));
   if (!host->open(target, settings.framesPerSecond, error)) return nullptr;
   return host;
 }

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "hosts/host/host.h"
+#include "hosts/screen/scale_mode.h"
 #include "hosts/xwindow/foreign_window.h"
 
 namespace spin {
 
 // nullptr with a one-line reason in error when the window cannot be used.
-std::unique_ptr<Host> makeForeignWindowHost(const ForeignWindowRequest& request, int argc,
-                                            char** argv, std::string& error);
+// mode: how the picture is scaled to the window's size.
+std::unique_ptr<Host> makeForeignWindowHost(const ForeignWindowRequest& request, ScaleMode mode,
+                                            int argc, char** argv, std::string& error);
 
 }  // namespace spin

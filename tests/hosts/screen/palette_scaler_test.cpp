@@ -8,76 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/screen/full_conversion.h"
 #include "machine/display/emulated_display.h"
 
 namespace spin {
 namespace {
 
-// --- A full conversion written from the definitions, in floating point ---
-
-using Shares = std::vector<std::pair<int, int>>;  // source position, 256ths
-
-// Output j covers [j, j + 1) * source / out; each source pixel's share is
-// the running covered part rounded half up, in 256ths.
-Shares sharpShares(int j, int source, int out) {
-  Shares shares;
-  const double begin = static_cast<double>(j) * source, end = begin + source;
-  auto rounded = [&](double p) {
-    return static_cast<int>(std::floor(256.0 * (p - begin) / source + 0.5));
-  };
-  for (int s = 0; s < source; ++s) {
-    const double lo = std::max(begin, static_cast<double>(s) * out);
-    const double hi = std::min(end, static_cast<double>(s + 1) * out);
-    if (hi <= lo) continue;
-    const int share = rounded(hi) - rounded(lo);
-    if (share > 0) shares.emplace_back(s, share);
-  }
-  return shares;
-}
-
-// The two source pixels around the output pixel's centre.
-Shares smoothShares(int j, int source, int out) {
-  const double centre = (j + 0.5) * source / out - 0.5;
-  if (centre <= 0) return {{0, 256}};
-  if (centre >= source - 1) return {{source - 1, 256}};
-  const int left = static_cast<int>(std::floor(centre));
-  const int next = static_cast<int>(std::floor((centre - left) * 256 + 0.5));
-  Shares shares;
-  if (next < 256) shares.emplace_back(left, 256 - next);
-  if (next > 0) shares.emplace_back(left + 1, next);
-  return shares;
-}
-
-std::vector<std::uint32_t> fullConversion(ScaleMode mode, const std::vector<std::uint8_t>& indices,
-                                          int sourceHeight,
-                                          const std::array<std::uint32_t, 16>& colours, int width,
-                                          int height) {
-  auto shares = mode == ScaleMode::kSmooth ? smoothShares : sharpShares;
-  std::vector<Shares> columns(width), rows(height);
-  for (int x = 0; x < width; ++x) columns[x] = shares(x, 640, width);
-  for (int y = 0; y < height; ++y) rows[y] = shares(y, sourceHeight, height);
-  std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      double sums[3] = {0, 0, 0};
-      for (const auto& [row, rowShare] : rows[y]) {
-        for (const auto& [column, columnShare] : columns[x]) {
-          const std::uint32_t colour = colours[indices[row * 640 + column]];
-          for (int c = 0; c < 3; ++c) {
-            sums[c] +=
-                static_cast<double>(rowShare * columnShare) * ((colour >> (16 - 8 * c)) & 255);
-          }
-        }
-      }
-      std::uint32_t pixel = 0;
-      for (int c = 0; c < 3; ++c) {
-        pixel |= static_cast<std::uint32_t>(std::floor(sums[c] / 65536 + 0.5)) << (16 - 8 * c);
-      }
-      out[static_cast<std::size_t>(y) * width + x] = pixel;
-    }
-  }
-  return out;
-}
+using test::fullConversion;
 
 // The count of differing pixels and the first of them, for one message.
 std::string differences(const std::vector<std::uint32_t>& got,

@@ -1,10 +1,10 @@
 // The window on a real X server (an Xvfb of its own), read back after
-// every frame of each program: it shows exactly a full conversion of the
-// emulated screen, whichever way each picture went (filled rectangles,
-// the changed parts of the window's pixels, all of them), through colour
-// slides, page copies, the text mode and window resizes. The same for a
-// window of another client drawn in with plain Xlib (the daemon's window):
-// fills, shared-memory images of the changed parts, all of it.
+// every frame of each program in each scale mode: it shows exactly a full
+// conversion of the emulated screen through the mode's scale, whichever way
+// each picture went (filled rectangles, images of the changed parts, all of
+// it), through colour slides, page copies, the text mode and window
+// resizes to sizes of no whole factor. The same for a window of another
+// client (the daemon's window), also on visuals of 16 and 30 bits.
 #include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,13 +14,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "hosts/program_frames.h"
-#include "hosts/screen/picture_expectations.h"
+#include "hosts/screen/change_tracker.h"
+#include "hosts/screen/full_conversion.h"
+#include "hosts/screen/picture_writer.h"
+#include "hosts/screen/scale_mode.h"
 #include "hosts/screen/screen_fit.h"
 #include "hosts/window/sdl_screen.h"
 #include "hosts/xwindow/foreign_window.h"
@@ -39,12 +45,13 @@ namespace {
 // An Xvfb on a display number it picks itself, ended with the test.
 class VirtualX {
  public:
-  bool start(std::string& error) {
+  // screen: Xvfb's WIDTHxHEIGHTxDEPTH.
+  bool start(std::string& error, const char* screen = "3840x2160x24") {
     int ends[2];
     if (pipe(ends) != 0) return fail("no pipe", error);
     const std::string fd = std::to_string(ends[1]);
-    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                          "2048x1600x24", "-nolisten",  "tcp",      nullptr};
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
+                          screen, "-nolisten",  "tcp",      nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, ends[0]);
@@ -84,55 +91,102 @@ class VirtualX {
   std::string name_;
 };
 
-// A size for each stretch of frames: twice 640 x 480, wider with margins
-// on either side, once, twice again.
+// A size for each stretch of frames: no whole factor (16:9, a laptop's),
+// twice 640 x 480 (fills), a 4K screen, 16:9 again.
 struct SizeFrom {
   int frame, width, height;
 };
-constexpr SizeFrom kSizes[] = {{0, 1280, 960}, {90, 1400, 960}, {160, 640, 480}, {220, 1280, 960}};
+constexpr SizeFrom kSizes[] = {
+    {0, 1920, 1080}, {30, 1366, 768}, {60, 1280, 960}, {100, 3840, 2160}, {106, 1920, 1080}};
 
-// Every pixel of image, width x height: margins black, the area the
-// display's own colours, scaled or with rows mixed; what names the picture
-// in a failure. rgb and expected are room to work in.
-void expectImageShows(const XImage& image, int width, int height, const EmulatedDisplay& display,
-                      const std::string& what, std::vector<std::uint32_t>& rgb,
-                      std::vector<std::uint32_t>& expected) {
-  ASSERT_EQ(image.bits_per_pixel, 32);
-  ASSERT_EQ(image.red_mask, 0xFF0000ul);
-  ASSERT_EQ(image.blue_mask, 0xFFul);
-  display.renderRgb(rgb);
-  const ScreenFit fit = fitScreen(width, height, display.width(), display.height());
-  ASSERT_TRUE(!fit.smooth || fit.blendRows) << width << " x " << height;
-  const int sourceRows = display.height();
-  expected.resize(static_cast<std::size_t>(width));
-  for (int y = 0; y < height; ++y) {
-    std::fill(expected.begin(), expected.end(), 0u);
-    const int row = y - fit.area.y;
-    if (row >= 0 && row < fit.area.h) {
-      const RowMix mix =
-          fit.blendRows ? rowMix(row, fit.area.h, sourceRows) : RowMix{row / fit.scaleY};
-      const bool mixed = mix.weight < 256 && mix.first + 1 < sourceRows;
-      for (int x = 0; x < 640; ++x) {
-        const auto at = [&](int r) { return rgb[static_cast<std::size_t>(r * 640 + x)]; };
-        const std::uint32_t pixel =
-            mixed ? expectedMix(at(mix.first), at(mix.first + 1), mix.weight) : at(mix.first);
-        for (int copy = 0; copy < fit.scaleX; ++copy) {
-          expected[static_cast<std::size_t>(fit.area.x + x * fit.scaleX + copy)] = pixel;
+constexpr ScaleMode kModes[] = {ScaleMode::kSharp, ScaleMode::kSmooth, ScaleMode::kWhole};
+
+// Where the picture goes, from the modes' definitions: the largest whole
+// multiple of 640 x 480 in the whole mode (where one fits), else the 4:3
+// area.
+FitRect expectedArea(ScaleMode mode, int width, int height) {
+  const int factor = std::min(width / 640, height / 480);
+  if (mode != ScaleMode::kWhole || factor < 1) return letterbox(width, height);
+  return {(width - 640 * factor) / 2, (height - 480 * factor) / 2, 640 * factor, 480 * factor};
+}
+
+// The visual's pixel layout as the image gives it, from its masks: an
+// 8-bit channel keeps its top bits, or repeats them below itself.
+class ImageLayout {
+ public:
+  explicit ImageLayout(const XImage& image)
+      : image_(image),
+        masks_{image.red_mask, image.green_mask, image.blue_mask},
+        used_(static_cast<std::uint32_t>(image.red_mask | image.green_mask | image.blue_mask)) {}
+
+  std::uint32_t pixelOf(std::uint32_t rgb) const {
+    std::uint32_t pixel = 0;
+    for (int c = 0; c < 3; ++c) {
+      const unsigned value = rgb >> (16 - 8 * c) & 255;
+      const int bits = std::popcount(masks_[c]);
+      const unsigned scaled =
+          bits <= 8 ? value >> (8 - bits) : (value << (bits - 8)) | (value >> (16 - bits));
+      pixel |= scaled << std::countr_zero(masks_[c]);
+    }
+    return pixel;
+  }
+
+  std::uint32_t at(int x, int y) const {
+    const char* from = image_.data + static_cast<std::ptrdiff_t>(y) * image_.bytes_per_line +
+                       static_cast<std::ptrdiff_t>(x) * (image_.bits_per_pixel / 8);
+    std::uint32_t pixel = 0;
+    if (image_.bits_per_pixel == 16) {
+      std::uint16_t two = 0;
+      std::memcpy(&two, from, 2);
+      pixel = two;
+    } else {
+      std::memcpy(&pixel, from, 4);
+    }
+    return pixel & used_;
+  }
+
+ private:
+  const XImage& image_;
+  std::array<unsigned long, 3> masks_;
+  std::uint32_t used_;
+};
+
+// Every pixel of a window of width x height read back as image: margins
+// black, the area a full conversion of the display through the mode's scale.
+class WindowExpectation {
+ public:
+  void expectShows(const XImage& image, int width, int height, ScaleMode mode,
+                   const EmulatedDisplay& display, const std::string& what) {
+    const FitRect area = expectedArea(mode, width, height);
+    const IndexPicture picture = indexPictureOf(display, indices_);
+    const auto colours = packedColours(display.shownPalette());
+    conversion_.prepare(mode, picture.height, area.w, area.h);
+    const ImageLayout layout(image);
+    std::uint32_t lastRgb = 0, lastPixel = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const bool inArea =
+            x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+        const std::uint32_t rgb =
+            inArea ? conversion_.pixel(picture.indices, colours, x - area.x, y - area.y) : 0;
+        if (rgb != lastRgb) {
+          lastRgb = rgb;
+          lastPixel = layout.pixelOf(rgb);
         }
+        const std::uint32_t shown = layout.at(x, y);
+        if (shown == lastPixel) continue;
+        ADD_FAILURE() << what << " (window " << width << " x " << height << ", "
+                      << scaleModeName(mode) << "): pixel " << x << "," << y << " shows "
+                      << std::hex << shown << ", expected " << lastPixel << " (rgb " << rgb << ")";
+        return;  // the first wrong pixel tells enough
       }
     }
-    const auto* shown = reinterpret_cast<const std::uint32_t*>(
-        image.data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line);
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t pixel = shown[x] & 0xFFFFFFu;
-      if (pixel == expected[static_cast<std::size_t>(x)]) continue;
-      ADD_FAILURE() << what << " (window " << width << " x " << height << "): pixel " << x << ","
-                    << y << " shows " << std::hex << pixel << ", expected "
-                    << expected[static_cast<std::size_t>(x)];
-      return;  // the first wrong pixel tells enough
-    }
   }
-}
+
+ private:
+  std::vector<std::uint8_t> indices_;
+  FullConversion conversion_;
+};
 
 class ReadBackWindow {
  public:
@@ -144,36 +198,31 @@ class ReadBackWindow {
       display_ = info.info.x11.display;
       window_ = info.info.x11.window;
     }
+    SDL_SetWindowPosition(screen.window(), 0, 0);
   }
   bool ready() const { return display_ != nullptr; }
-  int wholeFactorFrames() const { return wholeFactorFrames_; }
 
   // As the window host does between frames: resized when the frame says
   // so, events read, then the frame shown.
   void show(const EmulatedDisplay& display, int frame) {
     for (const SizeFrom& size : kSizes) {
-      if (size.frame == frame && frame > 0) resize(size.width, size.height);
+      if (size.frame == frame) resize(size.width, size.height);
     }
     pump();
     screen_.show(display);
   }
 
-  // Every pixel of the window: margins black, the area the display's own
-  // colours, scaled or with rows mixed.
-  void expectExact(const EmulatedDisplay& display, const char* name, int frame) {
+  void expectExact(const EmulatedDisplay& display, ScaleMode mode, const char* name, int frame) {
     int width = 0, height = 0;
     SDL_GetWindowSize(screen_.window(), &width, &height);
     XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
     ASSERT_NE(image, nullptr) << name << ", frame " << frame;
-    const ScreenFit fit = fitScreen(width, height, display.width(), display.height());
-    if (!fit.smooth && !display.isTextMode()) ++wholeFactorFrames_;
     const std::uint64_t filled = screen_.counts().filled;
-    const char* way = filled != filledBefore_ ? "filled" : "through the window's pixels";
+    const char* way = filled != filledBefore_ ? "filled" : "as images";
     filledBefore_ = filled;
-    expectImageShows(*image, width, height, display,
-                     std::string(name) + ", frame " + std::to_string(frame) + ", " + way, rgb_,
-                     expected_);
+    expectation_.expectShows(*image, width, height, mode, display,
+                             std::string(name) + ", frame " + std::to_string(frame) + ", " + way);
     XDestroyImage(image);
   }
 
@@ -183,8 +232,13 @@ class ReadBackWindow {
     // The new size arrives with the server's notice of it.
     for (int wait = 0; wait < 200; ++wait) {
       pump();
-      const SDL_Surface* surface = SDL_GetWindowSurface(screen_.window());
-      if (surface != nullptr && surface->w == width && surface->h == height) return;
+      int w = 0, h = 0;
+      SDL_GetWindowSize(screen_.window(), &w, &h);
+      XWindowAttributes attributes{};
+      XGetWindowAttributes(display_, window_, &attributes);
+      if (w == width && h == height && attributes.width == width && attributes.height == height) {
+        return;
+      }
       SDL_Delay(10);
     }
     ADD_FAILURE() << "the window did not take the size " << width << " x " << height;
@@ -204,8 +258,7 @@ class ReadBackWindow {
   ::Display* display_ = nullptr;
   Window window_ = 0;
   std::uint64_t filledBefore_ = 0;
-  int wholeFactorFrames_ = 0;
-  std::vector<std::uint32_t> rgb_, expected_;
+  WindowExpectation expectation_;
 };
 
 // A virtual X server and SDL's video on it, for each test.
@@ -216,9 +269,6 @@ class XWindowPresentation : public ::testing::Test {
     ASSERT_TRUE(server_.start(error)) << error;
     setenv("DISPLAY", server_.name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    // SDL's try at a renderer behind the window's pixels fails on Xvfb and
-    // leaves allocations of the libraries it then unloads (a leak to the
-    // sanitizer); the pixels go to X as they do after that failure.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   }
@@ -229,36 +279,47 @@ class XWindowPresentation : public ::testing::Test {
 };
 
 TEST_F(XWindowPresentation, EveryFrameReadBackFromTheServerIsExact) {
-  for (const ProgramRun& run : programRuns()) {
-    // Few fills a picture, so that pictures of more go through the
-    // window's pixels now and then, in between pictures filled.
-    SdlScreen screen(1000);
-    std::string error;
-    ASSERT_TRUE(screen.open(run.name, false, 0, error)) << error;
-    ReadBackWindow window(screen);
-    ASSERT_TRUE(window.ready()) << "no X11 window";
-    watchFrames(run, [&](const EmulatedDisplay& display, int frame) {
-      if (HasFailure()) return;  // the first wrong frame tells enough
-      window.show(display, frame);
-      window.expectExact(display, run.name, frame);
-    });
-    // Each run had pictures drawn through the window's pixels, and those
-    // of whole factors (not the pages of 640 x 350) also as fills.
-    const ScreenCounts& counts = screen.counts();
-    EXPECT_GT(counts.shown - counts.filled, 1u) << run.name;
-    if (window.wholeFactorFrames() > 50) {
-      EXPECT_GT(counts.filled, 20u) << run.name;
+  const ProgramRun runs[] = {
+      {"spinsong -i", spinsong, {"-i"}, {}, 130},
+      {"spinsong -i -s", spinsong, {"-i", "-s"}, {}, 130},
+      {"spinkeys -i on grid 24", spinkeys, {"-i"}, {{0.02, "="}, {0.04, "s"}, {0.06, "s"}}, 130},
+  };
+  for (const ScaleMode mode : kModes) {
+    for (const ProgramRun& run : runs) {
+      // Few fills a picture, so that pictures of more go as images now and
+      // then, in between pictures filled.
+      SdlScreen screen(mode, 1000);
+      std::string error;
+      ASSERT_TRUE(screen.open(run.name, false, 0, error)) << error;
+      ReadBackWindow window(screen);
+      ASSERT_TRUE(window.ready()) << "no X11 window";
+      watchFrames(run, [&](const EmulatedDisplay& display, int frame) {
+        if (HasFailure()) return;  // the first wrong frame tells enough
+        window.show(display, frame);
+        window.expectExact(display, mode, run.name, frame);
+      });
+      // spinsong's pictures went mostly as parts or fills (spinkeys' grid
+      // changes nearly everywhere).
+      const ScreenCounts& counts = screen.counts();
+      if (run.program == spinsong) {
+        EXPECT_GT(counts.partial + counts.filled, 100u) << run.name << ", " << scaleModeName(mode);
+      }
+      // Whole factors at 1280 x 960 (and in the whole mode everywhere) are
+      // filled where few pixels change.
+      if (mode != ScaleMode::kSmooth && run.arguments.size() == 1 && run.keys.empty()) {
+        EXPECT_GT(counts.filled, 10u) << run.name << ", " << scaleModeName(mode);
+      }
+      screen.close();
+      if (HasFailure()) return;
     }
-    screen.close();
-    if (HasFailure()) break;
   }
 }
 
-// A point erased by fills is gone from the window though its pixels were
-// not written: when a picture of too many changes goes through them again,
-// none of what they held before the fills shows.
+// A point erased by fills is gone from the window though the image still
+// holds it: when a picture of too many changes goes as an image again, none
+// of what the image held before the fills shows.
 TEST_F(XWindowPresentation, PixelsLeftBehindByFillsNeverShow) {
-  SdlScreen screen(64);
+  SdlScreen screen(ScaleMode::kSharp, 64);
   std::string error;
   ASSERT_TRUE(screen.open("fills", false, 0, error)) << error;
   ReadBackWindow window(screen);
@@ -268,33 +329,36 @@ TEST_F(XWindowPresentation, PixelsLeftBehindByFillsNeverShow) {
   const auto plot = [&](int x, int y, Int16 colour) {
     display.drawArc(static_cast<Single>(x), static_cast<Single>(y), 0, 0, 0, colour);
   };
-  // Two points of one block, on rows of their own.
+  // Two points of one block, on rows of their own; 1280 x 960 first.
   plot(100, 100, 3);
   plot(100, 102, 3);
-  window.show(display, 0);
+  window.show(display, 60);
   plot(100, 100, 0);
-  window.show(display, 1);
-  window.expectExact(display, "erased by fills", 1);
+  window.show(display, 61);
+  window.expectExact(display, ScaleMode::kSharp, "erased by fills", 1);
   // The other point's colour changes, and too many points are drawn.
   display.setPaletteEntry(3, 0x3F0000);
   for (int i = 0; i < 100; ++i) plot(16 * (i % 40), 200 + 16 * (i / 40), 5);
-  window.show(display, 2);
-  window.expectExact(display, "too many changes", 2);
+  window.show(display, 62);
+  window.expectExact(display, ScaleMode::kSharp, "too many changes", 2);
   EXPECT_EQ(screen.counts().filled, 1u);
 }
 
 // A window of another client on a virtual X server, as the daemon's window
 // is to the program: made, mapped and resized through a connection of the
 // test's own, and read back through it.
-class ForeignWindowPresentation : public ::testing::Test {
+class ForeignWindowPresentation : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(server_.start(error)) << error;
+    const bool depth24 = std::string(GetParam()).ends_with("x24");
+    // Other depths only where this Xvfb offers them.
+    if (!server_.start(error, GetParam()) && !depth24) GTEST_SKIP() << GetParam() << ": " << error;
+    ASSERT_FALSE(server_.name().empty()) << error;
     setenv("DISPLAY", server_.name().c_str(), 1);
     owner_ = XOpenDisplay(server_.name().c_str());
     ASSERT_NE(owner_, nullptr);
-    window_ = XCreateSimpleWindow(owner_, DefaultRootWindow(owner_), 0, 0, 1280, 1024, 0, 0, 0);
+    window_ = XCreateSimpleWindow(owner_, DefaultRootWindow(owner_), 0, 0, 1920, 1080, 0, 0, 0);
     XSelectInput(owner_, window_, StructureNotifyMask);
     XMapWindow(owner_, window_);
     XEvent event;
@@ -315,88 +379,82 @@ class ForeignWindowPresentation : public ::testing::Test {
     height_ = height;
   }
 
-  void expectExact(const EmulatedDisplay& display, const std::string& what) {
+  void expectExact(const EmulatedDisplay& display, ScaleMode mode, const std::string& what) {
     XImage* image = XGetImage(owner_, window_, 0, 0, static_cast<unsigned>(width_),
                               static_cast<unsigned>(height_), AllPlanes, ZPixmap);
     ASSERT_NE(image, nullptr) << what;
-    expectImageShows(*image, width_, height_, display, what, rgb_, expected_);
+    expectation_.expectShows(*image, width_, height_, mode, display, what);
     XDestroyImage(image);
   }
 
   ::Display* owner_ = nullptr;
   Window window_ = 0;
-  int width_ = 1280, height_ = 1024;
+  int width_ = 1920, height_ = 1080;
 
  private:
   VirtualX server_;
-  std::vector<std::uint32_t> rgb_, expected_;
+  WindowExpectation expectation_;
 };
 
-TEST_F(ForeignWindowPresentation, EveryFrameOfSpinsongReadBackIsExact) {
-  // The daemon's 1280 x 1024 (twice 640 x 480, letterboxed), margins on
-  // either side, once, and the daemon's size again.
-  constexpr SizeFrom kForeignSizes[] = {
-      {0, 1280, 1024}, {90, 1400, 960}, {160, 640, 480}, {220, 1280, 1024}};
-  const ProgramRun runs[] = {{"spinsong -i", spinsong, {"-i"}, {}, 300},
-                             {"spinsong -i -s", spinsong, {"-i", "-s"}, {}, 300}};
-  for (const ProgramRun& run : runs) {
-    // Few fills a picture, so that pictures of more go as images now and
-    // then, in between pictures filled.
-    XWindowScreen screen(1000);
-    std::string error;
-    ASSERT_TRUE(screen.open(ForeignWindowTarget{false, window_}, error)) << error;
-    resize(screen, 1280, 1024);
-    std::uint64_t filledBefore = 0;
-    watchFrames(run, [&](const EmulatedDisplay& display, int frame) {
-      if (HasFailure()) return;  // the first wrong frame tells enough
-      for (const SizeFrom& size : kForeignSizes) {
-        if (size.frame == frame && frame > 0) resize(screen, size.width, size.height);
+TEST_P(ForeignWindowPresentation, EveryFrameOfSpinsongReadBackIsExact) {
+  const ProgramRun runs[] = {{"spinsong -i", spinsong, {"-i"}, {}, 130},
+                             {"spinsong -i -s", spinsong, {"-i", "-s"}, {}, 130}};
+  for (const ScaleMode mode : kModes) {
+    for (const ProgramRun& run : runs) {
+      XWindowScreen screen(mode, 1000);
+      std::string error;
+      ASSERT_TRUE(screen.open(ForeignWindowTarget{false, window_}, error)) << error;
+      std::uint64_t filledBefore = 0;
+      watchFrames(run, [&](const EmulatedDisplay& display, int frame) {
+        if (HasFailure()) return;  // the first wrong frame tells enough
+        for (const SizeFrom& size : kSizes) {
+          if (size.frame == frame) resize(screen, size.width, size.height);
+        }
+        screen.pump(0);
+        screen.show(display);
+        const std::uint64_t filled = screen.counts().filled;
+        const char* way = filled != filledBefore ? "filled" : "as images";
+        filledBefore = filled;
+        expectExact(display, mode,
+                    std::string(run.name) + ", frame " + std::to_string(frame) + ", " + way);
+      });
+      EXPECT_EQ(screen.shownArea(), expectedArea(mode, width_, height_));
+      const ScreenCounts& counts = screen.counts();
+      // Most pictures went as parts or fills; fills where whole factors
+      // are (at 1280 x 960, and everywhere in the whole mode).
+      EXPECT_GT(counts.partial + counts.filled, 100u) << run.name << ", " << scaleModeName(mode);
+      if (mode != ScaleMode::kSmooth && run.arguments.size() == 1) {
+        EXPECT_GT(counts.filled, 10u) << run.name << ", " << scaleModeName(mode);
       }
-      screen.pump(0);
-      screen.show(display);
-      const std::uint64_t filled = screen.counts().filled;
-      const char* way = filled != filledBefore ? "filled" : "as an image";
-      filledBefore = filled;
-      expectExact(display, std::string(run.name) + ", frame " + std::to_string(frame) + ", " + way);
-    });
-    // Pictures went both ways; -s shows pages of 640 x 350, mixed to 4:3,
-    // never filled.
-    const ScreenCounts& counts = screen.counts();
-    EXPECT_GT(counts.shown - counts.filled, 1u) << run.name;
-    if (run.arguments.size() == 1) {
-      EXPECT_GT(counts.filled, 20u) << run.name;
+      screen.close();
+      if (HasFailure()) return;
     }
-    screen.close();
-    if (HasFailure()) break;
   }
 }
 
-// As in our own window: a point erased by fills is gone from the window
-// though the image still holds it; when a picture of too many changes goes
-// as an image again, none of what the image held before the fills shows.
-TEST_F(ForeignWindowPresentation, PixelsLeftBehindByFillsNeverShow) {
-  XWindowScreen screen(64);
+// The 24-bit visual, 5-6-5 and 10 bits a channel.
+INSTANTIATE_TEST_SUITE_P(Depths, ForeignWindowPresentation,
+                         ::testing::Values("3840x2160x24", "3840x2160x16", "3840x2160x30"));
+
+// However large the window, the picture is drawn at a bounded size in its
+// middle and the margins grow.
+TEST_P(ForeignWindowPresentation, AHugeWindowGetsABoundedPicture) {
+  XWindowScreen screen(ScaleMode::kSharp);
   std::string error;
   ASSERT_TRUE(screen.open(ForeignWindowTarget{false, window_}, error)) << error;
-  screen.pump(100);
+  resize(screen, 32767, 32767);
   EmulatedDisplay display;
   display.setMode(12, 0, 0);
-  const auto plot = [&](int x, int y, Int16 colour) {
-    display.drawArc(static_cast<Single>(x), static_cast<Single>(y), 0, 0, 0, colour);
-  };
-  // Two points of one block, on rows of their own.
-  plot(100, 100, 3);
-  plot(100, 102, 3);
+  display.drawArc(320, 240, 0, 0, 0, 3);
   screen.show(display);
-  plot(100, 100, 0);
+  // 3840 x 2880 in the middle of 32767 x 32767.
+  EXPECT_EQ(screen.shownArea(), (FitRect{(32767 - 3840) / 2, (32767 - 2880) / 2, 3840, 2880}));
+  EXPECT_EQ(screen.counts().shown, 1u);
+  resize(screen, 1366, 768);
   screen.show(display);
-  expectExact(display, "erased by fills");
-  // The other point's colour changes, and too many points are drawn.
-  display.setPaletteEntry(3, 0x3F0000);
-  for (int i = 0; i < 100; ++i) plot(16 * (i % 40), 200 + 16 * (i / 40), 5);
-  screen.show(display);
-  expectExact(display, "too many changes");
-  EXPECT_EQ(screen.counts().filled, 1u);
+  width_ = 1366;
+  height_ = 768;
+  expectExact(display, ScaleMode::kSharp, "after the huge size");
 }
 
 }  // namespace

@@ -1,0 +1,179 @@
+#include "hosts/x11/x_scaled_window.h"
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+
+#include "hosts/x11/x_errors.h"
+#include "machine/display/screen_size.h"
+
+namespace spin {
+namespace {
+
+static_assert(PaletteScaler::kBlockSize == EmulatedDisplay::kBlockSize &&
+                  PaletteScaler::kBlockColumns == EmulatedDisplay::kBlockColumns,
+              "the scaler reads the display's blocks");
+
+}  // namespace
+
+XScaledWindow::XScaledWindow(std::size_t mostFills) : fillsMost_(mostFills) {
+  indices_.reserve(kScreenWidth * kScreenHeight);
+  allBlocks_.reserve(EmulatedDisplay::kMaxBlocks);
+}
+
+bool XScaledWindow::open(::Display* display, unsigned long window, ScaleMode mode) {
+  close();
+  noteXErrors();
+  if (!image_.open(display, window)) return false;
+  display_ = display;
+  window_ = window;
+  mode_ = mode;
+  XGCValues values{};
+  values.graphics_exposures = False;
+  gc_ = XCreateGC(display, window, GCGraphicsExposures, &values);
+  // Fills only where their colours are the images' (true colour).
+  fills_.open(display, window, fillsMost_);
+  dirty_ = marginsDue_ = true;
+  return true;
+}
+
+void XScaledWindow::close() {
+  if (display_ == nullptr) return;
+  fills_.close();
+  image_.close();
+  if (gc_ != nullptr) XFreeGC(display_, static_cast<GC>(gc_));
+  gc_ = nullptr;
+  display_ = nullptr;
+}
+
+void XScaledWindow::resize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  dirty_ = marginsDue_ = true;
+}
+
+FitRect XScaledWindow::shownArea() const {
+  const FitRect area = scaler_.area();
+  return {outX_ + area.x, outY_ + area.y, area.w, area.h};
+}
+
+int XScaledWindow::show(const EmulatedDisplay& display) {
+  if (display_ == nullptr || width_ <= 0 || height_ <= 0) return Success;
+  const int outWidth = std::min(width_, kLargestWidth);
+  const int outHeight = std::min(height_, kLargestHeight);
+  scaler_.prepare(mode_, display.height(), outWidth, outHeight);
+  const FitRect area = scaler_.area();
+  if (area.w <= 0 || area.h <= 0) return Success;
+  outX_ = (width_ - outWidth) / 2;
+  outY_ = (height_ - outHeight) / 2;
+  if (image_.width() != area.w || image_.height() != area.h) {
+    if (!image_.resize(area.w, area.h) || !image_.ready()) return BadAlloc;
+    dirty_ = marginsDue_ = true;
+  }
+  const VisualPixels& layout = image_.layout();
+  const bool direct = image_.bytesPerPixel() == 4 && layout.byteChannels();
+  const auto palette = display.shownPalette();
+  std::array<std::uint32_t, 16> colours = packedColours(palette);
+  if (direct) {
+    for (std::uint32_t& colour : colours) colour = layout.fromRgb(colour);
+  }
+  const bool collected = changes_.collect(display, colours, dirty_);
+  const bool wholeFactor = mode_ != ScaleMode::kSmooth && area.w % display.width() == 0 &&
+                           area.h % display.height() == 0;
+  Presentation presentation =
+      policy_.decide(collected, changes_, wholeFactor && fills_.ready() && !marginsDue_);
+  if (presentation == Presentation::kNothing) return Success;
+  const ScreenCounts before = counts_;
+  writer_.startPicture(colours, true);
+  const IndexPicture picture = indexPictureOf(display, indices_);
+  const std::vector<std::uint8_t>& blocks =
+      presentation == Presentation::kWhole ? allBlocksOf(display) : changes_.blocks();
+  if (presentation == Presentation::kFills) {
+    const ScreenFit fit{{outX_ + area.x, outY_ + area.y, area.w, area.h},
+                        area.w / display.width(),
+                        area.h / display.height()};
+    if (fills_.fillChanged(writer_, picture, blocks, palette, fit)) {
+      counts_.countFilled(fills_.lastFilled());
+    } else {
+      presentation = policy_.fillsRefused();
+    }
+  }
+  if (presentation != Presentation::kFills) {
+    if (marginsDue_) fillMargins();
+    putImage(picture, colours, presentation == Presentation::kWhole);
+    writer_.takeChanged(picture, blocks);
+  }
+  // The server has read the images before they are written again.
+  const int error = syncAndTakeXError(display_);
+  if (error != Success) {
+    counts_ = before;
+    changes_.forget();
+    dirty_ = marginsDue_ = true;
+    return error;
+  }
+  policy_.presented(presentation);
+  if (presentation != Presentation::kFills) dirty_ = marginsDue_ = false;
+  return Success;
+}
+
+const std::vector<std::uint8_t>& XScaledWindow::allBlocksOf(const EmulatedDisplay& display) {
+  allBlocks_.assign(static_cast<std::size_t>(EmulatedDisplay::kBlockColumns) * display.blockRows(),
+                    EmulatedDisplay::kPixelsWritten);
+  return allBlocks_;
+}
+
+void XScaledWindow::putImage(const IndexPicture& picture,
+                             const std::array<std::uint32_t, 16>& colours, bool whole) {
+  const FitRect area = scaler_.area();
+  const VisualPixels& layout = image_.layout();
+  const int bytes = image_.bytesPerPixel();
+  const bool direct = bytes == 4 && layout.byteChannels();
+  std::uint32_t* target = nullptr;
+  std::ptrdiff_t pitch = 0;
+  if (direct) {
+    target = reinterpret_cast<std::uint32_t*>(image_.pixels());
+    pitch = image_.pitch() / 4;
+  } else {
+    // Scaled in 8-bit channels, then put into the window's layout.
+    rgb_.resize(static_cast<std::size_t>(area.w) * area.h);
+    target = rgb_.data();
+    pitch = area.w;
+  }
+  const auto parts = scaler_.convert(picture.indices, colours,
+                                     whole ? nullptr : changes_.blocks().data(), target, pitch);
+  if (whole) {
+    counts_.countWhole();
+  } else {
+    counts_.countPartial();
+  }
+  const int atX = outX_ + area.x, atY = outY_ + area.y;
+  for (const FitRect& part : parts) {
+    if (!direct) layout.convert(rgb_.data(), pitch, part, image_.pixels(), image_.pitch(), bytes);
+    image_.put(part, atX, atY);
+    if (!whole) counts_.countPart(part.w, part.h);
+  }
+}
+
+// Black around the area, in at most four rectangles.
+void XScaledWindow::fillMargins() {
+  const FitRect area = shownArea();
+  const int right = area.x + area.w, bottom = area.y + area.h;
+  const XRectangle margins[] = {
+      {0, 0, static_cast<unsigned short>(width_), static_cast<unsigned short>(area.y)},
+      {0, static_cast<short>(bottom), static_cast<unsigned short>(width_),
+       static_cast<unsigned short>(height_ - bottom)},
+      {0, static_cast<short>(area.y), static_cast<unsigned short>(area.x),
+       static_cast<unsigned short>(area.h)},
+      {static_cast<short>(right), static_cast<short>(area.y),
+       static_cast<unsigned short>(width_ - right), static_cast<unsigned short>(area.h)},
+  };
+  XSetForeground(display_, static_cast<GC>(gc_), image_.layout().pixelOf(0, 0, 0));
+  for (const XRectangle& margin : margins) {
+    if (margin.width == 0 || margin.height == 0) continue;
+    XFillRectangle(display_, window_, static_cast<GC>(gc_), margin.x, margin.y, margin.width,
+                   margin.height);
+  }
+}
+
+}  // namespace spin
