@@ -26,6 +26,7 @@ ALLOWED = {
     'hosts/headless': ['services', 'machine', 'hosts/capture'],
     'hosts/window': ['services', 'machine', 'hosts/capture', 'hosts/live'],
     'hosts/terminal': ['services', 'machine', 'hosts/capture', 'hosts/live'],
+    'hosts/wayland': ['services', 'machine', 'hosts/capture', 'hosts/live'],
     'hosts/win32': ['services', 'machine', 'hosts/capture', 'hosts/live'],
     # Only the parts of capture and live that compile for the web (no SDL).
     'hosts/web': ['services', 'machine', 'hosts/capture', 'hosts/live'],

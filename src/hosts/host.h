@@ -15,6 +15,8 @@ namespace spin {
 struct HostArguments {
   bool root = false;                    // -root, --root
   std::optional<std::string> windowId;  // -window-id ID, --window-id ID
+  // The Wayland host's: --output NAME, --layer LAYER, --idle SECONDS.
+  std::optional<std::string> output, layer, idle;
 };
 
 struct HostKind {

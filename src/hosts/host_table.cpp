@@ -20,6 +20,9 @@
 #include "hosts/window/foreign_window_host.h"
 #include "hosts/window/window_host.h"
 #endif
+#ifdef SPIN_WAYLAND_HOST
+#include "hosts/wayland/wayland_host.h"
+#endif
 #include "services/text.h"
 
 namespace spin {
@@ -45,7 +48,8 @@ constexpr std::array kHosts{
 };
 #else
 constexpr HostOption kHostOptions[] = {
-    {"-root", false}, {"--root", false}, {"-window-id", true}, {"--window-id", true}};
+    {"-root", false},   {"--root", false}, {"-window-id", true}, {"--window-id", true},
+    {"--output", true}, {"--layer", true}, {"--idle", true}};
 
 bool standardOutputIsTerminal(const HostArguments& /*hostArguments*/) {
   return isatty(STDOUT_FILENO) == 1;
@@ -70,13 +74,55 @@ std::unique_ptr<Host> makeInForeignWindow(const HostArguments& hostArguments, in
   return makeForeignWindowHost(foreignWindowOf(hostArguments), argc, argv, error);
 }
 
+#ifdef SPIN_WAYLAND_HOST
+bool waylandNamed() {
+  return std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+// Tried first on a Wayland desktop, and whenever a layer is asked for (so
+// that its reason is the one given where no compositor is there).
+bool waylandAsked(const HostArguments& hostArguments) {
+  if (namesForeignWindow(hostArguments)) return false;
+  return waylandNamed() || hostArguments.layer || hostArguments.idle;
+}
+
+WaylandRequest waylandRequestOf(const HostArguments& hostArguments, bool fullscreen) {
+  return {fullscreen, hostArguments.output, hostArguments.layer, hostArguments.idle};
+}
+
+std::unique_ptr<Host> makeWaylandWindow(const HostArguments& hostArguments, int argc, char** argv,
+                                        std::string& error) {
+  return makeWaylandHost(waylandRequestOf(hostArguments, false), argc, argv, error);
+}
+
+// On Wayland the full screen is the Wayland host's, on X11 the SDL one.
+std::unique_ptr<Host> makeFullscreen(const HostArguments& hostArguments, int argc, char** argv,
+                                     std::string& error) {
+  if (waylandNamed() || hostArguments.layer || hostArguments.idle) {
+    return makeWaylandHost(waylandRequestOf(hostArguments, true), argc, argv, error);
+  }
+  return makeFullscreenHost(argc, argv, error);
+}
+#else
+std::unique_ptr<Host> makeFullscreen(const HostArguments& /*hostArguments*/, int argc, char** argv,
+                                     std::string& error) {
+  return makeFullscreenHost(argc, argv, error);
+}
+#endif
+
 constexpr std::array kHosts{
+#ifdef SPIN_WAYLAND_HOST
+    HostKind{"wayland",
+             "a Wayland window (Alt+Enter: full screen), or a layer: --layer LAYER, --idle "
+             "SECONDS, --output NAME",
+             makeWaylandWindow, true, waylandAsked},
+#endif
     HostKind{"xwindow",
              "a window another program owns: --root, --window-id ID or XSCREENSAVER_WINDOW",
              makeInForeignWindow, true, namesForeignWindow},
     HostKind{"window", "a window on the desktop (Alt+Enter: full screen)", plain<makeWindowHost>,
              true, nullptr},
-    HostKind{"fullscreen", "the whole screen", plain<makeFullscreenHost>, false, nullptr},
+    HostKind{"fullscreen", "the whole screen", makeFullscreen, false, nullptr},
     HostKind{"terminal", "the terminal, in coloured half-height blocks", plain<makeTerminalHost>,
              true, standardOutputIsTerminal},
     HostKind{"headless", "no screen: virtual time, scripted keys, captured pictures and sound",
@@ -122,6 +168,11 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
   hostArguments.root = split.last({"-root", "--root"}) != nullptr;
   if (const auto* window = split.last({"-window-id", "--window-id"})) {
     hostArguments.windowId = window->value;
+  }
+  for (const auto& [option, field] :
+       {std::pair{"--output", &HostArguments::output}, std::pair{"--layer", &HostArguments::layer},
+        std::pair{"--idle", &HostArguments::idle}}) {
+    if (const auto* taken = split.last({option})) hostArguments.*field = taken->value;
   }
   argc = split.argc();
   argv = split.argv();

@@ -1,0 +1,19 @@
+// The host that shows the program on a Wayland compositor, with no X11 in
+// between: a window, a full screen, or a layer surface on every output (a
+// wallpaper, or a screen saver shown at once or after an idle time).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "hosts/wayland/wayland_options.h"
+#include "machine/run_on_host.h"
+
+namespace spin {
+
+// nullptr with a one-line reason in error when the compositor cannot be
+// reached or lacks what the request needs.
+std::unique_ptr<Host> makeWaylandHost(const WaylandRequest& request, int argc, char** argv,
+                                      std::string& error);
+
+}  // namespace spin
