@@ -1,10 +1,10 @@
 #include "hosts/wayland/show_surface.h"
 
 #include <wayland-client.h>
+#include <xdg-shell-client-protocol.h>
 
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
-#include "xdg-shell-client-protocol.h"
 
 namespace spin {
 namespace {
