@@ -1,9 +1,8 @@
 #include "hosts/wayland/idle_watch.h"
 
+#include <ext-idle-notify-v1-client-protocol.h>
 #include <kde-idle-client-protocol.h>
 #include <wayland-client.h>
-
-#include "ext-idle-notify-v1-client-protocol.h"
 
 namespace spin {
 namespace {

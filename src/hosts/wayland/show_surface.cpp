@@ -1,10 +1,9 @@
 #include "hosts/wayland/show_surface.h"
 
 #include <wayland-client.h>
+#include <wlr-layer-shell-unstable-v1-client-protocol.h>
+#include <xdg-decoration-unstable-v1-client-protocol.h>
 #include <xdg-shell-client-protocol.h>
-
-#include "wlr-layer-shell-unstable-v1-client-protocol.h"
-#include "xdg-decoration-unstable-v1-client-protocol.h"
 
 namespace spin {
 namespace {

@@ -1,18 +1,17 @@
 #include "hosts/wayland/wayland_connection.h"
 
+#include <ext-idle-notify-v1-client-protocol.h>
 #include <kde-idle-client-protocol.h>
 #include <poll.h>
 #include <wayland-client.h>
+#include <wlr-layer-shell-unstable-v1-client-protocol.h>
+#include <xdg-decoration-unstable-v1-client-protocol.h>
+#include <xdg-output-unstable-v1-client-protocol.h>
 #include <xdg-shell-client-protocol.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#include "ext-idle-notify-v1-client-protocol.h"
-#include "wlr-layer-shell-unstable-v1-client-protocol.h"
-#include "xdg-decoration-unstable-v1-client-protocol.h"
-#include "xdg-output-unstable-v1-client-protocol.h"
 
 namespace spin {
 namespace {
