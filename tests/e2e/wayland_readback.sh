@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# What the Wayland host shows equals a full conversion of the emulated
+# screen, pixel for pixel: the help screen, kept by the program as its end
+# shot, against a screenshot of the compositor's output, in a window on a
+# screen no whole factor fits and on the overlay layer of another.
+set -u
+build=${1:?usage: wayland_readback.sh BUILD_DIR}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+# shellcheck source=tests/e2e/lib/sway_session.sh
+. "$here/lib/sway_session.sh"
+need sway grim wtype swaymsg python3
+[ -x "$build/spinsong" ] || fail "no $build/spinsong"
+export SPIN_SOUND=0
+unset SPIN_HOST
+
+start_sway 1366x768
+swaymsg create_output >/dev/null || fail "no second output"
+swaymsg output HEADLESS-2 resolution 1920x1080 >/dev/null
+
+# $1: the output; the rest: host arguments.
+check() {
+  local output=$1 name=$2
+  shift 2
+  SPIN_SHOTS="end=$work/$name.png" "$build/spinsong" '?' "$@" >/dev/null 2>"$work/$name.err" &
+  local pid=$!
+  track "$pid"
+  sleep 1.5
+  shot "$output" "$work/$name.ppm"
+  type_keys x
+  wait_for "$pid" 10
+  [ "$status" -eq 0 ] || fail "status $status after the help screen ($name), expected 0"
+  python3 "$here/lib/screen_matches.py" "$work/$name.png" "$work/$name.ppm" >"$work/$name.log" ||
+    fail "the $name does not show the emulated screen: $(cat "$work/$name.log")"
+}
+check HEADLESS-1 window
+check HEADLESS-2 overlay --layer overlay --output HEADLESS-2
+echo "ok"
