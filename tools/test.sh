@@ -14,6 +14,9 @@ bash "$here/tools/install_deps.sh" xvfb xdotool tmux sox imagemagick x11-apps ff
 # checks of the package; procps for pgrep.
 bash "$here/tools/install_deps.sh" xscreensaver xscreensaver-data openbox xserver-xephyr x11-utils \
   dpkg-dev man-db libxml2-utils procps
+# A real Wayland compositor for the Wayland host's tests: sway on its
+# headless back-end, with grim for screenshots and wtype for keys.
+bash "$here/tools/install_deps.sh" sway grim wtype util-linux
 if [ "${SPIN_SANITIZE:-0}" = 1 ]; then
   build_dir="$here/build-sanitize"
   export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"
