@@ -145,10 +145,14 @@ shot HEADLESS-1 "$work/left1.ppm"
 sleep 0.5
 shot HEADLESS-1 "$work/left2.ppm"
 cmp -s "$work/left1.ppm" "$work/left2.ppm" && fail "the output left stopped changing"
+# The output back: the show follows it there.
+swaymsg output HEADLESS-2 enable >/dev/null
+sleep 1
+shot HEADLESS-2 "$work/back.ppm"
+[ "$(lit "$work/back.ppm" 0 0 800 600)" -gt 200 ] || fail "the output that came back shows nothing"
 kill -TERM "$pid"
 wait_for "$pid" 10
 [ "$status" -eq 143 ] || fail "status $status after SIGTERM with two outputs, expected 143"
-swaymsg output HEADLESS-2 enable >/dev/null
 
 # --- --output: that output only; the full screen on a named output.
 "$build/spinsong" -i --layer overlay --output HEADLESS-2 >/dev/null 2>"$work/named.err" &

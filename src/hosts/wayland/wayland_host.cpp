@@ -152,15 +152,18 @@ class WaylandHost final : public Host, private Presenter {
     }
   }
 
+  // The seat was used: the saver goes until the seat is next idle (the
+  // compositor's word that it is in use again may come later).
   void hide() {
     surfaces_.clear();
     input_.keyboardLeft();
+    idle_.setIdle(false);
   }
 
   void outputAdded(WaylandOutput& output) {
     // A layer on every output follows the outputs that come; a named
     // output is shown again when it comes back.
-    if (options_.role != WaylandOptions::kLayer || !showing() || surfaces_.empty()) return;
+    if (options_.role != WaylandOptions::kLayer || !showing()) return;
     if (options_.output && findOutput() != &output) return;
     addSurface(&output);
   }
@@ -225,10 +228,6 @@ class WaylandHost final : public Host, private Presenter {
       if (surface->closed() && options_.role != WaylandOptions::kLayer) throw ProgramExit{0};
     }
     std::erase_if(surfaces_, [](const auto& surface) { return surface->closed(); });
-    if (!options_.idleMs && options_.role == WaylandOptions::kLayer && surfaces_.empty() &&
-        options_.output) {
-      showAsAsked();
-    }
     if (options_.idleMs) showAsAsked();
     if (endRequested_) throw ProgramExit{0};
   }
