@@ -84,6 +84,39 @@ kill -TERM "$pid"
 wait_for "$pid" 10
 [ "$status" -eq 143 ] || fail "status $status after SIGTERM on the background, expected 143"
 
+# --- The pointer: a clear movement or a click ends the overlay, a small
+# jitter does not; the background lets clicks through.
+pointer=$build/wayland_pointer
+[ -x "$pointer" ] || fail "no $pointer"
+"$build/spinsong" -i --layer overlay >/dev/null 2>"$work/moved.err" &
+pid=$!
+track "$pid"
+sleep 1.5
+"$pointer" move 3 3 || fail "the pointer could not be moved"
+sleep 0.3
+kill -0 "$pid" 2>/dev/null || fail "a jitter of the pointer ended the overlay"
+"$pointer" move 40 40
+wait_for "$pid" 10
+[ "$status" -eq 0 ] || fail "status $status after the pointer moved on the overlay, expected 0"
+"$build/spinsong" -i --layer overlay >/dev/null 2>"$work/click.err" &
+pid=$!
+track "$pid"
+sleep 1.5
+"$pointer" move 1 1
+"$pointer" click
+wait_for "$pid" 10
+[ "$status" -eq 0 ] || fail "status $status after a click on the overlay, expected 0"
+"$build/spinsong" -i --layer background >/dev/null 2>"$work/bgclick.err" &
+pid=$!
+track "$pid"
+sleep 1.5
+"$pointer" move 60 60
+"$pointer" click
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "the pointer ended the background"
+kill -TERM "$pid"
+wait_for "$pid" 10
+
 # --- spinkeys on the overlay: keys steer (grid 24 puts rings in the
 # corners, where one ring never reaches), Escape ends.
 "$build/spinkeys" -i --layer overlay >/dev/null 2>"$work/spinkeys.err" &
