@@ -45,11 +45,44 @@ for f in w1 w2; do
   [ "$(lit "$work/$f.ppm" 0 0 160 720)" -eq 0 ] || fail "the left margin is not black ($f)"
   [ "$(lit "$work/$f.ppm" 1120 0 160 720)" -eq 0 ] || fail "the right margin is not black ($f)"
 done
-cmp -s "$work/w1.ppm" "$work/w2.ppm" && fail "the window did not change in a second"
+python3 "$here/lib/lit_pixels.py" "$work/w1.ppm" "$work/w2.ppm" "${box[@]}" >/dev/null ||
+  fail "the window's colours do not slide"
+# Alt+Enter: full screen, and back.
+fullscreen_mode() {
+  swaymsg -t get_tree | python3 -c '
+import json, sys
+def find(node):
+    if node.get("app_id") == "spinsong":
+        return node["fullscreen_mode"]
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        found = find(child)
+        if found is not None:
+            return found
+print(find(json.load(sys.stdin)))'
+}
+[ "$(fullscreen_mode)" = 0 ] || fail "the window starts full screen"
+type_keys -M alt -k Return -m alt
+sleep 0.5
+[ "$(fullscreen_mode)" = 1 ] || fail "Alt+Enter did not go full screen"
+type_keys -M alt -k Return -m alt
+sleep 0.5
+[ "$(fullscreen_mode)" = 0 ] || fail "Alt+Enter did not leave full screen"
 type_keys x
 wait_for "$pid" 10
 [ "$status" -eq 0 ] || fail "status $status after a key in the window, expected 0"
 grep -q "SPINSONG 1.0" "$work/window.out" || fail "no banner after the window"
+
+# --- The two pages of -s, 640 x 350 stretched to the same 4:3 area.
+"$build/spinsong" -i -s >/dev/null 2>"$work/pages.err" &
+pid=$!
+track "$pid"
+sleep 2
+shot HEADLESS-1 "$work/s1.ppm"
+[ "$(lit "$work/s1.ppm" "${box[@]}")" -gt 200 ] || fail "-s shows no rings"
+[ "$(lit "$work/s1.ppm" 0 0 160 720)$(lit "$work/s1.ppm" 1120 0 160 720)" = 00 ] ||
+  fail "-s is not letterboxed"
+kill -TERM "$pid"
+wait_for "$pid" 10
 
 # --- SIGTERM ends the window with its status.
 "$build/spinsong" -i >/dev/null 2>"$work/term.err" &
@@ -61,16 +94,24 @@ wait_for "$pid" 10
 [ "$status" -eq 143 ] || fail "status $status after SIGTERM, expected 143"
 
 # --- The overlay is a screen saver: the first key ends it.
-"$build/spinsong" -i --layer overlay >/dev/null 2>"$work/overlay.err" &
+# The captures run as on every live host.
+SPIN_VIDEO="$work/overlay.gif" SPIN_SHOTS="1=$work/overlay.png" "$build/spinsong" -i \
+  --layer overlay >/dev/null 2>"$work/overlay.err" &
 pid=$!
 track "$pid"
 sleep 1.5
 shot HEADLESS-1 "$work/o1.ppm"
-[ "$(lit "$work/o1.ppm" "${box[@]}")" -gt 200 ] || fail "the overlay shows no rings"
+sleep 1
+shot HEADLESS-1 "$work/o2.ppm"
+python3 "$here/lib/lit_pixels.py" "$work/o1.ppm" "$work/o2.ppm" "${box[@]}" >/dev/null ||
+  fail "the overlay shows no rings in sliding colours"
 ours "$work/o1.ppm" || fail "the overlay does not cover the output"
 type_keys x
 wait_for "$pid" 10
 [ "$status" -eq 0 ] || fail "status $status after a key on the overlay, expected 0"
+for capture in overlay.gif overlay.png; do
+  [ -s "$work/$capture" ] || fail "no $capture from the overlay"
+done
 
 # --- The background is a wallpaper: keys pass it by, SIGTERM ends it.
 "$build/spinsong" -i --layer background >/dev/null 2>"$work/background.err" &
