@@ -2,7 +2,8 @@
 # What the Wayland host shows equals a full conversion of the emulated
 # screen, pixel for pixel: the help screen, kept by the program as its end
 # shot, against a screenshot of the compositor's output, in a window on a
-# screen no whole factor fits and on the overlay layer of another.
+# screen no whole factor fits and on the overlay layer of another, scaled
+# by two (drawn at its pixels, not enlarged by the compositor).
 set -u
 build=${1:?usage: wayland_readback.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,7 +17,7 @@ unset SPIN_HOST
 
 start_sway 1366x768
 swaymsg create_output >/dev/null || fail "no second output"
-swaymsg output HEADLESS-2 resolution 1920x1080 >/dev/null
+swaymsg output HEADLESS-2 resolution 1920x1080 scale 2 >/dev/null
 
 # $1: the output; the rest: host arguments.
 check() {

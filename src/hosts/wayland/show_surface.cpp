@@ -48,11 +48,20 @@ void onLayerClosed(void* data, zwlr_layer_surface_v1* /*surface*/) {
 }
 constexpr zwlr_layer_surface_v1_listener kLayerListener{onLayerConfigure, onLayerClosed};
 
+void onEnter(void* data, wl_surface* /*surface*/, wl_output* output) {
+  surfaceOf(data).entered(output);
+}
+void onLeave(void*, wl_surface*, wl_output*) {}
+constexpr wl_surface_listener kSurfaceListener{onEnter, onLeave};
+
 }  // namespace
 
 ShowSurface::ShowSurface(WaylandConnection& connection, const SurfaceRequest& request)
     : connection_(connection), request_(request) {
   surface_ = wl_compositor_create_surface(connection_.compositor);
+  wl_surface_add_listener(surface_, &kSurfaceListener, this);
+  // Sharp on a scaled output from the first picture on, where it is known.
+  if (request_.output != nullptr) scale_ = request_.output->scale;
   wl_output* output = request_.output == nullptr ? nullptr : request_.output->output;
   if (request_.role == SurfaceRole::kLayer) {
     layerSurface_ = zwlr_layer_shell_v1_get_layer_surface(connection_.layerShell, surface_, output,
@@ -117,13 +126,28 @@ void ShowSurface::acknowledge(std::uint32_t serial) {
     windowWidth_ = width;
     windowHeight_ = height;
   }
-  screen_.resize(width, height);
+  width_ = width;
+  height_ = height;
+  resizeScreen();
   configured_ = true;
+}
+
+void ShowSurface::resizeScreen() {
+  screen_.resize(width_ * scale_, height_ * scale_, scale_);
+}
+
+void ShowSurface::entered(const wl_output* output) {
+  const WaylandOutput* shown = connection_.outputOf(output);
+  if (shown == nullptr || shown->scale == scale_) return;
+  scale_ = shown->scale;
+  resizeScreen();
 }
 
 void ShowSurface::layerConfigured(std::uint32_t serial, int width, int height) {
   zwlr_layer_surface_v1_ack_configure(layerSurface_, serial);
-  screen_.resize(width, height);
+  width_ = width;
+  height_ = height;
+  resizeScreen();
   configured_ = width > 0 && height > 0;
 }
 

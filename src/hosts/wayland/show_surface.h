@@ -50,6 +50,8 @@ class ShowSurface {
   void layerConfigured(std::uint32_t serial, int width, int height);
   void close() { closed_ = true; }
   void toplevelFullscreen(bool fullscreen) { fullscreen_ = fullscreen; }
+  // The surface is shown on output (wl_surface.enter): its scale is taken.
+  void entered(const wl_output* output);
 
  private:
   WaylandConnection& connection_;
@@ -60,6 +62,10 @@ class ShowSurface {
   zxdg_toplevel_decoration_v1* decoration_ = nullptr;
   zwlr_layer_surface_v1* layerSurface_ = nullptr;
   WaylandScreen screen_;
+  // Sizes in surface pixels; buffers have scale_ times as many.
+  void resizeScreen();
+  int width_ = 0, height_ = 0;
+  int scale_ = 1;
   int pendingWidth_ = 0, pendingHeight_ = 0;
   // The window's size before it went full screen.
   int windowWidth_ = 0, windowHeight_ = 0;

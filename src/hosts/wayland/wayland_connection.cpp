@@ -51,7 +51,9 @@ void onOutputDone(void* data, wl_output* /*output*/) {
   WaylandOutput& output = outputOf(data);
   output.owner->outputDone(output);
 }
-void onScale(void*, wl_output*, std::int32_t) {}
+void onScale(void* data, wl_output* /*output*/, std::int32_t factor) {
+  outputOf(data).scale = factor > 0 ? factor : 1;
+}
 void onOutputName(void* data, wl_output* /*output*/, const char* name) {
   WaylandOutput& output = outputOf(data);
   output.owner->outputNamed(output, name);
@@ -192,6 +194,13 @@ void WaylandConnection::globalRemoved(std::uint32_t name) {
     wl_output_destroy((*gone)->output);
   }
   outputs_.erase(gone);
+}
+
+WaylandOutput* WaylandConnection::outputOf(const wl_output* output) const {
+  for (const auto& candidate : outputs_) {
+    if (candidate->output == output) return candidate.get();
+  }
+  return nullptr;
 }
 
 bool WaylandConnection::flush() {

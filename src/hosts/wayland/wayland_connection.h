@@ -33,6 +33,7 @@ struct WaylandOutput {
   wl_output* output = nullptr;
   zxdg_output_v1* xdgOutput = nullptr;
   std::string name;        // "HEADLESS-1", "DP-2"; empty until the compositor says
+  int scale = 1;           // buffer pixels per surface pixel that stay sharp there
   bool done = false;       // the compositor sent its first batch
   bool announced = false;  // outputAdded was called
 };
@@ -71,6 +72,8 @@ class WaylandConnection {
   ext_idle_notifier_v1* idleNotifier = nullptr;
   org_kde_kwin_idle* kdeIdle = nullptr;
   const std::vector<std::unique_ptr<WaylandOutput>>& outputs() const { return outputs_; }
+  // The output of a wl_output, or nullptr.
+  WaylandOutput* outputOf(const wl_output* output) const;
 
   // Registry callbacks (C callbacks reach the object through these).
   void globalAdded(std::uint32_t name, const char* interface, std::uint32_t version);

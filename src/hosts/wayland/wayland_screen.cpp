@@ -17,7 +17,8 @@ WaylandScreen::~WaylandScreen() {
   if (frame_ != nullptr) wl_callback_destroy(frame_);
 }
 
-void WaylandScreen::resize(int width, int height) {
+void WaylandScreen::resize(int width, int height, int scale) {
+  scale_ = scale;
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
@@ -52,10 +53,17 @@ bool WaylandScreen::present(const EmulatedDisplay& display, wl_shm* shm, wl_surf
   if (pixels.width != width_ || pixels.height != height_) {
     if (!buffer->make(shm, width_, height_, error)) return false;
   }
+  // A new scale is handed on with a whole picture.
+  if (scale_ != shownScale_) handedOn_ = {};
   if (!painter_.paint(display, buffer->pixels(), buffer->painted, handedOn_, damage_)) {
     return true;
   }
   handedOn_ = buffer->painted;
+  // The scale changes with a buffer of its size, in one commit.
+  if (scale_ != shownScale_) {
+    wl_surface_set_buffer_scale(surface, scale_);
+    shownScale_ = scale_;
+  }
   wl_surface_attach(surface, buffer->buffer(), 0, 0);
   for (const PixelRect& rect : damage_) {
     wl_surface_damage_buffer(surface, rect.x, rect.y, rect.w, rect.h);

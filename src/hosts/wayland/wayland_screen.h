@@ -27,8 +27,9 @@ class WaylandScreen {
   WaylandScreen(const WaylandScreen&) = delete;
   WaylandScreen& operator=(const WaylandScreen&) = delete;
 
-  // The surface's size in buffer pixels, as the compositor configured it.
-  void resize(int width, int height);
+  // The surface's size in buffer pixels, as the compositor configured it
+  // times scale, the buffer pixels of one surface pixel.
+  void resize(int width, int height, int scale);
   // Whether the compositor wants a picture and a buffer is free for it.
   bool wantsPicture() const;
   // Shows the display on surface when it changed since the last picture;
@@ -47,6 +48,7 @@ class WaylandScreen {
   ShmBuffer* freeBuffer();
 
   int width_ = 0, height_ = 0;
+  int scale_ = 1, shownScale_ = 1;
   std::array<ShmBuffer, 2> buffers_;
   LetterboxPainter painter_;
   PaintedPicture handedOn_;
