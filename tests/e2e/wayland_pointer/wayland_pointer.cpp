@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
   zwlr_virtual_pointer_v1_frame(pointer);
   settle(display, 200);
   zwlr_virtual_pointer_v1_destroy(pointer);
+  zwlr_virtual_pointer_manager_v1_destroy(manager);
+  if (seat != nullptr) wl_seat_destroy(seat);
+  wl_registry_destroy(registry);
   wl_display_roundtrip(display);
   wl_display_disconnect(display);
   return 0;
