@@ -1,6 +1,11 @@
 # The Wayland host, built when libwayland-client, xkbcommon, the protocol
 # descriptions and wayland-scanner are there; without them the programs
 # build without it. Sets SPIN_WAYLAND to ON or OFF.
+option(SPIN_WITH_WAYLAND "Build the Wayland host where its libraries are found" ON)
+if(NOT SPIN_WITH_WAYLAND)
+  set(SPIN_WAYLAND OFF)
+  return()
+endif()
 pkg_check_modules(WAYLAND IMPORTED_TARGET wayland-client xkbcommon)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 pkg_get_variable(WAYLAND_SCANNER_PATH wayland-scanner wayland_scanner)

@@ -174,6 +174,13 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
         std::pair{"--idle", &HostArguments::idle}}) {
     if (const auto* taken = split.last({option})) hostArguments.*field = taken->value;
   }
+#ifndef SPIN_WAYLAND_HOST
+  if (hostArguments.output || hostArguments.layer || hostArguments.idle) {
+    return failWith(name,
+                    "--output, --layer and --idle need the Wayland host, which this build "
+                    "lacks (it needs libwayland-dev, libxkbcommon-dev and wayland-protocols)");
+  }
+#endif
   argc = split.argc();
   argv = split.argv();
   const char* setting = std::getenv("SPIN_HOST");
