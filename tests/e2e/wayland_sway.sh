@@ -84,6 +84,15 @@ shot HEADLESS-1 "$work/s1.ppm"
 kill -TERM "$pid"
 wait_for "$pid" 10
 
+# --- Closing the window ends the show with status 0.
+"$build/spinsong" -i >/dev/null 2>"$work/close.err" &
+pid=$!
+track "$pid"
+sleep 1.5
+swaymsg '[app_id="spinsong"] kill' >/dev/null || fail "the window could not be closed"
+wait_for "$pid" 10
+[ "$status" -eq 0 ] || fail "status $status after the window was closed, expected 0"
+
 # --- SIGTERM ends the window with its status.
 "$build/spinsong" -i >/dev/null 2>"$work/term.err" &
 pid=$!
