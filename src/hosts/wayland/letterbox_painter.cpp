@@ -21,6 +21,24 @@ std::uint32_t* rowOf(const PixelBuffer& buffer, int y) {
   return buffer.pixels + static_cast<std::ptrdiff_t>(y) * buffer.stride;
 }
 
+// A compositor spends more on many small rectangles than on the area
+// around them (sway's software renderer: about half again as much for the
+// few hundred of sliding rings): past this many, one rectangle bounds them.
+constexpr std::size_t kMostDamageRects = 16;
+
+void boundAll(std::vector<PixelRect>& rects) {
+  PixelRect bounds = rects.front();
+  for (const PixelRect& r : rects) {
+    const int right = std::max(bounds.x + bounds.w, r.x + r.w);
+    const int bottom = std::max(bounds.y + bounds.h, r.y + r.h);
+    bounds.x = std::min(bounds.x, r.x);
+    bounds.y = std::min(bounds.y, r.y);
+    bounds.w = right - bounds.x;
+    bounds.h = bottom - bounds.y;
+  }
+  rects.assign(1, bounds);
+}
+
 }  // namespace
 
 std::array<std::uint32_t, 16> LetterboxPainter::coloursOf(const EmulatedDisplay& display) {
@@ -186,6 +204,7 @@ bool LetterboxPainter::paint(const EmulatedDisplay& display, const PixelBuffer& 
                    std::min(r.y1 * kSize, sourceHeight));
       if (out.w > 0 && out.h > 0) damage.push_back(out);
     }
+    if (damage.size() > kMostDamageRects) boundAll(damage);
   }
   return true;
 }

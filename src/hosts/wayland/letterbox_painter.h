@@ -38,8 +38,9 @@ class LetterboxPainter {
  public:
   // Brings buffer, which shows painted, up to date with display, and sets
   // painted to what it shows now. damage: the output rectangles where the
-  // new picture differs from handedOn (the picture shown before), empty
-  // when nothing changed. False when nothing had to be painted.
+  // new picture differs from handedOn (the picture shown before), or one
+  // that bounds them when they are many; empty when nothing changed. False
+  // when nothing had to be painted.
   bool paint(const EmulatedDisplay& display, const PixelBuffer& buffer, PaintedPicture& painted,
              const PaintedPicture& handedOn, std::vector<PixelRect>& damage);
 

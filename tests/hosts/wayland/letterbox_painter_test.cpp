@@ -161,5 +161,20 @@ TEST(LetterboxPainter, APointDamagesOnlyTheOutputPixelsOfItsBlock) {
   EXPECT_EQ(damage, (std::vector<PixelRect>{{192, 96, 16, 16}}));
 }
 
+TEST(LetterboxPainter, ManyChangesAreDamagedAsTheRectangleAroundThem) {
+  EmulatedDisplay display;
+  display.setMode(12, 0, 0);
+  LetterboxPainter painter;
+  Pixels pixels(1280 * 960);
+  PaintedPicture painted, handedOn;
+  std::vector<PixelRect> damage;
+  painter.paint(display, {pixels.data(), 1280, 960, 1280}, painted, handedOn, damage);
+  handedOn = painted;
+  // Two points 16 source pixels apart along a diagonal: separate blocks.
+  for (int i = 0; i < 20; ++i) point(display, 100 + 16 * i, 40 + 16 * i, 3);
+  ASSERT_TRUE(painter.paint(display, {pixels.data(), 1280, 960, 1280}, painted, handedOn, damage));
+  EXPECT_EQ(damage, (std::vector<PixelRect>{{192, 80, 16 * 2 * 20 - 16, 16 * 2 * 20 - 16}}));
+}
+
 }  // namespace
 }  // namespace spin
