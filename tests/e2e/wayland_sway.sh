@@ -209,8 +209,10 @@ kill -TERM "$pid"
 wait_for "$pid" 10
 [ "$status" -eq 143 ] || fail "status $status after SIGTERM on the idle saver, expected 143"
 
-# --- Two outputs: a layer on each, one show; one output taken away
-# leaves the other running.
+# --- Two outputs: a layer on each, one show; one output switched off
+# leaves the other running. (This sway keeps a switched-off output's
+# global, so the surface there just gets no more frame callbacks; it has no
+# way to unplug a headless output.)
 swaymsg create_output >/dev/null || fail "no second output"
 swaymsg output HEADLESS-2 resolution 800x600 >/dev/null
 "$build/spinsong" -i --layer background >/dev/null 2>"$work/outputs.err" &
@@ -223,7 +225,7 @@ shot HEADLESS-2 "$work/two2.ppm"
 [ "$(lit "$work/two2.ppm" 0 0 800 600)" -gt 200 ] || fail "the second output shows no rings"
 swaymsg output HEADLESS-2 disable >/dev/null
 sleep 1
-kill -0 "$pid" 2>/dev/null || fail "taking an output away ended the show"
+kill -0 "$pid" 2>/dev/null || fail "switching an output off ended the show"
 shot HEADLESS-1 "$work/left1.ppm"
 sleep 0.5
 shot HEADLESS-1 "$work/left2.ppm"
