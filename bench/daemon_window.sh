@@ -7,9 +7,11 @@
 set -u
 build=${1:?usage: daemon_window.sh BUILD_DIR [ARGUMENTS]}
 shift
-arguments=${*:--i}
+arguments=("$@")
+[ ${#arguments[@]} -gt 0 ] || arguments=(-i)
 here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
+# shellcheck source=../tests/e2e/lib/x_session.sh
 . "$here/tests/e2e/lib/x_session.sh"
 need Xvfb openbox xscreensaver xscreensaver-command runuser cmake
 
@@ -24,7 +26,7 @@ as_user() { if [ "$(id -u)" -eq 0 ]; then runuser -u "$user" -- "$@"; else "$@";
 chmod 755 "$work"
 mkdir -p "$work/home"
 printf 'mode: one\nselected: 0\nlock: False\nfade: False\nunfade: False\nsplash: False\nprograms: \\\n  "Spinsong" %s --root %s \\n\\\n\n' \
-  "$saver" "$arguments" >"$work/home/.xscreensaver"
+  "$saver" "${arguments[*]}" >"$work/home/.xscreensaver"
 [ "$(id -u)" -eq 0 ] && chown -R "$user" "$work/home"
 user_env=(env -i HOME="$work/home" PATH=/usr/bin:/bin SPIN_SOUND=0)
 
@@ -43,8 +45,8 @@ pid=$(pgrep -u "$user" -f "^$saver" | head -n 1)
 ticks() {
   local sum=0
   for p in "$@"; do
-    set -- $(cut -d' ' -f14,15 "/proc/$p/stat")
-    sum=$((sum + $1 + $2))
+    read -r user system < <(cut -d' ' -f14,15 "/proc/$p/stat")
+    sum=$((sum + user + system))
   done
   echo $sum
 }
@@ -55,7 +57,7 @@ sleep 10
 program=$(( $(ticks "$pid") - before_program ))
 server=$(( $(ticks "$xvfb_pid") - before_server ))
 rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
-echo "spinsong --root $arguments in the daemon's window, ${SCREEN:-1280x1024}, 10 s:"
+echo "spinsong --root ${arguments[*]} in the daemon's window, ${SCREEN:-1280x1024}, 10 s:"
 share() { awk -v t="$1" -v hz="$hz" 'BEGIN { printf "%.1f%%", t * 100 / (hz * 10) }'; }
 echo "  CPU of one core: program $(share $program), X server $(share $server)," \
   "together $(share $((program + server)))"
@@ -73,7 +75,7 @@ exec 9>"$work/hold"
 for _ in $(seq 50); do [ -s "$work/bare.out" ] && break; sleep 0.1; done
 bare=$(head -n 1 "$work/bare.out")
 for _ in 1 2 3 4 5; do
-  DISPLAY=$display SPIN_SOUND=0 XSCREENSAVER_WINDOW=$bare "$build/spinsong" --root $arguments &
+  DISPLAY=$display SPIN_SOUND=0 XSCREENSAVER_WINDOW=$bare "$build/spinsong" --root "${arguments[@]}" &
   run=$!
   sleep 1.5
   start=$(date +%s%N)

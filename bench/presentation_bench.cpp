@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "hosts/headless/headless_host.h"
+#include "hosts/screen/change_tracker.h"
+#include "hosts/screen/picture_writer.h"
+#include "hosts/screen/presentation_policy.h"
+#include "hosts/screen/screen_fit.h"
 #include "hosts/terminal/cell_grid.h"
 #include "hosts/terminal/terminal_picture.h"
-#include "hosts/window/changed_parts.h"
-#include "hosts/window/picture_writer.h"
-#include "hosts/window/window_fit.h"
 #include "programs/programs.h"
 #include "saver/feature.h"
 #include "saver/features/key_control.h"
 #include "saver/features/melody.h"
 #include "saver/frame_loop.h"
-#include "saver/frame_step.h"
 #include "saver/saver_run.h"
 #include "saver/screens.h"
 #include "saver/slide_table.h"
@@ -85,7 +85,8 @@ void windowFrame(benchmark::State& state, Show show, bool wholeEveryTime) {
   const ScreenFit fit = fitScreen(1280, 960, 640, running.display().height());
   std::vector<std::uint32_t> window(static_cast<std::size_t>(1280) * 960);
   auto* out = reinterpret_cast<std::uint8_t*>(window.data());
-  ChangedParts parts;
+  ChangeTracker changes;
+  PresentationPolicy policy;
   PictureWriter writer;
   double rectangles = 0;
   for (auto _ : state) {
@@ -94,18 +95,21 @@ void windowFrame(benchmark::State& state, Show show, bool wholeEveryTime) {
     state.ResumeTiming();
     const EmulatedDisplay& display = running.display();
     const auto colours = colourPixels(display);
-    if (!parts.collect(display, colours, wholeEveryTime)) continue;
-    writer.startPicture(colours, !parts.whole() && parts.sparse());
+    const Presentation presentation =
+        policy.decide(changes.collect(display, colours, wholeEveryTime), changes, false);
+    if (presentation == Presentation::kNothing) continue;
+    writer.startPicture(colours, policy.keep());
     const IndexPicture picture{display.shownPixels(), display.width(), display.height()};
     const auto write = [&](const FitRect& part) {
       return fit.blendRows ? writer.writeBlended(picture, part, fit.scaleX, 960, out, 1280 * 4)
                            : writer.writeScaled(picture, part, 2, 2, out, 1280 * 4);
     };
-    if (parts.whole()) {
+    if (presentation == Presentation::kWhole) {
       benchmark::DoNotOptimize(write(picture.whole()));
     } else {
-      for (const FitRect& part : parts.rects()) benchmark::DoNotOptimize(write(part));
-      rectangles += static_cast<double>(parts.rects().size());
+      const std::vector<FitRect>& rects = policy.rects(changes);
+      for (const FitRect& part : rects) benchmark::DoNotOptimize(write(part));
+      rectangles += static_cast<double>(rects.size());
     }
   }
   state.counters["rectangles"] = benchmark::Counter(rectangles, benchmark::Counter::kAvgIterations);
@@ -134,7 +138,8 @@ BENCHMARK(windowGrid24);
 // whole into a buffer of the window's size).
 void windowFills(benchmark::State& state, Show show) {
   RunningShow running(show);
-  ChangedParts parts;
+  ChangeTracker changes;
+  PresentationPolicy policy;
   PictureWriter writer;
   std::vector<IndexRun> runs;
   runs.reserve(4096);
@@ -147,18 +152,20 @@ void windowFills(benchmark::State& state, Show show) {
     state.ResumeTiming();
     const EmulatedDisplay& display = running.display();
     const auto colours = colourPixels(display);
-    if (!parts.collect(display, colours, false) || parts.whole()) continue;
+    const Presentation presentation =
+        policy.decide(changes.collect(display, colours, false), changes, false);
+    if (presentation == Presentation::kNothing || presentation == Presentation::kWhole) continue;
     writer.startPicture(colours, true);
     const IndexPicture picture{display.shownPixels(), display.width(), display.height()};
     runs.clear();
-    if (!writer.collectChanged(picture, parts.blocks(), runs)) {
+    if (!writer.collectChanged(picture, changes.blocks(), runs)) {
       ++tooMany;
       // Drawn whole instead, as the window host does after fills.
       writer.startPicture(colours, false);
       benchmark::DoNotOptimize(writer.writeScaled(picture, picture.whole(), 2, 2, out, 1280 * 4));
       continue;
     }
-    writer.takeChanged(picture, parts.blocks());
+    writer.takeChanged(picture, changes.blocks());
     rectangles += static_cast<double>(runs.size());
   }
   state.counters["rectangles"] = benchmark::Counter(rectangles, benchmark::Counter::kAvgIterations);

@@ -5,78 +5,45 @@ include(GNUInstallDirs)
 set(SPIN_DAEMON_DIR "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver")
 set(SPIN_DAEMON_CONFIG_DIR "${CMAKE_INSTALL_DATADIR}/xscreensaver/config")
 set(generated "${CMAKE_CURRENT_BINARY_DIR}/packaging")
-file(MAKE_DIRECTORY ${generated}/daemon)
+file(MAKE_DIRECTORY ${generated}/daemon ${generated}/screensavers ${generated}/applications)
 
-# The texts each program's files are made from.
-set(spinsong_label "Spinsong")
-set(spinsong_comment "spinning rings of points in sliding colours, with a melody on request")
-set(spinsong_description
-    "Rings of single points around the centre of the screen turn, breathe and
-change their number of points, a trail of a few hundred of them sweeping
-round while the fifteen drawing colours slide slowly through the palette.
-A melody of random notes plays along on request.")
-set(spinsong_xml_options
-    "  <boolean id=\"melody\" _label=\"Play the melody\" arg-set=\"-m\"/>\n")
-set(spinsong_man_options ".TP\n.B \\-m\nPlay the melody: random tunes in the background.\n")
-set(spinsong_man_keys ".TP\n.B any key\nEnd the show.\n")
-
-set(spinpace_label "Spinpace")
-set(spinpace_comment "spinning rings of points in sliding colours, one frame a clock tick")
-set(spinpace_description
-    "Rings of single points around the centre of the screen turn, breathe and
-change their number of points, a trail of a few hundred of them sweeping
-round while the fifteen drawing colours slide slowly through the palette.
-Each frame is held to the next tick of the clock, so the rings move at an
-unhurried, even pace.")
-set(spinpace_xml_options "")
-set(spinpace_man_options "")
-set(spinpace_man_keys "${spinsong_man_keys}")
-
-set(spinkeys_label "Spinkeys")
-set(spinkeys_comment "spinning rings of points on a grid of cells, steered from the keyboard")
-set(spinkeys_description
-    "Rings of single points turn, breathe and change their number of points
-while the colours slide, repeated on a grid of up to twelve by twelve cells.
-From the keyboard the rings can be given more or fewer points, another
-direction, colour or grid; under the screen saver daemon they run on their
-own.")
-set(spinkeys_xml_options "")
-set(spinkeys_man_options "")
-string(CONCAT spinkeys_man_keys
-       ".TP\n.B Escape\nEnd the show.\n"
-       ".TP\n.B q\nA new random number of divisions (4 to 16).\n"
-       ".TP\n.BR a \" / \" s\nTwo divisions fewer (down to 4) / more (up to 18).\n"
-       ".TP\n.B d\nReverse the turning direction.\n"
-       ".TP\n.BR f \" / \" g \" / \" h\nTurn counter-clockwise / clockwise / stop turning.\n"
-       ".TP\n.B z\nA new random colour.\n"
-       ".TP\n.B x c v b n m w e r t y u i o p\nColour 1 to 15.\n"
-       ".TP\n.B 1 2 3 4 5 6 7 8 9 0 \\- =\n"
-       "Grid dimension 2 to 24: one ring, then 2 x 2 up to 12 x 12 copies.\n")
-
-set(programs spinsong spinpace spinkeys)
-foreach(program ${programs})
+# Each file is configured from its template here, then the program's own
+# texts ({{...}}, from its entry in src/programs/) are filled in at build time.
+set(texts "")
+foreach(program ${SPIN_PROGRAMS})
   set(SAVER_NAME ${program})
   string(TOUPPER ${program} SAVER_UPPER)
-  set(SAVER_LABEL "${${program}_label}")
-  set(SAVER_COMMENT "${${program}_comment}")
-  set(SAVER_DESCRIPTION "${${program}_description}")
-  set(SAVER_XML_OPTIONS "${${program}_xml_options}")
-  set(SAVER_MAN_OPTIONS "${${program}_man_options}")
-  set(SAVER_MAN_KEYS "${${program}_man_keys}")
   set(SAVER_SEE_ALSO "")
-  foreach(other ${programs})
+  foreach(other ${SPIN_PROGRAMS})
     if(NOT other STREQUAL program)
       string(APPEND SAVER_SEE_ALSO ".BR ${other} (6),\n")
     endif()
   endforeach()
   string(STRIP "${SAVER_SEE_ALSO}" SAVER_SEE_ALSO)
   string(REGEX REPLACE ",$" "" SAVER_SEE_ALSO "${SAVER_SEE_ALSO}")
-  configure_file(packaging/saver.6.in ${generated}/${program}.6 @ONLY)
-  configure_file(packaging/saver.xml.in ${generated}/${program}.xml @ONLY)
-  configure_file(packaging/screensaver.desktop.in ${generated}/screensavers/${program}.desktop
-                 @ONLY)
-  configure_file(packaging/application.desktop.in ${generated}/applications/${program}.desktop
-                 @ONLY)
+  # The desktop entries name the programs by their full installed paths, as
+  # the daemon's own entries do: their texts are filled in at build time and
+  # the paths at install time, when the prefix is known.
+  foreach(pair "saver.6.in;${program}.6" "saver.xml.in;${program}.xml"
+               "screensaver.desktop.in;screensavers/${program}.desktop.in"
+               "application.desktop.in;applications/${program}.desktop.in")
+    list(GET pair 0 template)
+    list(GET pair 1 file)
+    configure_file(packaging/${template} ${generated}/templates/${file} @ONLY)
+    add_custom_command(
+      OUTPUT ${generated}/${file}
+      COMMAND spin_program_texts ${program} ${generated}/templates/${file} ${generated}/${file}
+      DEPENDS spin_program_texts ${generated}/templates/${file}
+      VERBATIM)
+    list(APPEND texts ${generated}/${file})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${generated}/${program}.6.gz
+    COMMAND sh -c "gzip -9n -c ${program}.6 > ${program}.6.gz"
+    DEPENDS ${generated}/${program}.6
+    WORKING_DIRECTORY ${generated}
+    VERBATIM)
+  list(APPEND texts ${generated}/${program}.6.gz)
 
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The daemon runs its savers from its own folder: a link to the program.
@@ -84,28 +51,63 @@ foreach(program ${programs})
   file(CREATE_LINK ${link_target} ${generated}/daemon/${program} SYMBOLIC)
   install(FILES ${generated}/daemon/${program} DESTINATION ${SPIN_DAEMON_DIR})
   install(FILES ${generated}/${program}.xml DESTINATION ${SPIN_DAEMON_CONFIG_DIR})
-  install(FILES ${generated}/screensavers/${program}.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
-  install(FILES ${generated}/applications/${program}.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${generated}/${program}.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  foreach(kind screensavers applications)
+    if(kind STREQUAL screensavers)
+      set(folder ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
+    else()
+      set(folder ${CMAKE_INSTALL_DATADIR}/applications)
+    endif()
+    # Made in a folder of each install's own: installs to other prefixes may
+    # run at the same time.
+    install(CODE "
+      set(SAVER_BIN \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\")
+      set(SAVER_DAEMON_BIN \"\${CMAKE_INSTALL_PREFIX}/${SPIN_DAEMON_DIR}/${program}\")
+      string(MD5 where \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+      string(RANDOM LENGTH 8 staging)
+      set(staging \"${generated}/staging-\${where}-\${staging}\")
+      configure_file(${generated}/${kind}/${program}.desktop.in \"\${staging}/${program}.desktop\")
+      file(INSTALL \"\${staging}/${program}.desktop\"
+           DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${folder}\")
+      file(REMOVE_RECURSE \"\${staging}\")")
+  endforeach()
+  install(FILES ${generated}/${program}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endforeach()
-install(FILES LICENSE README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES src/machine/display/font/LICENSE-Terminus.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(TARGETS spin_video LIBRARY DESTINATION ${SPIN_MODULE_DIR})
+# A stripped install (the package's) also drops the compilers' notes, as
+# Debian's own stripping does.
+set(stripped_files ${SPIN_MODULE_DIR}/libspin_video.so)
+foreach(program ${SPIN_PROGRAMS})
+  list(APPEND stripped_files ${CMAKE_INSTALL_BINDIR}/${program})
+endforeach()
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(file ${stripped_files})
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
+include(packaging/package_files.cmake)
+add_custom_target(spin_program_files ALL DEPENDS ${texts})
 
 set(CPACK_PACKAGE_NAME spinrings)
 set(CPACK_PACKAGE_VENDOR "spinrings developers")
-set(CPACK_PACKAGE_CONTACT "spinrings developers <spinrings@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "three screen savers of spinning rings of points")
+set(CPACK_PACKAGE_CONTACT "${SPIN_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SPIN_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen savers of spinning rings of points")
 set(CPACK_PACKAGE_DESCRIPTION
     "spinsong, spinpace and spinkeys fill the screen with trails of rings of
 single points that turn, breathe and change colour while the palette slides.
 They run in a window, on the full screen, in a terminal, or in the X11
 screen saver daemon's window.")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SPIN_HOMEPAGE}")
 set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_CURRENT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+# The programs and the module stripped; their debugging information is left
+# out (cpack's -dbgsym package lists its files by their build paths).
+set(CPACK_STRIP_FILES ON)
 # The dependencies come from the shared libraries the programs link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")

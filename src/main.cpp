@@ -1,13 +1,16 @@
-// The executable of one program; SPIN_PROGRAM names which, SPIN_VERSION its
-// version.
+// The executable of one program; SPIN_PROGRAM names which.
 #include "hosts/host.h"
-#include "programs/programs.h"
+#include "programs/program_entry.h"
 
 #define SPIN_JOIN(a, b) a##b
-#define SPIN_USAGE_OF(program) SPIN_JOIN(program, Usage)
+#define SPIN_ENTRY_OF(program) SPIN_JOIN(program, Entry)
+
+namespace spin {
+// Defined in the program's own file.
+extern const ProgramEntry SPIN_ENTRY_OF(SPIN_PROGRAM);
+}  // namespace spin
 
 int main(int argc, char** argv) {
-  const spin::ProgramUsage& usage = spin::SPIN_USAGE_OF(SPIN_PROGRAM)();
-  const spin::ProgramAbout about{SPIN_VERSION, usage.summary, usage.options, usage.keys};
-  return spin::runProgram(&spin::SPIN_PROGRAM, about, argc, argv);
+  const spin::ProgramEntry& entry = spin::SPIN_ENTRY_OF(SPIN_PROGRAM);
+  return spin::runProgram(entry.main, entry.about, argc, argv);
 }

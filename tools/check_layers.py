@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Checks that the includes of src/ run one way between the layers.
 
-usage: check_layers.py [SRC_DIR]
-Each folder may include only the folders listed for it below (and itself);
-no two files and no two folders may include each other, directly or round a
-loop. Prints every breach and exits 1 when there is one.
+usage: check_layers.py [SRC_DIR] [--links LINKS_FILE]
+Each folder may include only the folders tools/layers.txt lists for it (and
+itself); no two files and no two folders may include each other, directly or
+round a loop. With --links (written by CMake: "folder: linked folders" for
+every library of src/), each library may link only what its folder may
+include. Prints every breach and exits 1 when there is one.
 """
 import os
 import re
@@ -12,27 +14,27 @@ import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
-# Folder -> the folders it may include besides itself. A folder not named
-# here takes the rule of its nearest named parent.
-ALLOWED = {
-    'services': [],
-    'machine': ['services'],
-    'saver': ['services'],
-    'saver/features': ['services', 'saver'],
-    'programs': ['services', 'saver', 'saver/features'],
-    'hosts': ['services', 'machine', 'hosts/*'],
-    'hosts/capture': ['services', 'machine'],
-    'hosts/live': ['services', 'machine', 'hosts/capture'],
-    'hosts/headless': ['services', 'machine', 'hosts/capture'],
-    'hosts/window': ['services', 'machine', 'hosts/capture', 'hosts/live'],
-    'hosts/terminal': ['services', 'machine', 'hosts/capture', 'hosts/live'],
-    'hosts/wayland': ['services', 'machine', 'hosts/capture', 'hosts/live'],
-    'hosts/win32': ['services', 'machine', 'hosts/capture', 'hosts/live'],
-    # Only the parts of capture and live that compile for the web (no SDL).
-    'hosts/web': ['services', 'machine', 'hosts/capture', 'hosts/live'],
-    # main.cpp picks a host from the table; web_main.cpp has only the web's.
-    '.': ['services', 'programs', 'hosts', 'hosts/web'],
-}
+LAYERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'layers.txt')
+
+
+def read_layers(path):
+    """Folder -> the folders it may include besides itself (tools/layers.txt)."""
+    table = {}
+    with open(path, encoding='utf-8') as lines:
+        for number, line in enumerate(lines, 1):
+            line = line.split('#', 1)[0].strip()
+            if not line:
+                continue
+            folder, colon, rest = line.partition(':')
+            if not colon or not folder.strip():
+                sys.exit(f'{path}:{number}: expected "folder: folders..."')
+            table[folder.strip()] = rest.split()
+    if '.' not in table:
+        sys.exit(f'{path}: no rule for "." (src/ itself)')
+    return table
+
+
+ALLOWED = {}
 
 
 def rule_of(folder):
@@ -89,8 +91,41 @@ def loops(edges):
     return found
 
 
+def unnamed(folder):
+    """A folder that needs a line of its own in tools/layers.txt: one below
+    src/ that no line covers, or one that would take the rule of a parent
+    that may include every folder below it (hosts/, the host table)."""
+    rule = rule_of(folder)
+    if folder == rule:
+        return False
+    return rule == '.' or any(p.endswith('/*') for p in ALLOWED[rule])
+
+
+def link_breaches(path):
+    """Links of the CMake libraries that the table does not allow."""
+    breaches = []
+    with open(path, encoding='utf-8') as lines:
+        for line in lines:
+            folder, _, linked = line.strip().partition(':')
+            if not folder:
+                continue
+            if unnamed(folder):
+                breaches.append(f'CMake: the library of {folder}/ has no line in tools/layers.txt')
+            for target in linked.split():
+                if target != folder and not allowed(folder, target):
+                    breaches.append(f'CMake: the library of {folder}/ may not link that of {target}/')
+    return breaches
+
+
 def main():
-    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'src')
+    args = sys.argv[1:]
+    links = None
+    if '--links' in args:
+        at = args.index('--links')
+        links = args[at + 1]
+        del args[at:at + 2]
+    ALLOWED.update(read_layers(LAYERS))
+    root = os.path.abspath(args[0] if args else 'src')
     files = {}
     for folder, _, names in os.walk(root):
         for name in names:
@@ -99,6 +134,9 @@ def main():
                 files[path] = [m.group(1) for m in map(INCLUDE.match, open(
                     os.path.join(folder, name), encoding='utf-8')) if m]
     breaches, file_edges, folder_edges = [], {}, {}
+    for folder in sorted({os.path.dirname(path) or '.' for path in files}):
+        if unnamed(folder):
+            breaches.append(f'{folder}/ has no line in tools/layers.txt')
     for path, includes in sorted(files.items()):
         src_folder = os.path.dirname(path) or '.'
         for target in includes:
@@ -115,6 +153,8 @@ def main():
         breaches.append('files in a loop: ' + ', '.join(part))
     for part in loops(folder_edges):
         breaches.append('folders in a loop: ' + ', '.join(part))
+    if links:
+        breaches += link_breaches(links)
     for line in breaches:
         print(line)
     print(f'{len(files)} files, {len(breaches)} breaches')

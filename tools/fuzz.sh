@@ -10,7 +10,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 build_dir=${2:-$here/build-fuzz}
-bash "$here/tools/install_deps.sh" clang libclang-rt-14-dev
+bash "$here/tools/install_deps.sh" fuzz
 werror=-DSPIN_WERROR=OFF
 [ "${SPIN_WERROR:-0}" = 1 ] && werror=-DSPIN_WERROR=ON
 CC=clang CXX=clang++ bash "$here/tools/build.sh" "$build_dir" -DSPIN_FUZZ=ON \

@@ -45,9 +45,9 @@ height=${size#*x}
 startup=2
 here=$(cd "$(dirname "$0")/.." && pwd)
 if [ -n "$terminal" ]; then
-  bash "$here/tools/install_deps.sh" tmux
+  bash "$here/tools/install_deps.sh" measure-terminal
 else
-  bash "$here/tools/install_deps.sh" xvfb xdotool xscreensaver-data-extra
+  bash "$here/tools/install_deps.sh" measure
 fi
 
 work=$(mktemp -d)

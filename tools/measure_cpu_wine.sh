@@ -12,7 +12,7 @@ program=${2:-spinsong}
 shift $(($# < 2 ? $# : 2))
 options=("$@")
 [ ${#options[@]} -gt 0 ] || options=(-i)
-bash "$here/tools/install_deps.sh" wine wine64 xvfb xdotool
+bash "$here/tools/install_deps.sh" wine
 [ -x "$here/build/$program" ] || bash "$here/tools/build.sh" "$here/build" >/dev/null
 [ -e "$here/build-windows/$program.scr" ] || bash "$here/tools/windows.sh" >/dev/null
 
@@ -32,7 +32,8 @@ for _ in $(seq 100); do
   [ -s "$work/display" ] && break
   sleep 0.1
 done
-export DISPLAY=:$(cat "$work/display")
+display=$(cat "$work/display")
+export DISPLAY=":$display"
 sleep 1
 timeout 180 wine wineboot -i >/dev/null 2>&1
 
@@ -52,19 +53,22 @@ ticks() {
 # The processes of this wine prefix, the program's own first.
 wine_processes() {
   local pid
-  for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+  for pid in /proc/[0-9]*; do
+    pid=${pid#/proc/}
     { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
       echo "$pid"
   done
 }
 percent() { awk -v t="$1" -v s="$seconds" -v h="$ticks_per_second" 'BEGIN{printf "%5.1f", 100*t/h/s}'; }
 
+# The lists of process ids are words, one an id.
+# shellcheck disable=SC2086
 measure() {
   local name=$1 program_pids=$2 helper_pids=$3
   local p0 h0 x0 p1 h1 x1
-  p0=$(ticks $program_pids); h0=$(ticks $helper_pids); x0=$(ticks $xvfb_pid)
+  p0=$(ticks $program_pids); h0=$(ticks $helper_pids); x0=$(ticks "$xvfb_pid")
   sleep "$seconds"
-  p1=$(ticks $program_pids); h1=$(ticks $helper_pids); x1=$(ticks $xvfb_pid)
+  p1=$(ticks $program_pids); h1=$(ticks $helper_pids); x1=$(ticks "$xvfb_pid")
   printf '%-34s program %s %%   wine helpers %s %%   X server %s %%   all %s %%\n' "$name" \
     "$(percent $((p1 - p0)))" "$(percent $((h1 - h0)))" "$(percent $((x1 - x0)))" \
     "$(percent $((p1 - p0 + h1 - h0 + x1 - x0)))"

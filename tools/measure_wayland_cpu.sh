@@ -36,7 +36,7 @@ shift $((OPTIND - 1))
 program=$(realpath "$1")
 shift
 here=$(cd "$(dirname "$0")/.." && pwd)
-bash "$here/tools/install_deps.sh" sway weston util-linux
+bash "$here/tools/install_deps.sh" measure-wayland
 work=$(mktemp -d)
 # shellcheck source=tests/e2e/lib/sway_session.sh
 . "$here/tests/e2e/lib/sway_session.sh"

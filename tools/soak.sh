@@ -16,7 +16,7 @@ soak() {
   shift 3
   local until
   until=$(awk -v f="$frames" 'BEGIN { printf "%.3f", (f + 1) / 1000 }')
-  local start=$SECONDS samples=() rss
+  local samples=() rss
   SPIN_HOST=headless SPIN_CLOCK=43200+0.001 SPIN_UNTIL="$until" SPIN_KEYS="$keys" \
     "$build/$name" "$@" >/dev/null &
   local pid=$!

@@ -22,7 +22,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-bash "$here/tools/install_deps.sh" emscripten cmake
+bash "$here/tools/install_deps.sh" web
 # Debian's emscripten finds its JavaScript helpers (acorn) only here.
 export NODE_PATH=/usr/share/nodejs
 werror=-DSPIN_WERROR=OFF

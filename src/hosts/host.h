@@ -3,11 +3,11 @@
 
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
-#include "machine/run_on_host.h"
+#include "hosts/host/host.h"
+#include "services/program_about.h"
 
 namespace spin {
 
@@ -15,6 +15,7 @@ namespace spin {
 struct HostArguments {
   bool root = false;                    // -root, --root
   std::optional<std::string> windowId;  // -window-id ID, --window-id ID
+  std::optional<std::string> scale;     // --scale MODE, checked before any host opens
   // The Wayland host's: --output NAME, --layer LAYER, --idle SECONDS.
   std::optional<std::string> output, layer, idle;
 };
@@ -33,17 +34,6 @@ struct HostKind {
   bool chosenByDefault;
   bool (*canRunHere)(const HostArguments& hostArguments);
 };
-
-// What --help and --version print about the program.
-struct ProgramAbout {
-  std::string_view version;  // "1.0"
-  // The program's own part of the usage, each line ending in a break.
-  std::string_view summary;  // one line
-  std::string_view options;  // "  -i   skip the intro" and so on
-  std::string_view keys;
-};
-
-std::span<const HostKind> hostTable();
 
 // Runs a program on the host chosen by SPIN_HOST (or the first default host
 // that opens); returns the exit status. Errors of the hosts go to standard

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "hosts/capture/host_messages.h"
+#include "hosts/capture/settings_reader.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/host.h"
 #include "hosts/host_arguments.h"
@@ -16,9 +17,10 @@
 #include "hosts/win32/screen_saver.h"
 #include "hosts/win32/win32_host.h"
 #else
+#include "hosts/screen/scale_mode.h"
 #include "hosts/terminal/terminal_host.h"
-#include "hosts/window/foreign_window_host.h"
 #include "hosts/window/window_host.h"
+#include "hosts/xwindow/foreign_window_host.h"
 #endif
 #ifdef SPIN_WAYLAND_HOST
 #include "hosts/wayland/wayland_host.h"
@@ -48,8 +50,8 @@ constexpr std::array kHosts{
 };
 #else
 constexpr HostOption kHostOptions[] = {
-    {"-root", false},   {"--root", false}, {"-window-id", true}, {"--window-id", true},
-    {"--output", true}, {"--layer", true}, {"--idle", true}};
+    {"-root", false},  {"--root", false},  {"-window-id", true}, {"--window-id", true},
+    {"--scale", true}, {"--output", true}, {"--layer", true},    {"--idle", true}};
 
 bool standardOutputIsTerminal(const HostArguments& /*hostArguments*/) {
   return isatty(STDOUT_FILENO) == 1;
@@ -151,15 +153,11 @@ std::string hostNames() {
 
 }  // namespace
 
-std::span<const HostKind> hostTable() {
-  return kHosts;
-}
-
 int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** argv) {
   const std::string name = programNameOf(argc, argv);
 #ifdef _WIN32
   // A screen saver's own arguments (/s, /p, /c) say how it runs.
-  if (const auto status = runAsScreenSaver(program, argc, argv)) return *status;
+  if (const auto status = runAsScreenSaver(program, about, argc, argv)) return *status;
 #endif
   SplitArguments split = splitHostArguments(argc, argv, kHostOptions);
   if (!split.error.empty()) return failWith(name, split.error);
@@ -181,11 +179,22 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
                     "lacks (it needs libwayland-dev, libxkbcommon-dev and wayland-protocols)");
   }
 #endif
+#ifndef _WIN32
+  if (const auto* scale = split.last({"--scale"})) hostArguments.scale = scale->value;
+  std::string scaleError;
+  if (!chooseScaleMode(hostArguments.scale ? &*hostArguments.scale : nullptr,
+                       std::getenv("SPIN_SCALE"), scaleError)) {
+    return failWith(name, scaleError);
+  }
+#endif
   argc = split.argc();
   argv = split.argv();
+  std::string error;
+  // Every set setting is checked whichever host runs: one that host ignores
+  // may be wrong for the next.
+  if (!checkEverySettingInEnvironment(error)) return failWith(name, error);
   const char* setting = std::getenv("SPIN_HOST");
   const std::string_view hostName = setting == nullptr ? "" : setting;
-  std::string error;
   if (!hostName.empty()) {
     for (const HostKind& kind : kHosts) {
       if (kind.name != hostName) continue;
@@ -194,7 +203,7 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
       return runOnHost(*host, program);
     }
     return failWith(name,
-                    "unknown SPIN_HOST \"" + std::string(hostName) + "\"; use " + hostNames());
+                    "unknown SPIN_HOST " + setting_text::quoted(hostName) + "; use " + hostNames());
   }
   for (const HostKind& kind : kHosts) {
     if (!kind.chosenByDefault || (kind.canRunHere != nullptr && !kind.canRunHere(hostArguments))) {

@@ -23,7 +23,7 @@ takes them with - in place of /):
 Host settings (environment variables):
   SPIN_HOST           window, fullscreen or headless
   SPIN_FPS            frames shown per second at most; 0 for no cap
-  SPIN_SOUND          0 turns the sound off
+  SPIN_SOUND          0 or off turns the sound off
   SPIN_SHOTS          TIME=FILE.png screenshots of the emulated screen
   SPIN_WAV            FILE.wav: the sound of the run
   SPIN_CLOCK, SPIN_KEYS, SPIN_UNTIL, SPIN_TRACE
@@ -44,7 +44,7 @@ Host settings (environment variables):
   SPIN_HOST           window, fullscreen, terminal, headless or xwindow
   SPIN_DISPLAY        the monitor of the window and the full screen: 0, 1, ...
   SPIN_FPS            frames shown per second at most; 0 for no cap
-  SPIN_SOUND          0 turns the sound off
+  SPIN_SOUND          0 or off turns the sound off
   SPIN_SHOTS          TIME=FILE.png screenshots of the emulated screen
   SPIN_WAV            FILE.wav, .flac or .ogg: the sound of the run
   SPIN_VIDEO          FILE.gif, .apng, .mp4, .webm or .mkv: a video of the run
@@ -57,16 +57,45 @@ Exit status: 0 at a normal end, 1 on an error, 128 + N after signal N.
 constexpr bool kHasManualPage = true;
 #endif
 
+// Every live host's own key.
+constexpr HelpItem kFullScreenKey{"Alt+Enter", "switch between the window and the full screen"};
+
+// "  NAME                BRIEF", the brief in the column after the widest
+// usual name, or on a line of its own below a wider name.
+std::string usageLine(const HelpItem& item) {
+  constexpr std::size_t kColumn = 22;
+  std::string line = "  " + std::string(item.name);
+  if (line.size() + 1 < kColumn) {
+    line.append(kColumn - line.size(), ' ');
+  } else {
+    line += '\n';
+    line.append(kColumn, ' ');
+  }
+  line += item.brief;
+  line += '\n';
+  return line;
+}
+
+// "summary" as "Summary.\n".
+std::string sentence(std::string_view summary) {
+  std::string text(summary);
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text + ".\n";
+}
+
 }  // namespace
 
 std::string usageText(const std::string& name, const ProgramAbout& about) {
   std::string text = "Usage: " + name + " [OPTIONS]\n";
-  text += about.summary;
+  text += sentence(about.summary);
   text += kOptionsTitle;
-  text += about.options;
+  for (const HelpItem& item : about.sharedOptions) text += usageLine(item);
+  for (const HelpItem& item : about.options) text += usageLine(item);
   text += kAboutOptions;
   text += "\nKeys:\n";
-  text += about.keys;
+  for (const HelpItem& item : about.keys) text += usageLine(item);
+  text += usageLine(kFullScreenKey);
   text += kHostPart;
   if (kHasManualPage) text += "See " + name + "(6).\n";
   return text;

@@ -1,8 +1,8 @@
-// The entry of each program: runs it on the given services.
+// The three programs' mains and constants by name (their entries are in
+// the program list).
 #pragma once
 
-#include <string_view>
-
+#include "programs/program_entry.h"
 #include "saver/program_traits.h"
 #include "services/platform.h"
 
@@ -15,16 +15,5 @@ void spinkeys(Platform& platform);
 const ProgramTraits& spinsongTraits();
 const ProgramTraits& spinpaceTraits();
 const ProgramTraits& spinkeysTraits();
-
-// What the program's usage text (--help) says of it, each line ending in a
-// line break.
-struct ProgramUsage {
-  std::string_view summary;
-  std::string_view options;
-  std::string_view keys;
-};
-const ProgramUsage& spinsongUsage();
-const ProgramUsage& spinpaceUsage();
-const ProgramUsage& spinkeysUsage();
 
 }  // namespace spin

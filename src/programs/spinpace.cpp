@@ -15,26 +15,29 @@ constexpr ProgramTraits kTraits{
     .exitBanner = kBanner,
 };
 
-// What --help says of the program.
-constexpr ProgramUsage kUsage{
-    .summary = "Spinning rings of points in sliding colours, one frame a clock tick.\n",
-    .options = R"(  ?                   show the help screen (quote it in a shell: '?')
-  -i                  skip the intro
-  -s                  no colour sliding: the 640 x 350 mode with two pages
-)",
-    .keys = R"(  any key             end the show
-  Alt+Enter           switch between the window and the full screen
-)",
-};
-
 }  // namespace
+
+extern const ProgramEntry spinpaceEntry{
+    .name = kTraits.name,
+    .main = &spinpace,
+    .traits = kTraits,
+    .about = {
+        .version = SPIN_VERSION,
+        .label = "Spinpace",
+        .summary = "spinning rings of points in sliding colours, one frame a clock tick",
+        .description = R"(Rings of single points around the centre of the screen turn, breathe and
+change their number of points, a trail of a few hundred of them sweeping
+round while the fifteen drawing colours slide slowly through the palette.
+Each frame is held to the next tick of the clock, so the rings move at an
+unhurried, even pace.)",
+        .sharedOptions = kSharedOptions,
+        .options = {},
+        .keys = kAnyKeyEnds,
+        .daemonSwitches = {},
+    }};
 
 const ProgramTraits& spinpaceTraits() {
   return kTraits;
-}
-
-const ProgramUsage& spinpaceUsage() {
-  return kUsage;
 }
 
 void spinpace(Platform& platform) {

@@ -18,27 +18,33 @@ constexpr ProgramTraits kTraits{
     .blankLineAfterExitBanner = true,
 };
 
-// What --help says of the program.
-constexpr ProgramUsage kUsage{
-    .summary = "Spinning rings of points in sliding colours, with a melody on request.\n",
-    .options = R"(  ?                   show the help screen (quote it in a shell: '?')
-  -i                  skip the intro
-  -s                  no colour sliding: the 640 x 350 mode with two pages
-  -m                  play the melody
-)",
-    .keys = R"(  any key             end the show
-  Alt+Enter           switch between the window and the full screen
-)",
+constexpr HelpItem kOptions[] = {
+    {"-m", "play the melody", "Play the melody: random tunes in the background."},
 };
+constexpr DaemonSwitch kDaemonSwitches[] = {{"melody", "Play the melody", "-m"}};
 
 }  // namespace
 
+extern const ProgramEntry spinsongEntry{
+    .name = kTraits.name,
+    .main = &spinsong,
+    .traits = kTraits,
+    .about = {
+        .version = SPIN_VERSION,
+        .label = "Spinsong",
+        .summary = "spinning rings of points in sliding colours, with a melody on request",
+        .description = R"(Rings of single points around the centre of the screen turn, breathe and
+change their number of points, a trail of a few hundred of them sweeping
+round while the fifteen drawing colours slide slowly through the palette.
+A melody of random notes plays along on request.)",
+        .sharedOptions = kSharedOptions,
+        .options = kOptions,
+        .keys = kAnyKeyEnds,
+        .daemonSwitches = kDaemonSwitches,
+    }};
+
 const ProgramTraits& spinsongTraits() {
   return kTraits;
-}
-
-const ProgramUsage& spinsongUsage() {
-  return kUsage;
 }
 
 void spinsong(Platform& platform) {

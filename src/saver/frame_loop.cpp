@@ -2,7 +2,6 @@
 
 #include "saver/draw_ring.h"
 #include "saver/feature.h"
-#include "saver/frame_step.h"
 #include "saver/head_update.h"
 #include "saver/slide_table.h"
 

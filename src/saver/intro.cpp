@@ -1,10 +1,15 @@
 #include "saver/intro.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace spin {
 namespace {
+
+// Where the key heading and the keys below it start in the intro.
+constexpr std::size_t kKeyHeadingIndent = 20;
+constexpr std::size_t kKeyLineIndent = 27;
 
 constexpr std::string_view kFirstNotice =
     "Rings of single points that turn, breathe and change colour.";
@@ -31,9 +36,12 @@ void showTextsAndLogo(SaverRun& run) {
   display.moveCursor(13, 9);
   display.printLine(run.traits.secondNotice);
   for (std::string_view commands : kLogo) display.runTurtle(commands);
-  if (!run.traits.introKeyHelp.empty()) {
+  if (!run.traits.keyLines.empty()) {
     display.moveCursor(17, 1);
-    for (std::string_view line : run.traits.introKeyHelp) display.printLine(line);
+    display.printLine(std::string(kKeyHeadingIndent, ' ') + std::string(run.traits.keyHeading));
+    for (std::string_view line : run.traits.keyLines) {
+      display.printLine(std::string(kKeyLineIndent, ' ') + std::string(line));
+    }
   }
   if (!run.options.colourSliding) display.copyPage(1, 0);
 }

@@ -16,14 +16,16 @@ struct ProgramTraits {
   std::string_view exitBanner;
   // Help lines of the program's own options, after -i and -s.
   std::span<const std::string_view> helpOptionLines = {};
-  // Help lines of the keys that steer the show, before the closing line.
-  std::span<const std::string_view> helpKeyLines = {};
+  // The keys that steer the show, under their heading: on the help screen
+  // before its closing line, the first beside the heading; in the intro
+  // below the notices, the heading on a line of its own.
+  std::string_view keyHeading = {};
+  std::span<const std::string_view> keyLines = {};
   int trailLength = 381;    // entries in the trail
   Int16 radiusBound = 300;  // the radius turns to shrinking above it
   Single introSeconds = 4.0f;
   std::string_view yearLine = texts::kFirstYears;
   std::string_view secondNotice = texts::kAnyKeyNotice;
-  std::span<const std::string_view> introKeyHelp = {};
   bool blankLineAfterExitBanner = false;  // the cursor ends on row 4
 };
 

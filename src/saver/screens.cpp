@@ -24,8 +24,12 @@ void printHelpLines(Display& display, const ProgramTraits& traits) {
   display.printLine("  " + std::string(traits.name) + std::string(texts::kAfterProgramName));
   display.printLine(texts::kFullScreenLine);
   display.printLine("");
-  if (!traits.helpKeyLines.empty()) {
-    for (std::string_view line : traits.helpKeyLines) display.printLine(line);
+  if (!traits.keyLines.empty()) {
+    std::string heading = " " + std::string(traits.keyHeading) + " ";
+    for (std::string_view line : traits.keyLines) {
+      display.printLine(heading + std::string(line));
+      heading = " ";
+    }
     display.printLine("");
   }
   display.printLine(texts::kSmashLine);

@@ -14,14 +14,16 @@ fail() {
   exit 1
 }
 # The version the build declares, read from its own source.
-version=$(sed -n 's/^project([a-z]* VERSION \([0-9.]*\).*/\1/p' "$here/CMakeLists.txt")
-[ -n "$version" ] || fail "no version in CMakeLists.txt"
+version=$(sed -n 's/^set(SPIN_VERSION \([0-9.]*\))/\1/p' "$here/cmake/programs.cmake")
+[ -n "$version" ] || fail "no version in cmake/programs.cmake"
+mapfile -t programs <"$build/programs.txt"
+[ "${#programs[@]}" -gt 0 ] || fail "no programs in $build/programs.txt"
 
 no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SPIN_HOST
   -u XSCREENSAVER_WINDOW)
 run() { "${no_display[@]}" timeout 10 "$@" >"$out" 2>"$err" </dev/null; }
 
-for program in spinsong spinpace spinkeys; do
+for program in "${programs[@]}"; do
   run "$build/$program" --version
   status=$?
   [ "$status" -eq 0 ] || fail "$program --version: status $status"

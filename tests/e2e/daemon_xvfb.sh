@@ -8,11 +8,12 @@
 set -u
 build=${1:?usage: daemon_xvfb.sh BUILD_DIR}
 if [ "${SPIN_SANITIZE:-0}" = 1 ]; then
-  echo "skipped under the sanitizers (the plain pass runs it)"
-  exit 0
+  echo "SKIP: not under the sanitizers (the plain pass runs it)"
+  exit 77
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
+# shellcheck source=lib/x_session.sh
 . "$here/lib/x_session.sh"
 need Xvfb Xephyr openbox xscreensaver xscreensaver-command import python3 cmake runuser pgrep
 

@@ -8,6 +8,7 @@ build=${1:?usage: foreign_window.sh BUILD_DIR}
 program="$build/spinsong"
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
+# shellcheck source=lib/x_session.sh
 . "$here/lib/x_session.sh"
 need Xvfb import python3
 [ -x "$program" ] || fail "no $program"

@@ -37,7 +37,7 @@ while IFS='|' read -r program settings arguments digest; do
     >out.txt 2>err.txt
   echo "status $?" >>out.txt)
   # Every file of the run, in name order, as one stream.
-  got=$(cd "$dir" && cat $(ls) | sha256sum | cut -c1-16)
+  got=$(cd "$dir" && cat -- * | sha256sum | cut -c1-16)
   if [ "$got" != "$digest" ]; then
     echo "FAIL: run $n ($program $arguments; $settings): digest $got, expected $digest" >&2
     failures=$((failures + 1))

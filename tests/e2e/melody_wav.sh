@@ -5,9 +5,12 @@
 set -u
 build="${1:?usage: melody_wav.sh BUILD_DIR}"
 program="$(cd "$build" && pwd)/spinsong"
+# Without sox the file cannot be measured: skipped (77, as ctest is told),
+# except in CI, where tools/test.sh has installed it.
 if ! command -v sox >/dev/null 2>&1; then
   echo "SKIP: sox is not installed, the WAV file cannot be measured"
-  exit 0
+  [ -z "${CI:-}" ] || exit 1
+  exit 77
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

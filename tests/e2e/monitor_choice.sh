@@ -6,19 +6,23 @@ set -u
 build=${1:?usage: monitor_choice.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
+# shellcheck source=lib/x_session.sh
 . "$here/lib/x_session.sh"
 need Xvfb
 start_xvfb 1024x768x24
 export DISPLAY=$display SPIN_SOUND=0
 unset SPIN_HOST XSCREENSAVER_WINDOW
 
+# A number past the monitors gets the list; what is no number is refused
+# before any display opens.
 for setting in 1 -1 x 0x0; do
   SPIN_DISPLAY=$setting timeout 10 "$build/spinsong" -i >"$work/bad.out" 2>"$work/bad.err"
   status=$?
   [ "$status" -eq 1 ] || fail "SPIN_DISPLAY=$setting: status $status, expected 1"
   [ "$(wc -l <"$work/bad.err")" -eq 1 ] || fail "SPIN_DISPLAY=$setting: not one line"
-  grep -q "SPIN_DISPLAY=$setting names no monitor; the monitors are 0 (1024x768 at 0,0)" \
-    "$work/bad.err" || fail "SPIN_DISPLAY=$setting: $(cat "$work/bad.err")"
+  expected="SPIN_DISPLAY: expected a monitor's number (0, 1, ...), got \"$setting\""
+  [ "$setting" = 1 ] && expected="SPIN_DISPLAY=1 names no monitor; the monitors are 0 (1024x768 at 0,0)"
+  grep -qF "$expected" "$work/bad.err" || fail "SPIN_DISPLAY=$setting: $(cat "$work/bad.err")"
 done
 
 for host in window fullscreen; do

@@ -6,6 +6,7 @@ set -u
 build=${1:?usage: sound_on_demand.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
+# shellcheck source=lib/x_session.sh
 . "$here/lib/x_session.sh"
 need Xvfb
 start_xvfb 1280x1024x24

@@ -2,6 +2,7 @@
 # spinkeys on the terminal host inside a detached tmux pane: the picture
 # appears as coloured half blocks, keys steer it, Escape ends it with
 # status 0, and the pane is left as it was with the exit banner on it.
+# shellcheck disable=SC2016 # wait_for evaluates its conditions when it tries them
 set -u
 build="${1:?usage: terminal_tmux.sh BUILD_DIR}"
 program="$build/spinkeys"

@@ -130,13 +130,14 @@ near "${mp4_pitch:-0}" "$wav_pitch" "$(awk -v p="$wav_pitch" 'BEGIN { print p * 
 # Bad settings: one line, status 1, before the show, and no file.
 mkdir bad && cd bad || exit 1
 while IFS='|' read -r host settings words; do
+  # shellcheck disable=SC2086 # a case's settings are words, one a setting
   env SPIN_HOST="$host" $settings "$build/spinsong" -i >out 2>err
   status=$?
   [ "$status" -eq 1 ] || fail "$settings on $host: status $status"
   [ "$(wc -l <err)" -eq 1 ] || fail "$settings on $host: $(wc -l <err) lines: $(cat err)"
   grep -qF -- "$words" err || fail "$settings on $host: '$(cat err)' does not say '$words'"
   [ ! -s out ] || fail "$settings on $host: the show started"
-  [ -z "$(ls | grep -v -e '^out$' -e '^err$')" ] || fail "$settings on $host left $(ls)"
+  [ -z "$(find . -mindepth 1 -maxdepth 1 ! -name out ! -name err)" ] || fail "$settings on $host left $(ls)"
 done <<'CASES'
 headless|SPIN_VIDEO=show.avi|use a file ending in .gif, .apng, .mp4, .webm or .mkv
 terminal|SPIN_VIDEO=show.avi|use a file ending in .gif, .apng, .mp4, .webm or .mkv

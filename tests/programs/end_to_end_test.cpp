@@ -154,7 +154,8 @@ class ShowChecker {
       perStep = axis * axis;
     }
     for (std::size_t i = 0; i < points.size(); ++i) {
-      if (i % perStep == 0) {
+      // perStep is at least 1: the steered loop above runs at least once.
+      if (i % perStep == 0) {  // NOLINT(clang-analyzer-core.DivideZero)
         const TraceCall window = t_.take("define-window");
         for (int k = 0; k < 4; ++k) {
           if (std::abs(numberOf<Single>(window.args[k])) != 410.0f) t_.fail("window");

@@ -8,7 +8,6 @@
 #include "programs/programs.h"
 #include "saver/fake_services.h"
 #include "saver/frame_loop.h"
-#include "saver/frame_step.h"
 #include "saver/reference_rings.h"
 #include "saver/slide_table.h"
 #include "services/clock.h"

@@ -9,7 +9,6 @@
 #include "programs/programs.h"
 #include "saver/fake_services.h"
 #include "saver/frame_loop.h"
-#include "saver/frame_step.h"
 
 namespace spin::test {
 namespace {

@@ -56,16 +56,20 @@ TEST(Intro, ShowsTextsLogoAndKeyHelpInOrder) {
         "printLine " + std::string(c.traits.secondNotice),
     };
     expected.insert(expected.end(), logo.begin(), logo.end());
-    if (!c.traits.introKeyHelp.empty()) {
-      expected.push_back("moveCursor 17,1");
-      for (std::string_view line : c.traits.introKeyHelp) {
-        expected.push_back("printLine " + std::string(line));
+    if (!c.traits.keyLines.empty()) {
+      for (const char* line :
+           {"moveCursor 17,1", "printLine                     Special KeyVersion:",
+            "printLine                            ESC (quit)",
+            "printLine                            q/as (divisions)",
+            "printLine                            d/fgh (directions)",
+            "printLine                            z + xcvbnmwertyuiop (color)",
+            "printLine                            1 + 234567890-= (dimensions)"}) {
+        expected.push_back(line);
       }
     }
     if (c.sliding == 0) expected.push_back("copyPage 1,0");
     EXPECT_EQ(describe(f.fake.log.calls), expected) << c.traits.name;
   }
-  EXPECT_EQ(spinkeysTraits().introKeyHelp.size(), 6u);
 }
 
 struct WaitResult {

@@ -11,7 +11,6 @@
 #include "saver/features/melody.h"
 #include "saver/features/pacing.h"
 #include "saver/frame_loop.h"
-#include "saver/frame_step.h"
 #include "saver/saver_run.h"
 #include "saver/screens.h"
 #include "saver/slide_table.h"

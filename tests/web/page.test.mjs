@@ -93,7 +93,12 @@ test('a key ends spinsong with its banner, and the page can start again', async 
 test('spinkeys takes its steering keys and ends on Escape; -s shows 640 x 350 at 4:3', async () => {
   const page = await openPage(browser, '?program=spinkeys&args=-i%20-s');
   await waitForState(page, 'running');
-  await sleep(1000);
+  // "x" draws the new rings in colour 1 first, so that a trail that began
+  // in a random bright white does not count as the steering's work.
+  for (let i = 0; i < 30; i += 1) {
+    await page.keyboard.press('x');
+    await sleep(100);
+  }
   const white = (pixels) => colourCounts(pixels).get(0xffffff) || 0;
   const before = await canvasPixels(page);
   assert.equal(before.height, 350);

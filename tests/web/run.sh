@@ -6,11 +6,11 @@
 #        tests/web/run.sh --bench       the speed benchmark instead
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
-mode=test
+mode="test"
 build_dir="$here/build"
 if [ "${1:-}" = --bench ]; then mode=bench; elif [ -n "${1:-}" ]; then build_dir=$1; fi
 
-bash "$here/tools/install_deps.sh" chromium nodejs
+bash "$here/tools/install_deps.sh" web-test
 # Some builds of nodejs bring npm along; Debian's own comes as a package.
 command -v npm >/dev/null || bash "$here/tools/install_deps.sh" npm
 [ "$mode" = bench ] || bash "$here/tools/web.sh" >/dev/null

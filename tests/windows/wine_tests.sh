@@ -163,7 +163,7 @@ for run in "${runs[@]}"; do
   done
   [ -s "$work/linux$n/t.txt" ] || { same=0; fail "run $n: no trace"; }
   # Each output is written beside its target and renamed over it.
-  left=$(ls -A "$work/windows$n" | grep '^\.')
+  left=$(find "$work/windows$n" -mindepth 1 -maxdepth 1 -name '.*')
   [ -z "$left" ] || { same=0; fail "run $n: left beside the outputs: $left"; }
   # The pixels must agree; the files do too while wine's encoder writes
   # what libpng does (said, not required: that is the encoder's business).
@@ -184,6 +184,11 @@ refused=(
   "spinsong.scr /s|SPIN_VIDEO=v.mkv|$no_video"
   "spinsong.exe|SPIN_HOST=headless SPIN_WAV=s.flac|spinsong: SPIN_WAV: expected a FILE.wav, got \"s.flac\""
   "spinsong.exe|SPIN_HOST=window SPIN_SHOTS=1=no/such/a.png|spinsong: SPIN_SHOTS: cannot create \"no/such/a.png\": No such file or directory"
+  # One file by two spellings (@HERE@: this folder, as Windows names it).
+  "spinsong.exe|SPIN_HOST=headless SPIN_TRACE=@HERE@\\a.wav SPIN_WAV=a.wav|spinsong: SPIN_TRACE and SPIN_WAV: two outputs name the same file \"a.wav\"; give each its own"
+  "spinsong.exe|SPIN_HOST=headless SPIN_TRACE=.\\a.wav SPIN_WAV=a.wav|spinsong: SPIN_TRACE and SPIN_WAV: two outputs name the same file \"a.wav\"; give each its own"
+  "spinsong.exe|SPIN_HOST=headless SPIN_TRACE=sub/../a.wav SPIN_WAV=A.wav|spinsong: SPIN_TRACE and SPIN_WAV: two outputs name the same file \"A.wav\"; give each its own"
+  "spinsong.exe|SPIN_HOST=window SPIN_UNTIL=-5|spinsong: SPIN_UNTIL: expected seconds up to 1000000000, got \"-5\""
 )
 n=0
 for case in "${refused[@]}"; do
@@ -192,10 +197,12 @@ for case in "${refused[@]}"; do
   read -ra vars <<<"$settings"
   read -ra words <<<"$command"
   mkdir -p "$work/refused$n" && cd "$work/refused$n" || exit 1
+  here_windows=$(winepath -w "$PWD" 2>/dev/null | tr -d '\r')
+  vars=("${vars[@]//@HERE@/$here_windows}")
   env "${vars[@]}" timeout 60 wine "$windows_build/${words[0]}" "${words[@]:1}" >out.txt 2>err.txt
   status=$?
   got=$(tr -d '\r' <err.txt)
-  made=$(ls -A | grep -v -e '^out.txt$' -e '^err.txt$')
+  made=$(find . -mindepth 1 -maxdepth 1 ! -name out.txt ! -name err.txt)
   if [ "$status" = 1 ] && [ "$got" = "$expected" ] && [ -z "$made" ]; then
     echo "ok: $settings $command: status 1, \"$got\""
   else
@@ -210,7 +217,7 @@ mkdir -p "$work/devices" && cd "$work/devices" || exit 1
 SPIN_HOST=headless SPIN_KEYS=1=x SPIN_UNTIL=3 SPIN_TRACE=NUL SPIN_WAV=nul.wav SPIN_SHOTS=end=NUL.png \
   timeout 60 wine "$windows_build/spinsong.exe" -m >out.txt 2>err.txt
 status=$?
-made=$(ls -A | grep -v -e '^out.txt$' -e '^err.txt$')
+made=$(find . -mindepth 1 -maxdepth 1 ! -name out.txt ! -name err.txt)
 if [ "$status" = 0 ] && [ ! -s err.txt ] && [ -z "$made" ]; then
   echo "ok: trace, sound and shot into NUL, status 0, nothing left"
 else
@@ -220,7 +227,7 @@ cd "$work" || exit 1
 
 echo "--- --help and --version"
 # The usage of this build names the screen-saver arguments, not the X ones.
-version=$(sed -n 's/^project([a-z]* VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
+version=$(sed -n 's/^set(SPIN_VERSION \([0-9.]*\))/\1/p' "$here/../../cmake/programs.cmake")
 got=$(timeout 60 wine "$windows_build/spinkeys.exe" --version 2>&1 | tr -d '\r')
 [ "$got" = "spinkeys $version" ] && echo "ok: --version: $got" ||
   fail "--version: \"$got\", expected \"spinkeys $version\""

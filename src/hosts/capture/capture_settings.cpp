@@ -46,7 +46,12 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 }
 
 std::string quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  if (text.size() <= kLongestQuote) return "\"" + std::string(text) + "\"";
+  // Cut at the start of a character, not inside one.
+  std::size_t cut = kLongestQuote;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+  return "\"" + std::string(text.substr(0, cut)) + "...\" (" + std::to_string(text.size()) +
+         " bytes)";
 }
 
 bool fail(std::string& error, std::string_view name, std::string_view problem) {
@@ -102,6 +107,23 @@ std::string soundFileNames() {
 
 }  // namespace
 
+std::optional<double> parseRunEnd(std::string_view text) {
+  const auto until = setting_text::parseSeconds(text);
+  if (!until || *until > kLatestEnd) return std::nullopt;
+  return until;
+}
+
+bool runEndSetting(std::string_view text, double& until, std::string& error) {
+  const auto value = parseRunEnd(text);
+  if (!value) {
+    return setting_text::fail(
+        error, "SPIN_UNTIL",
+        "expected seconds up to 1000000000, got " + setting_text::quoted(text));
+  }
+  until = *value;
+  return true;
+}
+
 bool captureSettingsFrom(const SettingLookup& lookup, CaptureSettings& settings,
                          std::string& error) {
   if (const auto text = valueOf(lookup, "SPIN_SHOTS");
@@ -120,8 +142,15 @@ bool captureSettingsFrom(const SettingLookup& lookup, CaptureSettings& settings,
 std::vector<NamedOutput> outputsOf(const CaptureSettings& settings) {
   std::vector<NamedOutput> outputs;
   for (const ScheduledShot& shot : settings.shots) outputs.push_back({"SPIN_SHOTS", shot.path});
-  if (!settings.wavPath.empty()) outputs.push_back({"SPIN_WAV", settings.wavPath});
-  if (!settings.video.path.empty()) outputs.push_back({"SPIN_VIDEO", settings.video.path});
+  // WAV and FLAC write their sizes at the start once the sound is done, MP4
+  // its index: those cannot go into a pipe.
+  if (!settings.wavPath.empty()) {
+    outputs.push_back({"SPIN_WAV", settings.wavPath, endsWith(settings.wavPath, ".ogg")});
+  }
+  if (!settings.video.path.empty()) {
+    outputs.push_back(
+        {"SPIN_VIDEO", settings.video.path, settings.video.format != VideoFormat::kMp4});
+  }
   return outputs;
 }
 

@@ -37,6 +37,13 @@ bool captureSettingsFrom(const SettingLookup& lookup, CaptureSettings& settings,
                          std::string& error);
 bool captureSettingsFromEnvironment(CaptureSettings& settings, std::string& error);
 
+// SPIN_UNTIL: seconds of virtual time, at most kLatestEnd, where the
+// smallest clock step still moves time on and a sound file's frame count is
+// exact.
+inline constexpr double kLatestEnd = 1e9;
+std::optional<double> parseRunEnd(std::string_view text);
+bool runEndSetting(std::string_view text, double& until, std::string& error);
+
 namespace setting_text {
 
 // The value of a setting; an empty value counts as not set.
@@ -45,6 +52,9 @@ std::optional<std::string_view> valueOf(const SettingLookup& lookup, const char*
 std::optional<double> parseSeconds(std::string_view text);
 std::vector<std::string_view> blankSeparated(std::string_view text);
 bool endsWith(std::string_view text, std::string_view suffix);
+// A text in quotes for a message; one longer than kLongestQuote bytes is cut
+// there and its length given, so a message stays one short line.
+inline constexpr std::size_t kLongestQuote = 160;
 std::string quoted(std::string_view text);
 // Sets error to "NAME: problem" and returns false.
 bool fail(std::string& error, std::string_view name, std::string_view problem);

@@ -37,12 +37,35 @@ std::string resolvedTarget(const std::string& path) {
 
 void keepPermissionsOf(const std::string&, int) {}
 
-bool fullPath(const std::string& path, std::string& resolved) {
-  char buffer[MAX_PATH];
-  if (_fullpath(buffer, path.c_str(), MAX_PATH) == nullptr) return false;
-  resolved = buffer;
+// The volume and index of a file or folder, the same by any spelling.
+bool fileIdOf(const std::string& path, std::string& id) {
+  const HANDLE handle = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool known = GetFileInformationByHandle(handle, &information) != 0;
+  CloseHandle(handle);
+  if (!known) return false;
+  id = std::to_string(information.dwVolumeSerialNumber) + ":" +
+       std::to_string(information.nFileIndexHigh) + ":" + std::to_string(information.nFileIndexLow);
   return true;
 }
+
+// The data on the disk before the rename makes the file the target.
+bool syncFile(const std::string& path) {
+  const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool flushed = FlushFileBuffers(handle) != 0;
+  CloseHandle(handle);
+  if (!flushed) errno = EIO;
+  return flushed;
+}
+
+// The rename itself is written through (MOVEFILE_WRITE_THROUGH).
+void syncFolder(const std::string&) {}
 
 // A name as it compares with another.
 std::string comparableName(std::string name) {
@@ -69,8 +92,21 @@ bool isDeviceName(const std::string& path) {
          stem[3] >= '1' && stem[3] <= '9';
 }
 
+// A named pipe (\\.\pipe\...), which cannot be sought in.
+bool isPipe(const std::string& path) {
+  const std::string name = comparableName(path);
+  return name.rfind("\\\\.\\pipe\\", 0) == 0 || name.rfind("//./pipe/", 0) == 0;
+}
+
+bool isLink(const std::string&) {
+  return false;
+}
+
 bool replaceFile(const std::string& from, const std::string& to) {
-  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+      0) {
+    return true;
+  }
   errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
   return false;
 }
@@ -85,12 +121,64 @@ bool fullPath(const std::string& path, std::string& resolved) {
   return true;
 }
 
-// A link is followed, so that the file it names is the one replaced.
+// A link is followed, so that the file it names is the one replaced; a
+// link to nothing (yet) names the file to create. A loop of links is left
+// a link, which is refused.
 std::string resolvedTarget(const std::string& path) {
+  std::string at = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat link {};
+    if (lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return at;
+    std::string resolved;
+    if (fullPath(at, resolved)) return resolved;
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink(at.c_str(), buffer, sizeof buffer);
+    if (length <= 0) return at;
+    const std::string named(buffer, static_cast<std::size_t>(length));
+    const std::size_t slash = at.rfind('/');
+    at = named.front() == '/' || slash == std::string::npos ? named
+                                                            : at.substr(0, slash + 1) + named;
+  }
+  return at;
+}
+
+bool isLink(const std::string& path) {
   struct stat link {};
-  std::string resolved;
-  if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-  return fullPath(path, resolved) ? resolved : path;
+  return lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+}
+
+// The device and inode of a file or folder, the same by any spelling.
+bool fileIdOf(const std::string& path, std::string& id) {
+  struct stat file {};
+  if (stat(path.c_str(), &file) != 0) return false;
+  id = std::to_string(file.st_dev) + ":" + std::to_string(file.st_ino);
+  return true;
+}
+
+// The data on the disk before the rename makes the file the target; a
+// file system that cannot sync (EINVAL) is taken as it is.
+bool syncFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = fsync(fd) == 0 || errno == EINVAL;
+  const int saved = errno;
+  close(fd);
+  errno = saved;
+  return synced;
+}
+
+// The rename on the disk too; the file is in place already, so a failure
+// here only loses that promise.
+void syncFolder(const std::string& folder) {
+  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+bool isPipe(const std::string& path) {
+  struct stat file {};
+  return stat(path.c_str(), &file) == 0 && (S_ISFIFO(file.st_mode) || S_ISSOCK(file.st_mode));
 }
 
 // A replaced file keeps its permissions; a new one gets those of any new
@@ -157,15 +245,18 @@ int createBeside(const PathParts& parts, std::string& created) {
   return -1;
 }
 
-// One file names the same as another when their folders resolve alike.
+// What one file is, however it is spelled: the file itself when it is
+// there, else its folder and its name in that folder.
 std::string identityOf(const std::string& path) {
   const std::string target = resolvedTarget(path);
+  std::string id;
+  if (fileIdOf(target, id)) return id;
   const PathParts parts = partsOf(target);
-  std::string resolved;
-  const std::string folder = parts.folder.empty() ? "." : parts.folder;
   const std::string base = target.substr(parts.folder.size());
-  if (!fullPath(folder, resolved)) return comparableName(target);
-  return comparableName(resolved + "/" + base);
+  if (fileIdOf(parts.folder.empty() ? "." : parts.folder, id)) {
+    return id + "/" + comparableName(base);
+  }
+  return comparableName(target);
 }
 
 }  // namespace
@@ -173,6 +264,10 @@ std::string identityOf(const std::string& path) {
 OutputFile::OutputFile(std::string target) : target_(resolvedTarget(target)) {
   if (isFolder(target_)) {
     error_ = "it is a folder";
+    return;
+  }
+  if (isLink(target_)) {
+    error_ = std::strerror(ELOOP);
     return;
   }
   if (isWrittenInPlace(target_)) {
@@ -199,7 +294,10 @@ bool OutputFile::commit() {
   if (!open_) return false;
   open_ = false;
   if (inPlace_) return true;
-  if (replaceFile(writePath_, target_)) return true;
+  if (syncFile(writePath_) && replaceFile(writePath_, target_)) {
+    syncFolder(partsOf(target_).folder);
+    return true;
+  }
   error_ = std::strerror(errno);
   std::remove(writePath_.c_str());
   return false;
@@ -225,8 +323,18 @@ bool checkOutputs(const std::vector<NamedOutput>& outputs, std::string& error) {
     {
       OutputFile probe(output.path);
       if (!probe.isOpen()) {
+        const std::string named =
+            probe.target() == output.path
+                ? quoted(output.path)
+                : quoted(probe.target()) + " (where the link " + quoted(output.path) + " points)";
+        return fail(error, output.setting, "cannot create " + named + ": " + probe.error());
+      }
+      // A pipe cannot be sought in: only a file written from start to end fits.
+      if (!output.streams && isPipe(probe.target())) {
         return fail(error, output.setting,
-                    "cannot create " + quoted(output.path) + ": " + probe.error());
+                    quoted(output.path) +
+                        " is a pipe, and this kind of file is finished by going back to its "
+                        "start; name a file, or a kind that is written straight through");
       }
     }
     identities.push_back(isWrittenInPlace(output.path) ? std::string() : identityOf(output.path));

@@ -1,7 +1,8 @@
 // Output files that never stay behind half written: each is written under
 // a temporary name beside its target and renamed over it once complete.
 // Devices and pipes (/dev/null, /dev/full, a FIFO; NUL on Windows) are
-// written in place.
+// written in place. A link is followed, even to a file not there yet. The
+// finished file is synced before the rename and its folder after.
 #pragma once
 
 #include <functional>
@@ -47,10 +48,13 @@ bool writeOutputFile(const std::string& target,
 struct NamedOutput {
   std::string_view setting;  // the setting that names it, for messages
   std::string path;
+  // Written from start to end, never going back: it may go into a pipe.
+  bool streams = true;
 };
 
-// Checks before a run that every output can be created and that no two
-// name the same file; false with a one-line reason naming the setting.
+// Checks before a run that every output can be created, that no two name
+// the same file (by any spelling) and that only outputs that stream go
+// into a pipe; false with a one-line reason naming the setting.
 bool checkOutputs(const std::vector<NamedOutput>& outputs, std::string& error);
 
 }  // namespace spin

@@ -5,16 +5,27 @@
 #include <cstdio>
 
 namespace spin {
+namespace {
+
+// libpng's complaints go to the caller's message, not to standard error.
+void keepError(png_structp png, png_const_charp message) {
+  if (auto* why = static_cast<std::string*>(png_get_error_ptr(png))) *why = message;
+  png_longjmp(png, 1);
+}
+
+void dropWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+}  // namespace
 
 bool writePng(const std::string& path, int width, int height,
-              const std::vector<std::uint32_t>& pixels) {
+              const std::vector<std::uint32_t>& pixels, std::string* why) {
   if (width <= 0 || height <= 0 ||
       pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     return false;
   }
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, why, keepError, dropWarning);
   png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
   std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
   bool ok = false;

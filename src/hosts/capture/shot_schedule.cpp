@@ -33,10 +33,14 @@ void ShotSchedule::takeEndShots(double end) {
 
 void ShotSchedule::take(const ScheduledShot& shot) {
   display_.renderRgb(pixels_);
-  const bool written = writeOutputFile(shot.path, [this](const std::string& path) {
-    return writePng(path, display_.width(), display_.height(), pixels_);
+  std::string why;
+  const bool written = writeOutputFile(shot.path, [&](const std::string& path) {
+    return writePng(path, display_.width(), display_.height(), pixels_, &why);
   });
-  if (!written) problems_.push_back("SPIN_SHOTS: cannot write " + setting_text::quoted(shot.path));
+  if (!written) {
+    problems_.push_back("SPIN_SHOTS: cannot write " + setting_text::quoted(shot.path) +
+                        (why.empty() ? "" : ": " + why));
+  }
 }
 
 }  // namespace spin

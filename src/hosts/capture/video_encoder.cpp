@@ -20,15 +20,19 @@ constexpr const char* kEntryName = "spinOpenVideoEncoder";
 using OpenEncoder = VideoEncoder* (*)(const VideoSettings& settings, const std::string& writePath,
                                       std::string& error);
 
-// Beside the program, else in the build folder it was built in (the tests).
+// Beside the program (the build folder), else in the library folder of the
+// prefix the program is installed under, found from the program's own path
+// so that any prefix works.
 std::vector<std::filesystem::path> moduleCandidates() {
   std::vector<std::filesystem::path> candidates;
   std::error_code failed;
   const auto program = std::filesystem::read_symlink("/proc/self/exe", failed);
-  if (!failed) candidates.push_back(program.parent_path() / kModuleName);
-#ifdef SPIN_VIDEO_MODULE_DIR
-  candidates.push_back(std::filesystem::path(SPIN_VIDEO_MODULE_DIR) / kModuleName);
+  if (!failed) {
+    candidates.push_back(program.parent_path() / kModuleName);
+#ifdef SPIN_VIDEO_MODULE_FROM_PROGRAM
+    candidates.push_back(program.parent_path() / SPIN_VIDEO_MODULE_FROM_PROGRAM / kModuleName);
 #endif
+  }
   return candidates;
 }
 
@@ -46,7 +50,7 @@ OpenEncoder loadEncoder(std::string& problem) {
     problem = candidate.string() + " has no encoder";
     return nullptr;
   }
-  problem = std::string(kModuleName) + " is not beside the program";
+  problem = std::string(kModuleName) + " is neither beside the program nor in its library folder";
   return nullptr;
 }
 #endif

@@ -52,20 +52,24 @@ std::optional<int> wholeNumber(std::string_view text, int low, int high) {
 }  // namespace
 
 bool videoSettingsFrom(const SettingLookup& lookup, VideoSettings& settings, std::string& error) {
+  // The companions are checked even without a recording, so a slip in
+  // them is found before the run that records.
   const auto path = valueOf(lookup, "SPIN_VIDEO");
-  if (!path) return true;
+  std::optional<VideoFormat> format;
+  if (path) {
 #ifdef _WIN32
-  // The Windows build has no video encoder: it is refused before the show.
-  return fail(error, "SPIN_VIDEO",
-              "not supported in this build (the Windows build records no video)");
+    // The Windows build has no video encoder: it is refused before the show.
+    return fail(error, "SPIN_VIDEO",
+                "not supported in this build (the Windows build records no video)");
 #endif
-  const auto format = formatOf(*path);
-  if (!format) {
-    return fail(
-        error, "SPIN_VIDEO",
-        "unknown kind of video " + quoted(*path) + "; use a file ending in " + extensionList());
+    format = formatOf(*path);
+    if (!format) {
+      return fail(
+          error, "SPIN_VIDEO",
+          "unknown kind of video " + quoted(*path) + "; use a file ending in " + extensionList());
+    }
   }
-  const bool gif = *format == VideoFormat::kGif;
+  const bool gif = format == VideoFormat::kGif;
   int fps = gif ? kDefaultGifFps : kDefaultVideoFps;
   if (const auto text = valueOf(lookup, "SPIN_VIDEO_FPS")) {
     const auto value = wholeNumber(*text, 1, kMaxVideoFps);
@@ -98,6 +102,7 @@ bool videoSettingsFrom(const SettingLookup& lookup, VideoSettings& settings, std
     if (!value) return fail(error, "SPIN_VIDEO_START", "expected seconds, got " + quoted(*text));
     start = *value;
   }
+  if (!path) return true;
   settings.path = std::string(*path);
   settings.startSeconds = start;
   settings.format = *format;

@@ -6,16 +6,13 @@
 
 #include "hosts/capture/host_messages.h"
 #include "hosts/capture/output_file.h"
-#include "hosts/capture/scripted_keyboard.h"
 #include "hosts/capture/shot_schedule.h"
 #include "hosts/capture/sound_file.h"
 #include "hosts/capture/text_screen.h"
 #include "hosts/capture/video_recorder.h"
-#include "hosts/capture/virtual_clock.h"
-#include "hosts/capture/virtual_presenter.h"
-#include "hosts/capture/virtual_time.h"
-#include "hosts/capture/virtual_tone_sink.h"
 #include "hosts/headless/headless_settings.h"
+#include "hosts/host/signal_exit.h"
+#include "hosts/timeline/timeline.h"
 #include "machine/lcg24_random.h"
 #include "machine/program_system.h"
 #include "machine/sound/music_interpreter.h"
@@ -25,7 +22,8 @@
 namespace spin {
 namespace {
 
-// Screenshots and the video follow virtual time.
+// Screenshots and the video follow virtual time; an exit signal ends the
+// run at its next step, as the end of the run would.
 struct CapturesOnTime final : TimeObserver {
   CapturesOnTime(ShotSchedule& schedule, std::optional<VideoRecorder>& recorder,
                  const VirtualToneSink& sound)
@@ -33,6 +31,7 @@ struct CapturesOnTime final : TimeObserver {
   void timeReached(double now) override {
     shots.timeReached(now);
     if (video) video->timeReached(now, tones.timeline().played());
+    throwIfExitSignalled();
   }
   ShotSchedule& shots;
   std::optional<VideoRecorder>& video;
@@ -43,21 +42,23 @@ bool videoWantsTones(const VideoSettings& video) {
   return !video.path.empty() && videoHasSound(video.format);
 }
 
+TimelineSettings timelineOf(const HeadlessSettings& settings) {
+  return {settings.until, settings.clockStart, settings.clockStep, settings.keys,
+          !settings.wavPath.empty() || videoWantsTones(settings.video)};
+}
+
 }  // namespace
 
 struct HeadlessHost::Impl {
   explicit Impl(HeadlessSettings fromSettings)
       : settings(std::move(fromSettings)),
         shots(display, settings.shots),
-        capturesOnTime(shots, video, toneSink),
-        time(settings.until, &capturesOnTime),
-        clock(time, settings.clockStart, settings.clockStep),
-        keyboard(time, settings.keys),
-        toneSink(time, !settings.wavPath.empty() || videoWantsTones(settings.video)),
-        music(toneSink),
-        system(commandTailOf(settings.arguments), toneSink),
-        presenter(time),
-        services{display, keyboard, clock, random, music, system, presenter} {
+        capturesOnTime(shots, video, timeline.tones),
+        timeline(timelineOf(settings), &capturesOnTime),
+        music(timeline.tones),
+        system(commandTailOf(settings.arguments), timeline.tones),
+        services{display, timeline.keyboard, timeline.clock, random, music,
+                 system,  timeline.presenter} {
     if (!settings.video.path.empty()) {
       std::string error;
       if (!video.emplace(display, settings.video).open(error)) throw std::runtime_error(error);
@@ -91,14 +92,10 @@ struct HeadlessHost::Impl {
   ShotSchedule shots;
   std::optional<VideoRecorder> video;
   CapturesOnTime capturesOnTime;
-  VirtualTime time;
-  VirtualClock clock;
-  ScriptedKeyboard keyboard;
+  Timeline timeline;
   Lcg24Random random;
-  VirtualToneSink toneSink;
   MusicInterpreter music;
   ProgramSystem system;
-  VirtualPresenter presenter;
   Platform services;
 
   MemoryTraceSink traceLines;
@@ -126,17 +123,18 @@ int HeadlessHost::finish(int status) {
   if (host.finished) return status;
   host.finished = true;
 
-  host.shots.takeEndShots(host.time.now());
+  host.shots.takeEndShots(host.timeline.time.now());
   for (const std::string& problem : host.shots.problems()) host.reportFailure(problem);
-  host.toneSink.silence();
+  host.timeline.tones.silence();
   const HeadlessSettings& settings = host.settings;
   if (std::string error;
-      host.video &&
-      !host.video->finish(host.time.now(), host.toneSink.timeline().played(), error)) {
+      host.video && !host.video->finish(host.timeline.time.now(),
+                                        host.timeline.tones.timeline().played(), error)) {
     host.reportFailure(error);
   }
   if (!settings.wavPath.empty() && !writeOutputFile(settings.wavPath, [&](const std::string& path) {
-        return writeSoundFile(path, host.toneSink.timeline().played(), host.time.now());
+        return writeSoundFile(path, host.timeline.tones.timeline().played(),
+                              host.timeline.time.now());
       })) {
     host.reportFailure("SPIN_WAV: cannot write " + setting_text::quoted(settings.wavPath));
   }
@@ -158,7 +156,7 @@ EmulatedDisplay& HeadlessHost::display() {
   return impl_->display;
 }
 double HeadlessHost::elapsed() const {
-  return impl_->time.now();
+  return impl_->timeline.time.now();
 }
 const std::vector<std::string>& HeadlessHost::trace() const {
   return impl_->traceLines.lines();
@@ -180,6 +178,7 @@ std::unique_ptr<Host> makeHeadlessHost(int argc, char** argv, std::string& error
   if (!settings.tracePath.empty())
     outputs.insert(outputs.begin(), {"SPIN_TRACE", settings.tracePath});
   if (!checkOutputs(outputs, error)) return nullptr;
+  installExitSignals();  // before the video encoder starts its threads
   try {
     return std::make_unique<HeadlessHost>(std::move(settings));
   } catch (const std::exception& failure) {

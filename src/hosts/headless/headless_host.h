@@ -8,8 +8,8 @@
 
 #include "hosts/capture/capture_settings.h"
 #include "hosts/capture/key_script.h"
+#include "hosts/host/host.h"
 #include "machine/display/emulated_display.h"
-#include "machine/run_on_host.h"
 
 namespace spin {
 

@@ -4,15 +4,12 @@
 #include <string_view>
 
 #include "hosts/capture/key_script.h"
+#include "hosts/capture/settings_reader.h"
 
 namespace spin {
 namespace {
 
 using namespace setting_text;
-
-// The run's end must stay where the smallest clock step still moves time
-// on and the sound file's frame count is exact.
-constexpr double kLatestEnd = 1e9;
 
 bool parseClock(std::string_view text, HeadlessSettings& settings, std::string& error) {
   std::string problem;
@@ -39,12 +36,8 @@ bool headlessSettingsFrom(const SettingLookup& lookup, HeadlessSettings& setting
   if (const auto text = value("SPIN_KEYS"); text && !parseKeys(*text, settings, error)) {
     return false;
   }
-  if (const auto text = value("SPIN_UNTIL")) {
-    const auto until = parseSeconds(*text);
-    if (!until || *until > kLatestEnd) {
-      return fail(error, "SPIN_UNTIL", "expected seconds up to 1000000000, got " + quoted(*text));
-    }
-    settings.until = *until;
+  if (const auto text = value("SPIN_UNTIL"); text && !runEndSetting(*text, settings.until, error)) {
+    return false;
   }
   if (const auto text = value("SPIN_TRACE")) settings.tracePath = std::string(*text);
   CaptureSettings capture;

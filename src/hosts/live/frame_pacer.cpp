@@ -1,11 +1,9 @@
 #include "hosts/live/frame_pacer.h"
 
-#include <charconv>
 #include <cstdlib>
-#include <string_view>
 #include <thread>
 
-#include "hosts/capture/capture_settings.h"
+#include "hosts/capture/settings_reader.h"
 
 namespace spin {
 
@@ -36,22 +34,7 @@ bool FramePacer::takeFrameIfDue() {
 }
 
 bool frameRateFromEnvironment(std::optional<int>& framesPerSecond, std::string& error) {
-  const char* setting = std::getenv("SPIN_FPS");
-  if (setting == nullptr || *setting == '\0') {
-    framesPerSecond.reset();
-    return true;
-  }
-  const std::string_view text = setting;
-  int value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || value < 0 ||
-      value > 1000) {
-    return setting_text::fail(
-        error, "SPIN_FPS",
-        "expected frames per second from 0 (no cap) to 1000, got " + setting_text::quoted(text));
-  }
-  framesPerSecond = value;
-  return true;
+  return frameRateSetting(std::getenv("SPIN_FPS"), framesPerSecond, error);
 }
 
 }  // namespace spin

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "hosts/capture/host_messages.h"
+#include "hosts/capture/settings_reader.h"
 #include "machine/sound/live_tone_queue.h"
 
 namespace spin {
@@ -39,8 +40,7 @@ class QuietStandardError {
 }  // namespace
 
 bool soundWanted() {
-  const char* setting = std::getenv("SPIN_SOUND");
-  return setting == nullptr || std::strcmp(setting, "0") != 0;
+  return soundWantedInEnvironment();
 }
 
 SdlAudioOutput::SdlAudioOutput(LiveToneQueue& queue, const std::string& programName)

@@ -3,15 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "hosts/live/letterbox.h"
-
 namespace spin {
-
-PictureFit fitPicture(int columns, int rows) {
-  // Two pixels a cell down, one across.
-  const Letterbox box = letterbox(columns, std::max(0, rows) * 2);
-  return {box.x, box.y, box.width, box.height};
-}
 
 std::array<std::uint8_t, 16> brightnessRanks(const std::array<Rgb, 16>& palette) {
   std::array<int, 16> order{};

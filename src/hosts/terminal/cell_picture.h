@@ -10,17 +10,6 @@
 
 namespace spin {
 
-// Where the picture goes on a grid of pixels, each a half cell: the
-// picture keeps 4:3 (a cell is about twice as tall as it is wide, so these
-// pixels are square) and is centred.
-struct PictureFit {
-  int x = 0, y = 0;  // top-left, in half-cell pixels
-  int width = 0, height = 0;
-  bool operator==(const PictureFit&) const = default;
-};
-
-PictureFit fitPicture(int columns, int rows);
-
 // The order in which palette indices win a block: 0 (the background)
 // below every other, the others by the brightness of their shown colour.
 std::array<std::uint8_t, 16> brightnessRanks(const std::array<Rgb, 16>& palette);

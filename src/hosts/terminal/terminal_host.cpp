@@ -1,16 +1,8 @@
 #include "hosts/terminal/terminal_host.h"
 
-#include <optional>
-
-#include "hosts/capture/output_file.h"
-#include "hosts/live/frame_pacer.h"
-#include "hosts/live/key_queue.h"
-#include "hosts/live/live_machine.h"
-#include "hosts/live/live_text_screen.h"
-#include "hosts/live/signal_exit.h"
+#include "hosts/live/live_host.h"
 #include "hosts/terminal/terminal_mode.h"
 #include "hosts/terminal/terminal_screen.h"
-#include "services/text.h"
 
 namespace spin {
 namespace {
@@ -18,49 +10,39 @@ namespace {
 // Terminals are slow to draw: fewer frames than a window shows.
 constexpr int kDefaultFramesPerSecond = 30;
 
-class TerminalHost final : public Host {
+// The terminal screen reads the keys and paces its drawing itself, so the
+// frame hooks and the waits go straight to it.
+class TerminalHost final : public LiveHost {
  public:
   TerminalHost(int argc, char** argv, int framesPerSecond, CaptureSettings capture)
-      : keys_([this](int timeoutMs) { screen_.pump(timeoutMs); }),
-        machine_(argc, argv, std::move(capture), keys_, screen_, [this] { screen_.pump(0); }),
-        screen_(machine_.display, terminal_, keys_, machine_.recording(), framesPerSecond) {}
+      : LiveHost(argc, argv, std::move(capture)),
+        screen_(machine().display, terminal_, keys(), machine().recording(), framesPerSecond) {}
 
-  bool start(std::string& error) {
-    if (!machine_.openCaptures(error)) return false;
-    if (!terminal_.enter(error)) return false;
-    return true;
-  }
+  ~TerminalHost() override { closeLive(); }
 
-  Platform& platform() override { return machine_.platform(); }
-
-  int finish(int status) override {
-    machine_.stopSound();
-    terminal_.restore();
-    status = machine_.finishCaptures(status);
-    leaveTextScreen(machine_.display);
-    return status;
-  }
+  bool start(std::string& error) { return startLive(error) && terminal_.enter(error); }
 
  private:
-  // First in, last out: the terminal is put back after everything else.
+  void frameDone() override { screen_.frameDone(); }
+  void idle() override { screen_.idle(); }
+  void pumpEvents(int timeoutMs) override { screen_.pump(timeoutMs); }
+  void present() override {}
+  // The captures' messages must reach the user's own screen.
+  void endShow() override { terminal_.restore(); }
+  void closeScreen() override { terminal_.restore(); }
+
   TerminalMode terminal_;
-  KeyQueue keys_;
-  LiveMachine machine_;
   TerminalScreen screen_;
 };
 
 }  // namespace
 
 std::unique_ptr<Host> makeTerminalHost(int argc, char** argv, std::string& error) {
-  std::optional<int> framesPerSecond;
-  CaptureSettings capture;
-  if (!frameRateFromEnvironment(framesPerSecond, error) ||
-      !captureSettingsFromEnvironment(capture, error) || !checkOutputs(outputsOf(capture), error)) {
-    return nullptr;
-  }
+  LiveSettings settings;
+  if (!liveSettingsFromEnvironment(settings, error)) return nullptr;
   auto host = std::make_unique<TerminalHost>(
-      argc, argv, framesPerSecond.value_or(kDefaultFramesPerSecond), std::move(capture));
-  installExitSignals(true);
+      argc, argv, settings.framesPerSecond.value_or(kDefaultFramesPerSecond),
+      std::move(settings.capture));
   if (!host->start(error)) return nullptr;
   return host;
 }

@@ -22,22 +22,17 @@ void TerminalPicture::compose(const EmulatedDisplay& display, CellGrid& grid) {
   if (text) {
     composeText(display, palette);
   } else {
-    const bool whole = !known_ || !sized || composedText_ || display.isTextMode() ||
-                       display.wholeChangedSince(composedChange_);
-    composePixels(display, palette, whole);
+    composePixels(display, palette, !sized || composedText_ || display.isTextMode());
   }
-  known_ = true;
   composedText_ = text;
-  composedChange_ = display.changeCount();
-  composedPalette_ = palette;
   std::copy(composed_.cells().begin(), composed_.cells().end(), grid.cells().begin());
 }
 
 void TerminalPicture::prepareSize(const EmulatedDisplay& display, int columns, int rows) {
   composed_.resize(columns, rows);
   sourceHeight_ = display.height();
-  fit_ = fitPicture(columns, rows);
-  const int width = std::max(0, fit_.width), height = std::max(0, fit_.height);
+  fit_ = letterbox(columns, std::max(0, rows) * 2);
+  const int width = std::max(0, fit_.w), height = std::max(0, fit_.h);
   spans_.prepare(display.width(), sourceHeight_, width, height);
   pixels_.assign(static_cast<std::size_t>(width) * height, 0);
   pixelDirty_.assign(pixels_.size(), 0);
@@ -69,7 +64,6 @@ void TerminalPicture::prepareSize(const EmulatedDisplay& display, int columns, i
   blockRanges(spans_.left, spans_.right, EmulatedDisplay::kBlockColumns, blockColumnFirst_,
               blockColumnEnd_);
   blockRanges(spans_.top, spans_.bottom, blockRows, blockRowFirst_, blockRowEnd_);
-  known_ = false;
 }
 
 void TerminalPicture::composeText(const EmulatedDisplay& display,
@@ -91,7 +85,7 @@ void TerminalPicture::composeText(const EmulatedDisplay& display,
 void TerminalPicture::workOutPixel(const std::uint8_t* source, int sourceWidth,
                                    const std::array<std::uint8_t, 16>& ranks,
                                    const std::array<std::uint8_t, 16>& indexOfRank, int x, int y) {
-  const auto at = static_cast<std::size_t>(y) * fit_.width + x;
+  const auto at = static_cast<std::size_t>(y) * fit_.w + x;
   bool several = false;
   pixels_[at] = brightestOfBlock(source, sourceWidth, spans_, ranks, indexOfRank, x, y, &several);
   several_[at] = several ? 1 : 0;
@@ -102,16 +96,17 @@ void TerminalPicture::workOutPixel(const std::uint8_t* source, int sourceWidth,
 void TerminalPicture::composeCell(int row, int column, const std::array<Rgb, 16>& palette) {
   const auto colourAt = [&](int x, int y) {
     const int px = x - fit_.x, py = y - fit_.y;
-    if (px < 0 || py < 0 || px >= fit_.width || py >= fit_.height) return Rgb{};
-    return palette[pixels_[static_cast<std::size_t>(py) * fit_.width + px]];
+    if (px < 0 || py < 0 || px >= fit_.w || py >= fit_.h) return Rgb{};
+    return palette[pixels_[static_cast<std::size_t>(py) * fit_.w + px]];
   };
   composed_.at(row, column) =
       halfBlockCell(colourAt(column, 2 * row), colourAt(column, 2 * row + 1), Rgb{});
 }
 
 void TerminalPicture::composePixels(const EmulatedDisplay& display,
-                                    const std::array<Rgb, 16>& palette, bool whole) {
-  if (fit_.width <= 0 || fit_.height <= 0) {
+                                    const std::array<Rgb, 16>& palette, bool all) {
+  const bool collected = changes_.collect(display, packedColours(palette), all);
+  if (fit_.w <= 0 || fit_.h <= 0) {
     composed_.fill(TermCell{});
     return;
   }
@@ -124,16 +119,16 @@ void TerminalPicture::composePixels(const EmulatedDisplay& display,
   const auto indexOfRank = indicesByRank(ranks);
   const std::array<std::uint8_t, 16> ranksBefore = composedRanks_;
   composedRanks_ = ranks;
-  const int firstRow = fit_.y / 2, lastRow = (fit_.y + fit_.height - 1) / 2;
-  if (whole) {
+  const int firstRow = fit_.y / 2, lastRow = (fit_.y + fit_.h - 1) / 2;
+  if (changes_.whole()) {
     composed_.fill(TermCell{});
-    for (int y = 0; y < fit_.height; ++y) {
-      for (int x = 0; x < fit_.width; ++x) {
+    for (int y = 0; y < fit_.h; ++y) {
+      for (int x = 0; x < fit_.w; ++x) {
         workOutPixel(source, display.width(), ranks, indexOfRank, x, y);
       }
     }
     for (int row = firstRow; row <= lastRow; ++row) {
-      for (int column = fit_.x; column < fit_.x + fit_.width; ++column) {
+      for (int column = fit_.x; column < fit_.x + fit_.w; ++column) {
         composeCell(row, column, palette);
       }
     }
@@ -143,21 +138,15 @@ void TerminalPicture::composePixels(const EmulatedDisplay& display,
   // block holds no changed colour keeps its winner, as the order among
   // unchanged colours stays; while the order of all stays, new colours
   // change only the cells.
-  std::uint16_t changedIndices = 0;
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    if (!(palette[i] == composedPalette_[i])) {
-      changedIndices |= static_cast<std::uint16_t>(1u << i);
-    }
-  }
-  if (display.changeCount() == composedChange_ && changedIndices == 0) return;
-  display.markChangedBlocks(composedChange_, changedIndices, blocks_);
+  if (!collected) return;
+  const std::vector<std::uint8_t>& blocks = changes_.blocks();
   const bool sameOrder = ranks == ranksBefore;
   const int blockRows = display.blockRows();
   for (int by = 0; by < blockRows; ++by) {
     const auto row = static_cast<std::size_t>(by);
     for (int bx = 0; bx < EmulatedDisplay::kBlockColumns; ++bx) {
       const std::uint8_t change =
-          blocks_[row * EmulatedDisplay::kBlockColumns + static_cast<std::size_t>(bx)];
+          blocks[row * EmulatedDisplay::kBlockColumns + static_cast<std::size_t>(bx)];
       if (change == 0) continue;
       const bool written = change == EmulatedDisplay::kPixelsWritten;
       const auto column = static_cast<std::size_t>(bx);
@@ -166,7 +155,7 @@ void TerminalPicture::composePixels(const EmulatedDisplay& display,
         rowDirty_[static_cast<std::size_t>(cellRow)] = 1;
         for (int x = blockColumnFirst_[column]; x < blockColumnEnd_[column]; ++x) {
           // New colours in another order change only pixels of several.
-          const auto at = static_cast<std::size_t>(y) * fit_.width + x;
+          const auto at = static_cast<std::size_t>(y) * fit_.w + x;
           if (written || (!sameOrder && several_[at] != 0)) pixelDirty_[at] = 1;
           cellDirty_[static_cast<std::size_t>(cellRow) * composed_.columns() + fit_.x + x] = 1;
         }
@@ -174,10 +163,10 @@ void TerminalPicture::composePixels(const EmulatedDisplay& display,
     }
   }
   // Pixels over two blocks are worked out once.
-  for (int y = 0; y < fit_.height; ++y) {
+  for (int y = 0; y < fit_.h; ++y) {
     if (rowDirty_[static_cast<std::size_t>((fit_.y + y) / 2)] == 0) continue;
-    std::uint8_t* dirty = pixelDirty_.data() + static_cast<std::size_t>(y) * fit_.width;
-    for (int x = 0; x < fit_.width; ++x) {
+    std::uint8_t* dirty = pixelDirty_.data() + static_cast<std::size_t>(y) * fit_.w;
+    for (int x = 0; x < fit_.w; ++x) {
       if (dirty[x] == 0) continue;
       dirty[x] = 0;
       workOutPixel(source, display.width(), ranks, indexOfRank, x, y);
@@ -187,7 +176,7 @@ void TerminalPicture::composePixels(const EmulatedDisplay& display,
     if (rowDirty_[static_cast<std::size_t>(row)] == 0) continue;
     rowDirty_[static_cast<std::size_t>(row)] = 0;
     std::uint8_t* dirty = cellDirty_.data() + static_cast<std::size_t>(row) * composed_.columns();
-    for (int column = fit_.x; column < fit_.x + fit_.width; ++column) {
+    for (int column = fit_.x; column < fit_.x + fit_.w; ++column) {
       if (dirty[column] == 0) continue;
       dirty[column] = 0;
       composeCell(row, column, palette);

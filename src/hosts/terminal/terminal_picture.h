@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "hosts/screen/change_tracker.h"
+#include "hosts/screen/screen_fit.h"
 #include "hosts/terminal/cell_grid.h"
 #include "hosts/terminal/cell_picture.h"
 #include "machine/display/emulated_display.h"
@@ -21,34 +23,32 @@ class TerminalPicture {
 
  private:
   void composeText(const EmulatedDisplay& display, const std::array<Rgb, 16>& palette);
-  // Works out the pixels again, all of them or those over changed blocks,
-  // and the cells they fall in.
-  void composePixels(const EmulatedDisplay& display, const std::array<Rgb, 16>& palette,
-                     bool whole);
+  // Works out the pixels again, those over changed blocks or (all) every
+  // one, and the cells they fall in.
+  void composePixels(const EmulatedDisplay& display, const std::array<Rgb, 16>& palette, bool all);
   void prepareSize(const EmulatedDisplay& display, int columns, int rows);
   void composeCell(int row, int column, const std::array<Rgb, 16>& palette);
   void workOutPixel(const std::uint8_t* source, int sourceWidth,
                     const std::array<std::uint8_t, 16>& ranks,
                     const std::array<std::uint8_t, 16>& indexOfRank, int x, int y);
 
-  // The picture as composed last, and what it was composed from.
+  // The picture as composed last, and what changed since.
   CellGrid composed_;
-  bool known_ = false, composedText_ = false;
-  std::uint64_t composedChange_ = 0;
-  std::array<Rgb, 16> composedPalette_{};
+  bool composedText_ = false;
+  ChangeTracker changes_;
   std::array<std::uint8_t, 16> composedRanks_{};
-  // Worked out once per size of terminal and picture.
+  // Worked out once per size of terminal and picture. The picture's pixels
+  // are half cells: two a cell down, one across, so they are square.
   int sourceHeight_ = 0;
-  PictureFit fit_;
+  FitRect fit_;
   PictureSpans spans_;
   // Per block column and block row of the display: the picture's pixel
   // columns and rows [first, end) that read from it.
   std::vector<int> blockColumnFirst_, blockColumnEnd_, blockRowFirst_, blockRowEnd_;
   // Kept from frame to frame so that drawing allocates nothing.
   std::vector<std::uint8_t> indices_;
-  std::vector<std::uint8_t> pixels_;   // the picture's pixels, fit_.width x fit_.height
+  std::vector<std::uint8_t> pixels_;   // the picture's pixels, fit_.w x fit_.h
   std::vector<std::uint8_t> several_;  // per pixel: its block holds several indices
-  std::vector<std::uint8_t> blocks_;   // changed blocks of the display
   // Pixels, rows of cells and cells to work out again.
   std::vector<std::uint8_t> pixelDirty_, rowDirty_, cellDirty_;
 };

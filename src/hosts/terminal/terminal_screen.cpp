@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "hosts/capture/recording.h"
-#include "hosts/live/signal_exit.h"
+#include "hosts/host/signal_exit.h"
 
 namespace spin {
 
@@ -18,7 +18,8 @@ TerminalScreen::TerminalScreen(const EmulatedDisplay& display, TerminalMode& ter
       terminal_(terminal),
       keys_(keys),
       recording_(recording),
-      pacer_(framesPerSecond) {}
+      pacer_(framesPerSecond),
+      cells_(terminal) {}
 
 void TerminalScreen::frameDone() {
   throwIfExitSignalled();
@@ -71,28 +72,21 @@ void TerminalScreen::readKeys(int timeoutMs) {
 }
 
 bool TerminalScreen::drawIfDue(Clock::time_point now) {
-  if (TerminalMode::takeResize()) redrawWhole_ = true;
+  if (TerminalMode::takeResize()) {
+    resized_ = true;
+    cells_.markDirty();
+  }
   if (now < pacer_.nextFrame()) return false;
-  if (drawnOnce_ && !redrawWhole_ && display_.changeCount() == drawnChange_) return false;
+  if (drawnOnce_ && !resized_ && display_.changeCount() == drawnChange_) return false;
   draw(now);
   return true;
 }
 
 void TerminalScreen::draw(Clock::time_point now) {
-  const TerminalSize size = terminal_.size();
-  if (next_.columns() != size.columns || next_.rows() != size.rows) {
-    next_.resize(size.columns, size.rows);
-  }
-  // An empty grid as the one shown makes every cell count as changed.
-  if (redrawWhole_) shown_.resize(0, 0);
   drawnChange_ = display_.changeCount();
-  picture_.compose(display_, next_);
-  output_.clear();
-  appendChangedCells(shown_, next_, output_);
-  if (!output_.empty()) writeAll(terminal_.outputFd(), output_.data(), output_.size());
-  std::swap(shown_, next_);
+  cells_.show(display_);
   drawnOnce_ = true;
-  redrawWhole_ = false;
+  resized_ = false;
   pacer_.frameShown(now);
 }
 

@@ -11,10 +11,9 @@
 
 #include "hosts/live/frame_pacer.h"
 #include "hosts/live/key_queue.h"
-#include "hosts/terminal/cell_grid.h"
+#include "hosts/terminal/cell_screen.h"
 #include "hosts/terminal/terminal_keys.h"
 #include "hosts/terminal/terminal_mode.h"
-#include "hosts/terminal/terminal_picture.h"
 #include "machine/display/emulated_display.h"
 #include "services/presenter.h"
 
@@ -51,14 +50,12 @@ class TerminalScreen final : public Presenter {
   Clock::time_point lastByte_{};
   bool inputOpen_ = true;
   bool drawnOnce_ = false;
-  bool redrawWhole_ = true;
+  bool resized_ = true;
   std::uint64_t drawnChange_ = 0;
 
   TerminalKeyParser parser_;
   std::vector<std::string> parsed_;
-  TerminalPicture picture_;
-  CellGrid shown_, next_;
-  std::string output_;
+  CellScreen cells_;
 };
 
 }  // namespace spin

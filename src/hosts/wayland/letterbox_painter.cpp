@@ -72,8 +72,8 @@ void LetterboxPainter::prepare(int width, int height, int sourceWidth, int sourc
     sourceOf.resize(static_cast<std::size_t>(area));
     for (int d = 0; d < area; ++d) sourceOf[static_cast<std::size_t>(d)] = d * source / area;
   };
-  starts(sourceWidth, box_.width, box_.x, columnStart_, sourceColumn_);
-  starts(sourceHeight, box_.height, box_.y, rowStart_, sourceRow_);
+  starts(sourceWidth, box_.w, box_.x, columnStart_, sourceColumn_);
+  starts(sourceHeight, box_.h, box_.y, rowStart_, sourceRow_);
 }
 
 PixelRect LetterboxPainter::outputOf(int sx0, int sy0, int sx1, int sy1) const {
@@ -110,12 +110,12 @@ void LetterboxPainter::paintWhole(const std::uint8_t* indices, const PixelBuffer
                                   const std::array<std::uint32_t, 16>& colours) {
   for (int y = 0; y < buffer.height; ++y) {
     std::uint32_t* row = rowOf(buffer, y);
-    if (y < box_.y || y >= box_.y + box_.height) {
+    if (y < box_.y || y >= box_.y + box_.h) {
       std::fill(row, row + buffer.width, kOpaqueBlack);
       continue;
     }
     std::fill(row, row + box_.x, kOpaqueBlack);
-    std::fill(row + box_.x + box_.width, row + buffer.width, kOpaqueBlack);
+    std::fill(row + box_.x + box_.w, row + buffer.width, kOpaqueBlack);
   }
   paintSource(indices, buffer, 0, 0, sourceWidth_, sourceHeight_, colours);
 }

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/live/letterbox.h"
+#include "hosts/screen/screen_fit.h"
 #include "machine/display/emulated_display.h"
 
 namespace spin {
@@ -62,7 +62,7 @@ class LetterboxPainter {
   PixelRect outputOf(int sx0, int sy0, int sx1, int sy1) const;
 
   int width_ = 0, height_ = 0, sourceWidth_ = 0, sourceHeight_ = 0;
-  Letterbox box_;
+  FitRect box_;
   std::vector<int> columnStart_, rowStart_;    // first output pixel of a source pixel
   std::vector<int> sourceColumn_, sourceRow_;  // per output pixel of the area
   std::vector<std::uint8_t> blocks_;

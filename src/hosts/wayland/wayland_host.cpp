@@ -10,11 +10,11 @@
 
 #include "hosts/capture/host_messages.h"
 #include "hosts/capture/output_file.h"
+#include "hosts/host/signal_exit.h"
 #include "hosts/live/frame_pacer.h"
 #include "hosts/live/key_queue.h"
 #include "hosts/live/live_machine.h"
 #include "hosts/live/live_text_screen.h"
-#include "hosts/live/signal_exit.h"
 #include "hosts/wayland/idle_watch.h"
 #include "hosts/wayland/show_surface.h"
 #include "hosts/wayland/wayland_connection.h"
@@ -54,7 +54,7 @@ class WaylandHost final : public Host, private Presenter {
 
   bool open(std::optional<int> framesPerSecond, std::string& error) {
     if (!machine_.openCaptures(error)) return false;
-    installExitSignals(true);
+    installExitSignals();
     connection_.outputAdded = [this](WaylandOutput& output) { outputAdded(output); };
     connection_.outputRemoved = [this](WaylandOutput& output) { outputRemoved(output); };
     if (!connection_.open(error)) return false;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "hosts/host/host.h"
 #include "hosts/wayland/wayland_options.h"
-#include "machine/run_on_host.h"
 
 namespace spin {
 

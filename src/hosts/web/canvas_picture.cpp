@@ -33,8 +33,23 @@ std::uint32_t attributesIn(const std::uint8_t* indices) {
 }  // namespace
 
 CanvasPicture::CanvasPicture()
-    : lastIndices_(static_cast<std::size_t>(kWidth) * kMaxHeight), rgba_(lastIndices_.size()) {
+    : lastIndices_(static_cast<std::size_t>(kWidth) * kMaxHeight),
+      rgba_(lastIndices_.size()),
+      blockRowMarked_(kMaxHeight / EmulatedDisplay::kBlockSize) {
   indices_.reserve(lastIndices_.size());
+}
+
+void CanvasPicture::markRowsToCompare(Form form) {
+  const std::vector<std::uint8_t>& blocks = changes_.blocks();
+  for (int by = 0; by < changes_.blockRows(); ++by) {
+    const std::uint8_t* row =
+        blocks.data() + static_cast<std::size_t>(by) * EmulatedDisplay::kBlockColumns;
+    bool marked = false;
+    for (int bx = 0; bx < EmulatedDisplay::kBlockColumns && !marked; ++bx) {
+      marked = form == Form::kRgba ? row[bx] != 0 : row[bx] == EmulatedDisplay::kPixelsWritten;
+    }
+    blockRowMarked_[static_cast<std::size_t>(by)] = marked ? 1 : 0;
+  }
 }
 
 const std::uint8_t* CanvasPicture::pixels() const {
@@ -64,11 +79,19 @@ CanvasPicture::Band CanvasPicture::update(const EmulatedDisplay& display, Form f
     colours_[i] = colour;
   }
   if (whole) recoloured_ = 0xFFFF;
+  // Rows outside the changed blocks are as the page was given them.
+  const bool collected = changes_.collect(display, packedColours(palette), whole);
+  const bool compareAll = changes_.whole();
+  if (!compareAll && collected) markRowsToCompare(form);
   // Rows showing a recoloured attribute count only where the page gets
   // the colours already looked up.
   const std::uint32_t recolouredRows = form == Form::kRgba ? recoloured_ : 0;
   Band band{height, 0};
-  for (int y = 0; y < height; ++y) {
+  for (int y = 0; collected && y < height; ++y) {
+    if (!compareAll &&
+        blockRowMarked_[static_cast<std::size_t>(y >> EmulatedDisplay::kBlockShift)] == 0) {
+      continue;
+    }
     const std::size_t at = static_cast<std::size_t>(y) * kWidth;
     const std::uint8_t* row = indices_.data() + at;
     std::uint8_t* last = lastIndices_.data() + at;

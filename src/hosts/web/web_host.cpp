@@ -7,22 +7,18 @@
 #include <vector>
 
 #include "hosts/capture/capture_settings.h"
-#include "hosts/capture/scripted_keyboard.h"
 #include "hosts/capture/text_screen.h"
-#include "hosts/capture/virtual_clock.h"
-#include "hosts/capture/virtual_presenter.h"
-#include "hosts/capture/virtual_time.h"
-#include "hosts/capture/virtual_tone_sink.h"
+#include "hosts/host/host.h"
 #include "hosts/live/key_queue.h"
 #include "hosts/live/live_clock.h"
-#include "hosts/web/canvas_picture.h"
+#include "hosts/timeline/timeline.h"
+#include "hosts/web/canvas_screen.h"
 #include "hosts/web/dom_keys.h"
 #include "hosts/web/page_bridge.h"
 #include "hosts/web/web_tone_queue.h"
 #include "machine/display/emulated_display.h"
 #include "machine/lcg24_random.h"
 #include "machine/program_system.h"
-#include "machine/run_on_host.h"
 #include "machine/sound/music_interpreter.h"
 #include "services/errors.h"
 #include "services/text.h"
@@ -60,16 +56,13 @@ class WebHost final : public Host, private Presenter, private ToneOutput {
       : fixedTime_(settings.fixedTime),
         liveKeys_([this](int timeoutMs) { pump(timeoutMs); }),
         liveTones_(*this),
-        time_(settings.until.value_or(std::numeric_limits<double>::infinity())),
-        virtualClock_(time_, settings.clockStart, settings.clockStep),
-        scriptedKeys_(time_, settings.keys),
-        virtualTones_(time_, false),
-        virtualPresenter_(time_),
+        timeline_({settings.until.value_or(std::numeric_limits<double>::infinity()),
+                   settings.clockStart, settings.clockStep, settings.keys, false}),
         music_(toneSink()),
         system_(commandTailOf(wordsOf(settings.arguments)), toneSink()),
         platform_{display_,
-                  fixedTime_ ? static_cast<Keyboard&>(scriptedKeys_) : liveKeys_,
-                  fixedTime_ ? static_cast<Clock&>(virtualClock_) : liveClock_,
+                  fixedTime_ ? static_cast<Keyboard&>(timeline_.keyboard) : liveKeys_,
+                  fixedTime_ ? static_cast<Clock&>(timeline_.clock) : liveClock_,
                   random_,
                   music_,
                   system_,
@@ -109,21 +102,13 @@ class WebHost final : public Host, private Presenter, private ToneOutput {
   char* keyText() { return keyText_; }
 
  private:
-  ToneSink& toneSink() { return fixedTime_ ? static_cast<ToneSink&>(virtualTones_) : liveTones_; }
+  ToneSink& toneSink() { return fixedTime_ ? static_cast<ToneSink&>(timeline_.tones) : liveTones_; }
 
   void checkStop() const {
     if (stopRequested_) throw ProgramExit{0};
   }
 
-  void show() {
-    if (display_.changeCount() == shownChange_) return;
-    shownChange_ = display_.changeCount();
-    const CanvasPicture::Band band = picture_.update(
-        display_, page::wantsRgba() ? CanvasPicture::Form::kRgba : CanvasPicture::Form::kIndices);
-    if (band.empty() && !picture_.paletteChanged()) return;
-    page::draw(picture_.pixels(), picture_.palette(), picture_.paletteChanged(), picture_.width(),
-               picture_.height(), band.top, band.bottom);
-  }
+  void show() { screen_.show(display_); }
 
   // Virtual time runs as fast as it can, with the browser's turn now and
   // then so the page can paint and take clicks.
@@ -138,7 +123,7 @@ class WebHost final : public Host, private Presenter, private ToneOutput {
   void frameDone() override {
     checkStop();
     if (fixedTime_) {
-      virtualPresenter_.frameDone();
+      timeline_.presenter.frameDone();
       shareFixedTime();
       return;
     }
@@ -150,7 +135,7 @@ class WebHost final : public Host, private Presenter, private ToneOutput {
   void idle() override {
     checkStop();
     if (fixedTime_) {
-      virtualPresenter_.idle();
+      timeline_.presenter.idle();
       shareFixedTime();
       return;
     }
@@ -183,16 +168,11 @@ class WebHost final : public Host, private Presenter, private ToneOutput {
   bool fixedTime_;
   bool stopRequested_ = false;
   EmulatedDisplay display_;
-  CanvasPicture picture_;
-  std::uint64_t shownChange_ = std::numeric_limits<std::uint64_t>::max();
+  CanvasScreen screen_;
   KeyQueue liveKeys_;
   LiveClock liveClock_;
   WebToneQueue liveTones_;
-  VirtualTime time_;
-  VirtualClock virtualClock_;
-  ScriptedKeyboard scriptedKeys_;
-  VirtualToneSink virtualTones_;
-  VirtualPresenter virtualPresenter_;
+  Timeline timeline_;
   Lcg24Random random_;
   MusicInterpreter music_;
   ProgramSystem system_;

@@ -21,18 +21,23 @@ bool failWith(std::string& error, std::string_view name, std::string_view proble
   return false;
 }
 
-bool knownProgram(std::string_view name) {
-  return std::find(std::begin(kWebPrograms), std::end(kWebPrograms), name) !=
-         std::end(kWebPrograms);
+// "a, b or c".
+std::string namesInWords(std::span<const std::string_view> names) {
+  std::string words;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) words += i + 1 == names.size() ? " or " : ", ";
+    words += names[i];
+  }
+  return words;
 }
 
-bool takeParameter(std::string_view name, const std::string& value, WebSettings& settings,
-                   std::string& error) {
+bool takeParameter(std::span<const std::string_view> programs, std::string_view name,
+                   const std::string& value, WebSettings& settings, std::string& error) {
   std::string problem;
   if (name == "program") {
-    if (!knownProgram(value)) {
+    if (std::find(programs.begin(), programs.end(), value) == programs.end()) {
       return failWith(error, name,
-                      "unknown program " + quoted(value) + "; use spinsong, spinpace or spinkeys");
+                      "unknown program " + quoted(value) + "; use " + namesInWords(programs));
     }
     settings.program = value;
   } else if (name == "args") {
@@ -46,8 +51,11 @@ bool takeParameter(std::string_view name, const std::string& value, WebSettings&
     if (!parseKeyScript(value, settings.keys, problem)) return failWith(error, name, problem);
     settings.fixedTime = true;
   } else if (name == "until") {
-    const auto seconds = setting_text::parseSeconds(value);
-    if (!seconds) return failWith(error, name, "expected seconds, got " + quoted(value));
+    // Bounded as SPIN_UNTIL is: past it the clock step no longer moves time.
+    const auto seconds = parseRunEnd(value);
+    if (!seconds) {
+      return failWith(error, name, "expected seconds up to 1000000000, got " + quoted(value));
+    }
     settings.until = *seconds;
     settings.fixedTime = true;
   } else {
@@ -76,7 +84,8 @@ bool percentDecoded(std::string_view text, std::string& out) {
   return true;
 }
 
-bool webSettingsFromQuery(std::string_view query, WebSettings& settings, std::string& error) {
+bool webSettingsFromQuery(std::span<const std::string_view> programs, std::string_view query,
+                          WebSettings& settings, std::string& error) {
   if (!query.empty() && query.front() == '?') query.remove_prefix(1);
   WebSettings parsed;
   while (!query.empty()) {
@@ -91,8 +100,9 @@ bool webSettingsFromQuery(std::string_view query, WebSettings& settings, std::st
       error = "malformed %-escape in the address: " + quoted(pair);
       return false;
     }
-    if (!takeParameter(name, value, parsed, error)) return false;
+    if (!takeParameter(programs, name, value, parsed, error)) return false;
   }
+  if (parsed.program.empty() && !programs.empty()) parsed.program = programs.front();
   settings = std::move(parsed);
   return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,8 @@
 namespace spin {
 
 struct WebSettings {
-  std::string program = "spinsong";  // program=
-  std::string arguments;             // args=, the command line after the name
+  std::string program;    // program=; the first of the list when not given
+  std::string arguments;  // args=, the command line after the name
   // Set by any of clock=, keys=, until=: the run follows virtual time as
   // on the headless host, as fast as the browser allows.
   bool fixedTime = false;
@@ -25,13 +26,12 @@ struct WebSettings {
   std::optional<double> until;    // until=SECONDS: the run stops there
 };
 
-// The names program= accepts, in the order the page lists them.
-inline constexpr std::string_view kWebPrograms[] = {"spinsong", "spinpace", "spinkeys"};
-
-// query: the address's part after "?" (a leading "?" is skipped). False
-// with a one-line message naming the parameter when a name or value is
-// not understood.
-bool webSettingsFromQuery(std::string_view query, WebSettings& settings, std::string& error);
+// query: the address's part after "?" (a leading "?" is skipped);
+// programs: the names program= accepts, the first its default. False with a
+// one-line message naming the parameter when a name or value is not
+// understood.
+bool webSettingsFromQuery(std::span<const std::string_view> programs, std::string_view query,
+                          WebSettings& settings, std::string& error);
 
 // %XX decoded; false on a malformed escape.
 bool percentDecoded(std::string_view text, std::string& out);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "hosts/screen/screen_fit.h"
+
 namespace spin {
 namespace {
 
@@ -52,17 +54,11 @@ bool DibPicture::resize(int width, int height) {
 
 DibPicture::Change DibPicture::update(const EmulatedDisplay& display) {
   Change change;
-  if (ready() && display.changeCount() == shownChange_ && display.height() == height_) {
-    return change;
-  }
-  shownChange_ = display.changeCount();
-  if (!ready() || display.width() != width_ || display.height() != height_) {
-    if (!resize(display.width(), display.height())) return change;
-    change.all = true;
-    colours_ = {};
-  }
+  const bool resized = !ready() || display.width() != width_ || display.height() != height_;
+  if (resized && !resize(display.width(), display.height())) return change;
   const std::array<Rgb, 16> colours = display.shownPalette();
-  if (change.all || colours != colours_) {
+  const bool recoloured = resized || colours != colours_;
+  if (recoloured) {
     colours_ = colours;
     RGBQUAD table[16] = {};
     for (int i = 0; i < 16; ++i) {
@@ -71,35 +67,39 @@ DibPicture::Change DibPicture::update(const EmulatedDisplay& display) {
       table[i].rgbBlue = colours[static_cast<std::size_t>(i)].b;
     }
     SetDIBColorTable(memory_, 0, 16, table);
-    change.all = true;
   }
+  if (!changes_.collect(display, packedColours(colours), resized)) return change;
   display.renderIndices(indices_);
   GdiFlush();  // GDI may still be reading the bits
-  const auto rowBytes = static_cast<std::size_t>(width_);
+  // The blocks whose pixels were written; a new colour table redraws all.
+  change.all = changes_.whole() || recoloured;
   change.left = width_;
   change.top = height_;
-  for (int y = 0; y < height_; ++y) {
-    const std::uint8_t* source = indices_.data() + static_cast<std::size_t>(y) * rowBytes;
-    std::uint8_t* row = bits_ + static_cast<std::size_t>(y) * rowBytes;
-    if (std::memcmp(source, row, rowBytes) == 0) continue;
-    // The columns too: the rings keep to the middle of the screen.
-    const auto first = std::mismatch(source, source + rowBytes, row).first - source;
-    const auto last = std::mismatch(std::make_reverse_iterator(source + rowBytes),
-                                    std::make_reverse_iterator(source),
-                                    std::make_reverse_iterator(row + rowBytes))
-                          .first.base() -
-                      source;
-    std::memcpy(row, source, rowBytes);
-    change.left = std::min(change.left, static_cast<int>(first));
-    change.right = std::max(change.right, static_cast<int>(last));
-    change.top = std::min(change.top, y);
-    change.bottom = y + 1;
-  }
   if (change.all) {
     change.left = 0;
     change.top = 0;
     change.right = width_;
     change.bottom = height_;
+  } else {
+    const std::vector<std::uint8_t>& blocks = changes_.blocks();
+    for (int by = 0; by < changes_.blockRows(); ++by) {
+      for (int bx = 0; bx < EmulatedDisplay::kBlockColumns; ++bx) {
+        const std::size_t at = static_cast<std::size_t>(by) * EmulatedDisplay::kBlockColumns +
+                               static_cast<std::size_t>(bx);
+        if (blocks[at] != EmulatedDisplay::kPixelsWritten) continue;
+        const int x = bx * EmulatedDisplay::kBlockSize, y = by * EmulatedDisplay::kBlockSize;
+        change.left = std::min(change.left, x);
+        change.right = std::max(change.right, x + EmulatedDisplay::kBlockSize);
+        change.top = std::min(change.top, y);
+        change.bottom = std::max(change.bottom, std::min(height_, y + EmulatedDisplay::kBlockSize));
+      }
+    }
+  }
+  const auto columns = static_cast<std::size_t>(std::max(0, change.right - change.left));
+  for (int y = change.top; y < change.bottom; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                           static_cast<std::size_t>(change.left);
+    std::memcpy(bits_ + at, indices_.data() + at, columns);
   }
   return change;
 }
@@ -109,15 +109,18 @@ void DibPicture::draw(HDC window, int windowWidth, int windowHeight, const Chang
     fillBlack(window, 0, 0, windowWidth, windowHeight);
     return;
   }
-  const PictureFit fit = fitPicture(windowWidth, windowHeight, width_, height_);
-  if (change.all || !fit.sharp) {
+  const ScreenFit screenFit = fitScreen(windowWidth, windowHeight, width_, height_);
+  const FitRect& fit = screenFit.area;
+  // Whole factors fill the area exactly.
+  const bool sharp = !screenFit.smooth;
+  if (change.all || !sharp) {
     fillBlack(window, 0, 0, windowWidth, fit.y);
     fillBlack(window, 0, fit.y + fit.h, windowWidth, windowHeight);
     fillBlack(window, 0, fit.y, fit.x, fit.y + fit.h);
     fillBlack(window, fit.x + fit.w, fit.y, windowWidth, fit.y + fit.h);
   }
   if (fit.w <= 0 || fit.h <= 0) return;
-  if (fit.sharp) {
+  if (sharp) {
     // Whole factors: every source pixel one block, so a rectangle can be
     // drawn alone.
     const int left = change.all ? 0 : change.left;
@@ -125,8 +128,9 @@ void DibPicture::draw(HDC window, int windowWidth, int windowHeight, const Chang
     const int columns = (change.all ? width_ : change.right) - left;
     const int rows = (change.all ? height_ : change.bottom) - top;
     SetStretchBltMode(window, COLORONCOLOR);
-    StretchBlt(window, fit.x + left * fit.scaleX, fit.y + top * fit.scaleY, columns * fit.scaleX,
-               rows * fit.scaleY, memory_, left, top, columns, rows, SRCCOPY);
+    StretchBlt(window, fit.x + left * screenFit.scaleX, fit.y + top * screenFit.scaleY,
+               columns * screenFit.scaleX, rows * screenFit.scaleY, memory_, left, top, columns,
+               rows, SRCCOPY);
     return;
   }
   // No whole factors fill the area (the 640 x 350 and text screens, wide

@@ -1,6 +1,6 @@
 // The emulated screen as an 8-bit DIB section whose colour table is the 16
 // colours of the display: a palette change is a colour-table update, and
-// only the rows that changed since the last frame are copied and drawn.
+// only the part that changed since the last frame is copied and drawn.
 #pragma once
 
 #include <windows.h>
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/win32/win32_fit.h"
+#include "hosts/screen/change_tracker.h"
 #include "machine/display/emulated_display.h"
 
 namespace spin {
@@ -48,7 +48,7 @@ class DibPicture {
   std::uint8_t* bits_ = nullptr;
   int width_ = 0, height_ = 0;
   std::array<Rgb, 16> colours_{};
-  std::uint64_t shownChange_ = 0;
+  ChangeTracker changes_;
   std::vector<std::uint8_t> indices_;
 };
 

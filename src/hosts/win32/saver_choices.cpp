@@ -2,8 +2,11 @@
 
 namespace spin {
 
-bool offersMelody(std::string_view programName) {
-  return programName == "spinsong";
+bool offersMelody(const ProgramAbout& about) {
+  for (const DaemonSwitch& entry : about.daemonSwitches) {
+    if (entry.argument == "-m") return true;
+  }
+  return false;
 }
 
 std::vector<std::string> optionsOf(const SaverChoices& choices, bool melodyOffered) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "services/program_about.h"
+
 namespace spin {
 
 struct SaverChoices {
@@ -15,8 +17,8 @@ struct SaverChoices {
   bool operator==(const SaverChoices&) const = default;
 };
 
-// Whether the program of that name offers the melody.
-bool offersMelody(std::string_view programName);
+// Whether the program offers the melody: its daemon switches include -m.
+bool offersMelody(const ProgramAbout& about);
 
 // The options as the program reads them from its command line, melody
 // only where offered.

@@ -61,7 +61,8 @@ int fail(const ProgramFile& program, HWND owner, const std::string& message) {
 
 }  // namespace
 
-std::optional<int> runAsScreenSaver(ProgramMain program, int argc, char** argv) {
+std::optional<int> runAsScreenSaver(ProgramMain program, const ProgramAbout& about, int argc,
+                                    char** argv) {
   const ProgramFile file = thisProgramFile();
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   SaverCall call;
@@ -78,7 +79,8 @@ std::optional<int> runAsScreenSaver(ProgramMain program, int argc, char** argv) 
         return fail(file, nullptr,
                     "the settings' owner " + std::to_string(call.window) + " is not a window");
       }
-      if (!runSettingsDialog(file.name, window, error)) return fail(file, window, error);
+      if (!runSettingsDialog(file.name, offersMelody(about), window, error))
+        return fail(file, window, error);
       return 0;
     case SaverCall::Mode::kPreview:
       if (IsWindow(window) == 0) {
@@ -93,7 +95,7 @@ std::optional<int> runAsScreenSaver(ProgramMain program, int argc, char** argv) 
   // The program reads the saved choices as its options, then what followed
   // the host's own arguments.
   std::vector<std::string> programArguments{argc > 0 ? argv[0] : file.name};
-  for (std::string& option : optionsOf(loadChoices(file.name), offersMelody(file.name))) {
+  for (std::string& option : optionsOf(loadChoices(file.name), offersMelody(about))) {
     programArguments.push_back(std::move(option));
   }
   programArguments.insert(programArguments.end(), call.programArguments.begin(),

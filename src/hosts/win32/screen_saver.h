@@ -5,11 +5,13 @@
 #include <optional>
 
 #include "services/platform.h"
+#include "services/program_about.h"
 
 namespace spin {
 
 // The exit status when the arguments ask for a screen saver's run; nullopt
 // when they do not (the program then runs as on any system).
-std::optional<int> runAsScreenSaver(ProgramMain program, int argc, char** argv);
+std::optional<int> runAsScreenSaver(ProgramMain program, const ProgramAbout& about, int argc,
+                                    char** argv);
 
 }  // namespace spin

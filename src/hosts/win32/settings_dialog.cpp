@@ -93,11 +93,12 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 }  // namespace
 
-bool runSettingsDialog(const std::string& programName, HWND owner, std::string& error) {
+bool runSettingsDialog(const std::string& programName, bool melodyOffered, HWND owner,
+                       std::string& error) {
   Dialog state;
   state.programName = programName;
   state.choices = loadChoices(programName);
-  state.melodyOffered = offersMelody(programName);
+  state.melodyOffered = melodyOffered;
 
   WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof(windowClass);

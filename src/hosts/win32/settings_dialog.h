@@ -10,6 +10,7 @@ namespace spin {
 
 // Shows the dialog until OK or Cancel, owned by owner (may be nullptr).
 // False with a reason when it cannot be shown or the choices not saved.
-bool runSettingsDialog(const std::string& programName, HWND owner, std::string& error);
+bool runSettingsDialog(const std::string& programName, bool melodyOffered, HWND owner,
+                       std::string& error);
 
 }  // namespace spin

@@ -6,23 +6,15 @@
 #include <mmsystem.h>
 // clang-format on
 
-#include <chrono>
 #include <cstdlib>
 #include <optional>
-#include <thread>
 
-#include "hosts/capture/output_file.h"
-#include "hosts/live/frame_pacer.h"
-#include "hosts/live/key_queue.h"
-#include "hosts/live/live_machine.h"
-#include "hosts/live/live_text_screen.h"
+#include "hosts/live/live_host.h"
 #include "hosts/win32/console_interrupt.h"
 #include "services/text.h"
 
 namespace spin {
 namespace {
-
-constexpr int kFallbackFrameRate = 60;
 
 // The text screen left on the console is coloured with terminal sequences,
 // which the Windows console reads only when asked to.
@@ -34,8 +26,8 @@ void letConsoleReadColours() {
   }
 }
 
-// The arguments as the program's command line reads them, kept for the
-// run: the machine takes them as argc and argv.
+// The arguments as the program's command line reads them: the machine
+// takes them as argc and argv.
 class Arguments {
  public:
   explicit Arguments(std::vector<std::string> arguments) : texts_(std::move(arguments)) {
@@ -50,77 +42,47 @@ class Arguments {
   std::vector<char*> pointers_;
 };
 
-class Win32Host final : public Host, private Presenter {
+class Win32Host final : public LiveHost {
  public:
-  Win32Host(ScreenKind kind, HWND preview, std::vector<std::string> arguments,
-            CaptureSettings capture)
-      : kind_(kind),
-        arguments_(std::move(arguments)),
-        keys_([this](int timeoutMs) { pumpWhileWaiting(timeoutMs); }),
-        screen_(keys_, kind, preview),
-        machine_(arguments_.count(), arguments_.values(), std::move(capture), keys_, *this,
-                 [this] { pumpWhileWaiting(0); }) {}
+  Win32Host(ScreenKind kind, HWND preview, Arguments& arguments, CaptureSettings capture)
+      : LiveHost(arguments.count(), arguments.values(), std::move(capture)),
+        kind_(kind),
+        screen_(keys(), kind, preview) {}
 
-  ~Win32Host() override { tearDown(); }
+  ~Win32Host() override { closeLive(); }
 
   bool open(std::optional<int> framesPerSecond, std::string& error) {
-    if (!machine_.openCaptures(error)) return false;
+    if (!startLive(error)) return false;
     // Waits of a millisecond last about that long, not a scheduler tick
     // (the pacing's steady clock is the performance counter here).
     timeBeginPeriod(1);
-    if (kind_ == ScreenKind::kWindow || kind_ == ScreenKind::kFullScreen) {
-      installConsoleInterrupt();
-    }
+    if (onConsole()) installConsoleInterrupt();
     timerRaised_ = true;
-    const std::string name = programNameOf(arguments_.count(), arguments_.values());
+    const std::string& name = programName();
     if (!screen_.open(std::wstring(name.begin(), name.end()), error)) return false;
-    const int rate = framesPerSecond.value_or(screen_.refreshRate());
-    pacer_.emplace(framesPerSecond ? rate : (rate > 0 ? rate : kFallbackFrameRate));
+    paceFrames(framesPerSecond, screen_.refreshRate());
     // A preview is shown among other settings: it stays silent (the device
     // would open at the first note).
     if (kind_ == ScreenKind::kPreview) _putenv("SPIN_SOUND=0");
     return true;
   }
 
-  Platform& platform() override { return machine_.platform(); }
-
-  int finish(int status) override {
-    machine_.stopSound();
-    status = machine_.finishCaptures(status);
-    if (kind_ == ScreenKind::kWindow || kind_ == ScreenKind::kFullScreen) {
-      letConsoleReadColours();
-      leaveTextScreen(machine_.display);
-    }
-    tearDown();
-    return status;
-  }
-
  private:
-  void frameDone() override {
-    screen_.pump(0);
-    show();
-    pacer_->holdFrame();
+  bool onConsole() const {
+    return kind_ == ScreenKind::kWindow || kind_ == ScreenKind::kFullScreen;
   }
 
-  void idle() override {
-    screen_.pump(0);
-    if (pacer_->takeFrameIfDue()) show();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  void pumpEvents(int timeoutMs) override { screen_.pump(timeoutMs); }
+  void present() override { screen_.show(machine().display); }
+  bool closed() const override { return screen_.closed(); }
+
+  void leaveText() override {
+    if (!onConsole()) return;
+    letConsoleReadColours();
+    LiveHost::leaveText();
   }
 
-  // Key waits and music waits: the screen stays shown, messages are seen.
-  void pumpWhileWaiting(int timeoutMs) {
-    screen_.pump(timeoutMs);
-    if (pacer_->takeFrameIfDue()) show();
-  }
-
-  void show() {
-    screen_.show(machine_.display);
-    machine_.recording().poll();
-  }
-
-  void tearDown() {
-    machine_.stopSound();
+  void closeScreen() override {
     screen_.close();
     if (timerRaised_) {
       timeEndPeriod(1);
@@ -129,26 +91,20 @@ class Win32Host final : public Host, private Presenter {
   }
 
   ScreenKind kind_;
-  Arguments arguments_;
   bool timerRaised_ = false;
-  KeyQueue keys_;
   Win32Screen screen_;
-  LiveMachine machine_;
-  std::optional<FramePacer> pacer_;
 };
 
 }  // namespace
 
 std::unique_ptr<Host> makeWin32Host(ScreenKind kind, HWND preview,
                                     std::vector<std::string> arguments, std::string& error) {
-  std::optional<int> framesPerSecond;
-  CaptureSettings capture;
-  if (!frameRateFromEnvironment(framesPerSecond, error) ||
-      !captureSettingsFromEnvironment(capture, error) || !checkOutputs(outputsOf(capture), error)) {
-    return nullptr;
-  }
-  auto host = std::make_unique<Win32Host>(kind, preview, std::move(arguments), std::move(capture));
-  if (!host->open(framesPerSecond, error)) return nullptr;
+  LiveSettings settings;
+  if (!liveSettingsFromEnvironment(settings, error)) return nullptr;
+  // The machine copies what it reads of them.
+  Arguments kept(std::move(arguments));
+  auto host = std::make_unique<Win32Host>(kind, preview, kept, std::move(settings.capture));
+  if (!host->open(settings.framesPerSecond, error)) return nullptr;
   return host;
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/host/host.h"
 #include "hosts/win32/win32_screen.h"
-#include "machine/run_on_host.h"
 
 namespace spin {
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "hosts/screen/screen_fit.h"
 #include "hosts/win32/console_interrupt.h"
 #include "hosts/win32/win32_keys.h"
 #include "services/errors.h"
@@ -34,7 +35,7 @@ RECT primaryMonitor() {
 RECT defaultWindowRect() {
   RECT work{0, 0, 1024, 768};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const int scale = windowScaleFor(work.right - work.left, work.bottom - work.top);
+  const int scale = windowScale(work.right - work.left, work.bottom - work.top);
   RECT rect{0, 0, 640 * scale, 480 * scale};
   AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, 0);
   const int width = rect.right - rect.left;
@@ -170,6 +171,13 @@ void Win32Screen::show(const EmulatedDisplay& display) {
     HDC dc = GetDC(window);
     picture_.draw(dc, client.right, client.bottom, change);
     ReleaseDC(window, dc);
+  }
+  if (change.all) {
+    counts_.countWhole();
+  } else {
+    // One rectangle, drawn into every window.
+    counts_.countPartial();
+    ++counts_.rectangles;
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hosts/live/key_queue.h"
+#include "hosts/screen/screen.h"
 #include "hosts/win32/dib_picture.h"
 #include "machine/display/emulated_display.h"
 
@@ -18,12 +19,12 @@ namespace spin {
 
 enum class ScreenKind { kWindow, kFullScreen, kSaver, kPreview };
 
-class Win32Screen {
+class Win32Screen final : public Screen {
  public:
   // preview: the window to draw in, for kPreview.
   Win32Screen(KeyQueue& keys, ScreenKind kind, HWND preview)
       : keys_(keys), kind_(kind), preview_(preview) {}
-  ~Win32Screen() { close(); }
+  ~Win32Screen() override { close(); }
   Win32Screen(const Win32Screen&) = delete;
   Win32Screen& operator=(const Win32Screen&) = delete;
 
@@ -35,8 +36,8 @@ class Win32Screen {
   void pump(int timeoutMs);
   // The windows were closed: nothing may be drawn any more.
   bool closed() const { return ended_; }
-  // Shows the display where it changed since the last time.
-  void show(const EmulatedDisplay& display);
+  void show(const EmulatedDisplay& display) override;
+  const ScreenCounts& counts() const override { return counts_; }
   // The refresh rate of the main window's monitor, 0 when unknown.
   int refreshRate() const;
 
@@ -56,6 +57,7 @@ class Win32Screen {
   HWND preview_;
   std::vector<HWND> windows_;
   DibPicture picture_;
+  ScreenCounts counts_;
   bool ended_ = false;
   bool cursorHidden_ = false;
   bool wasActive_ = false;

@@ -1,14 +1,11 @@
 #include "hosts/window/sdl_screen.h"
 
+#include <SDL_syswm.h>
+
 #include <array>
 
 namespace spin {
 namespace {
-
-// Pictures shown through the window's pixels, after one with more, before
-// fills are tried again: the way back to fills is free, the way from them
-// costs a whole picture.
-constexpr int kFillPause = 30;
 
 bool isByteLane(Uint32 mask) {
   return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
@@ -42,7 +39,7 @@ bool SdlScreen::open(const std::string& title, bool fullscreen, int monitor, std
   SDL_DisplayMode desktop = {};
   int scale = 1;
   if (SDL_GetDesktopDisplayMode(monitor, &desktop) == 0) {
-    scale = defaultWindowScale(desktop.w, desktop.h);
+    scale = windowScale(desktop.w, desktop.h);
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   // The full screen of the desktop covers the monitor the window is on.
@@ -64,7 +61,11 @@ bool SdlScreen::open(const std::string& title, bool fullscreen, int monitor, std
   windowRects_.reserve(static_cast<std::size_t>(EmulatedDisplay::kBlockColumns) * 480 /
                        EmulatedDisplay::kBlockSize);
   // Only through X11; other drivers take the window's pixels alone.
-  fills_.open(window_, mostFills_);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    fills_.open(info.info.x11.display, info.info.x11.window, mostFills_);
+  }
   return true;
 }
 
@@ -98,44 +99,41 @@ void SdlScreen::show(const EmulatedDisplay& display) {
     colours[i] = SDL_MapRGB(&format, palette[i].r, palette[i].g, palette[i].b);
   }
   const bool all = dirty_ || path != shownPath_ || !(fit == shownFit_) || surface != shownSurface_;
-  if (!parts_.collect(display, colours, all)) return;
-  // After fills, the window's pixels hold an older picture: all of it.
-  const bool whole = parts_.whole() || surfaceStale_;
+  const bool collected = changes_.collect(display, colours, all);
+  const bool onSurface = path == Path::kSurface;
+  Presentation presentation =
+      policy_.decide(collected, changes_, onSurface && !fit.smooth && fills_.ready());
+  if (presentation == Presentation::kNothing) return;
+  // The renderer stretches the whole picture.
+  if (!onSurface) presentation = Presentation::kWhole;
   // A texture's pixels are not kept from one lock to the next.
-  writer_.startPicture(colours, path == Path::kSurface && !whole && parts_.sparse());
+  writer_.startPicture(colours, onSurface && policy_.keep());
   const IndexPicture picture = indexPictureOf(display, indices_);
-  bool filled = false;
-  if (path == Path::kSurface && !fit.smooth && !parts_.whole() && parts_.sparse() &&
-      fills_.ready()) {
-    if (fillPause_ > 0) {
-      --fillPause_;
-    } else {
-      filled = fills_.fillChanged(writer_, picture, parts_.blocks(), palette, fit);
-      if (!filled) fillPause_ = kFillPause;
-    }
+  if (presentation == Presentation::kFills &&
+      !fills_.fillChanged(writer_, picture, changes_.blocks(), palette, fit)) {
+    presentation = policy_.fillsRefused();
   }
-  const bool shown =
-      filled || (path == Path::kSurface ? showOnSurface(picture, *surface, fit, all, whole)
-                                        : showRendered(picture, fit));
+  bool shown = true;
+  if (presentation != Presentation::kFills) {
+    shown = onSurface ? showOnSurface(picture, *surface, fit, all, presentation)
+                      : showRendered(picture, fit);
+  }
   if (!shown) {
-    parts_.forget();
+    changes_.forget();
     return;
   }
+  policy_.presented(presentation);
   shownPath_ = path;
   shownFit_ = fit;
   shownSurface_ = surface;
   dirty_ = false;
-  surfaceStale_ = filled;
-  ++counts_.shown;
-  if (filled) {
-    ++counts_.filled;
-    counts_.fills += fills_.lastFilled();
-  } else if (path == Path::kSurface && !whole) {
-    ++counts_.partial;
-    counts_.rectangles += windowRects_.size();
-    for (const SDL_Rect& rect : windowRects_) {
-      counts_.pixels += static_cast<std::uint64_t>(rect.w) * static_cast<std::uint64_t>(rect.h);
-    }
+  if (presentation == Presentation::kFills) {
+    counts_.countFilled(fills_.lastFilled());
+  } else if (presentation == Presentation::kParts) {
+    counts_.countPartial();
+    for (const SDL_Rect& rect : windowRects_) counts_.countPart(rect.w, rect.h);
+  } else {
+    counts_.countWhole();
   }
 }
 
@@ -146,7 +144,8 @@ FitRect SdlScreen::writePart(const IndexPicture& picture, const FitRect& part, c
 }
 
 bool SdlScreen::showOnSurface(const IndexPicture& picture, SDL_Surface& surface,
-                              const ScreenFit& fit, bool margins, bool whole) {
+                              const ScreenFit& fit, bool margins, Presentation presentation) {
+  const bool whole = presentation == Presentation::kWhole;
   if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
   // Margins are drawn only with a new window; a frame touches only the
   // parts of the area that changed, the rest is still there from before.
@@ -158,7 +157,7 @@ bool SdlScreen::showOnSurface(const IndexPicture& picture, SDL_Surface& surface,
   if (whole) {
     writePart(picture, picture.whole(), fit, fit.area.h, area, surface.pitch);
   } else {
-    for (const FitRect& part : parts_.rects()) {
+    for (const FitRect& part : policy_.rects(changes_)) {
       const FitRect out = writePart(picture, part, fit, fit.area.h, area, surface.pitch);
       windowRects_.push_back(SDL_Rect{fit.area.x + out.x, fit.area.y + out.y, out.w, out.h});
     }
@@ -198,8 +197,8 @@ bool SdlScreen::showRendered(const IndexPicture& picture, const ScreenFit& fit) 
   return true;
 }
 
-// Makes the texture fit the scaled picture; true when it was made anew.
-bool SdlScreen::prepareTexture(const ScreenFit& fit, int sourceWidth, int sourceHeight) {
+// Makes the texture fit the scaled picture.
+void SdlScreen::prepareTexture(const ScreenFit& fit, int sourceWidth, int sourceHeight) {
   const int width = sourceWidth * fit.scaleX;
   const int height = fit.blendRows ? fit.area.h : sourceHeight * fit.scaleY;
   const bool smooth = fit.smooth && !fit.blendRows;
@@ -208,7 +207,7 @@ bool SdlScreen::prepareTexture(const ScreenFit& fit, int sourceWidth, int source
       SDL_SetTextureScaleMode(texture_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
       textureSmooth_ = smooth;
     }
-    return false;
+    return;
   }
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -219,7 +218,6 @@ bool SdlScreen::prepareTexture(const ScreenFit& fit, int sourceWidth, int source
   if (texture_ != nullptr) {
     SDL_SetTextureScaleMode(texture_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
-  return true;
 }
 
 }  // namespace spin

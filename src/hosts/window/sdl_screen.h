@@ -15,20 +15,22 @@
 #include <string>
 #include <vector>
 
-#include "hosts/window/changed_parts.h"
-#include "hosts/window/picture_writer.h"
-#include "hosts/window/window_fit.h"
-#include "hosts/window/x_fills.h"
+#include "hosts/screen/change_tracker.h"
+#include "hosts/screen/picture_writer.h"
+#include "hosts/screen/presentation_policy.h"
+#include "hosts/screen/screen.h"
+#include "hosts/screen/screen_fit.h"
+#include "hosts/x11/x_fills.h"
 #include "machine/display/emulated_display.h"
 
 namespace spin {
 
-class SdlScreen {
+class SdlScreen final : public Screen {
  public:
   // mostFills: rectangles of one picture drawn as fills at most.
   static constexpr std::size_t kMostFills = XFills::kMostRectangles;
   explicit SdlScreen(std::size_t mostFills = kMostFills) : mostFills_(mostFills) {}
-  ~SdlScreen();
+  ~SdlScreen() override;
   SdlScreen(const SdlScreen&) = delete;
   SdlScreen& operator=(const SdlScreen&) = delete;
 
@@ -40,38 +42,26 @@ class SdlScreen {
   void toggleFullscreen();
   // The window must be drawn again (exposed, resized).
   void markDirty() { dirty_ = true; }
-  // Shows the display when it or the window changed since the last time.
-  void show(const EmulatedDisplay& display);
+  void show(const EmulatedDisplay& display) override;
   // The display's refresh rate, or 0 when it cannot be read.
   int refreshRate() const;
-  // Counts since the window opened, for measurements: pictures handed to
-  // the window system, how many of them were partial, with how many
-  // rectangles and window pixels together, and how many were drawn as
-  // filled rectangles, with how many rectangles.
-  struct Counts {
-    std::uint64_t shown = 0, partial = 0, rectangles = 0, pixels = 0;
-    std::uint64_t filled = 0, fills = 0;
-  };
-  const Counts& counts() const { return counts_; }
+  const ScreenCounts& counts() const override { return counts_; }
   // For tests that read back what the window shows.
   SDL_Window* window() const { return window_; }
 
  private:
   enum class Path { kNone, kSurface, kRenderer };
 
-  // margins: the window is new or was lost, its margins are drawn too;
-  // whole: all of the picture, else the changed parts.
+  // margins: the window is new or was lost, its margins are drawn too.
   bool showOnSurface(const IndexPicture& picture, SDL_Surface& surface, const ScreenFit& fit,
-                     bool margins, bool whole);
-  // The changed pixels as filled rectangles; false, with nothing drawn,
-  // when there are too many of them.
+                     bool margins, Presentation presentation);
+  // The whole picture through the renderer, which stretches it to the area.
   bool showRendered(const IndexPicture& picture, const ScreenFit& fit);
-  bool prepareTexture(const ScreenFit& fit, int sourceWidth, int sourceHeight);
+  void prepareTexture(const ScreenFit& fit, int sourceWidth, int sourceHeight);
   // One source rectangle of the picture, scaled as fit says, into the
   // picture's pixels at out; returns the output rectangle written.
   FitRect writePart(const IndexPicture& picture, const FitRect& part, const ScreenFit& fit,
                     int outRows, std::uint8_t* out, int pitch);
-  // What is shown: the shown page itself, or the text mode drawn.
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;  // made when first needed
@@ -86,16 +76,13 @@ class SdlScreen {
   ScreenFit shownFit_;
   const SDL_Surface* shownSurface_ = nullptr;
   std::vector<std::uint8_t> indices_;
-  ChangedParts parts_;
+  ChangeTracker changes_;
+  PresentationPolicy policy_;
   PictureWriter writer_;
   std::vector<SDL_Rect> windowRects_;
   std::size_t mostFills_;
   XFills fills_;
-  // The window shows fills that its surface does not hold.
-  bool surfaceStale_ = false;
-  // Pictures left before fills are tried again, after one had too many.
-  int fillPause_ = 0;
-  Counts counts_;
+  ScreenCounts counts_;
 };
 
 }  // namespace spin

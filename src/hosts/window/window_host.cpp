@@ -2,33 +2,19 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string_view>
-#include <thread>
 
-#include "hosts/capture/host_messages.h"
-#include "hosts/capture/output_file.h"
-#include "hosts/live/frame_pacer.h"
-#include "hosts/live/key_queue.h"
-#include "hosts/live/live_machine.h"
-#include "hosts/live/live_text_screen.h"
-#include "hosts/live/signal_exit.h"
+#include "hosts/live/live_host.h"
 #include "hosts/window/monitor_choice.h"
 #include "hosts/window/sdl_screen.h"
 #include "hosts/window/window_events.h"
-#include "services/errors.h"
 #include "services/text.h"
 
 namespace spin {
 namespace {
-
-using Steady = std::chrono::steady_clock;
-
-constexpr int kFallbackFrameRate = 60;
 
 // SDL falls back to drivers that draw nowhere; a window there would run
 // unseen for ever. They count only when asked for by name.
@@ -62,24 +48,14 @@ std::string unreachableDisplay() {
   return "the display " + names + " could not be opened";
 }
 
-bool debugTiming() {
-  const char* setting = std::getenv("SPIN_DEBUG_TIMING");
-  return setting != nullptr && std::strcmp(setting, "1") == 0;
-}
-
-class WindowHost final : public Host, private Presenter {
+class WindowHost final : public LiveHost {
  public:
-  WindowHost(int argc, char** argv, CaptureSettings capture, Steady::time_point started)
-      : started_(started),
-        keys_([this](int timeoutMs) { pumpWhileWaiting(timeoutMs); }),
-        events_(keys_, screen_),
-        machine_(argc, argv, std::move(capture), keys_, *this, [this] { pumpWhileWaiting(0); }),
-        title_(programNameOf(argc, argv)) {}
+  WindowHost(int argc, char** argv, CaptureSettings capture)
+      : LiveHost(argc, argv, std::move(capture)), events_(keys(), screen_) {}
 
-  ~WindowHost() override { tearDown(); }
+  ~WindowHost() override { closeLive(); }
 
   bool open(bool fullscreen, std::optional<int> framesPerSecond, std::string& error) {
-    if (!machine_.openCaptures(error)) return false;
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Signals are ours: they end the program with their own status.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -88,7 +64,7 @@ class WindowHost final : public Host, private Presenter {
       error = "no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)";
       return false;
     }
-    installExitSignals(false);  // before SDL starts its threads
+    if (!startLive(error)) return false;  // before SDL starts its threads
     // Only the drivers of the displays named are tried: the others would
     // only add their own complaints when the named one is not there.
     if (std::getenv("SDL_VIDEODRIVER") == nullptr)
@@ -105,80 +81,20 @@ class WindowHost final : public Host, private Presenter {
     }
     int monitor = 0;
     if (!monitorFromEnvironment(monitor, error) ||
-        !screen_.open(title_, fullscreen, monitor, error)) {
+        !screen_.open(programName(), fullscreen, monitor, error)) {
       return false;
     }
     SDL_StartTextInput();
-    const int rate = framesPerSecond.value_or(screen_.refreshRate());
-    pacer_.emplace(framesPerSecond ? rate : (rate > 0 ? rate : kFallbackFrameRate));
+    paceFrames(framesPerSecond, screen_.refreshRate());
     return true;
   }
 
-  Platform& platform() override { return machine_.platform(); }
-
-  int finish(int status) override {
-    if (debugTiming()) reportCounts();
-    machine_.stopSound();
-    status = machine_.finishCaptures(status);
-    leaveTextScreen(machine_.display);
-    tearDown();
-    return status;
-  }
-
  private:
-  void frameDone() override {
-    throwIfExitSignalled();
-    events_.pump(0);
-    show();
-    pacer_->holdFrame();
-  }
+  void pumpEvents(int timeoutMs) override { events_.pump(timeoutMs); }
+  void present() override { screen_.show(machine().display); }
+  bool closed() const override { return events_.closed(); }
 
-  void idle() override {
-    throwIfExitSignalled();
-    events_.pump(0);
-    if (pacer_->takeFrameIfDue()) show();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-
-  // Key waits and music waits: the screen stays shown, events and signals
-  // are seen.
-  void pumpWhileWaiting(int timeoutMs) {
-    throwIfExitSignalled();
-    events_.pump(timeoutMs);
-    if (pacer_->takeFrameIfDue()) show();
-  }
-
-  void show() {
-    if (events_.closed()) return;
-    screen_.show(machine_.display);
-    machine_.recording().poll();
-    if (!firstFrameShown_) {
-      firstFrameShown_ = true;
-      if (debugTiming()) {
-        const std::chrono::duration<double, std::milli> took = Steady::now() - started_;
-        char line[64];
-        std::snprintf(line, sizeof line, "first frame shown %.1f ms after start", took.count());
-        reportLine(title_, line);
-      }
-    }
-  }
-
-  void reportCounts() const {
-    const SdlScreen::Counts& counts = screen_.counts();
-    const std::chrono::duration<double> took = Steady::now() - started_;
-    std::fprintf(stderr,
-                 "pictures shown %llu in %.2f s, %llu of them partial with %llu rectangles "
-                 "of %llu pixels, %llu drawn as %llu filled rectangles\n",
-                 static_cast<unsigned long long>(counts.shown), took.count(),
-                 static_cast<unsigned long long>(counts.partial),
-                 static_cast<unsigned long long>(counts.rectangles),
-                 static_cast<unsigned long long>(counts.pixels),
-                 static_cast<unsigned long long>(counts.filled),
-                 static_cast<unsigned long long>(counts.fills));
-  }
-
-  void tearDown() {
-    machine_.stopSound();
+  void closeScreen() override {
     screen_.close();
     if (videoUp_) {
       SDL_Quit();
@@ -186,27 +102,29 @@ class WindowHost final : public Host, private Presenter {
     }
   }
 
-  Steady::time_point started_;
+  void reportCounts(double seconds) const override {
+    const ScreenCounts& counts = screen_.counts();
+    std::fprintf(stderr,
+                 "pictures shown %llu in %.2f s, %llu of them partial with %llu rectangles "
+                 "of %llu pixels, %llu drawn as %llu filled rectangles\n",
+                 static_cast<unsigned long long>(counts.shown), seconds,
+                 static_cast<unsigned long long>(counts.partial),
+                 static_cast<unsigned long long>(counts.rectangles),
+                 static_cast<unsigned long long>(counts.pixels),
+                 static_cast<unsigned long long>(counts.filled),
+                 static_cast<unsigned long long>(counts.fills));
+  }
+
   bool videoUp_ = false;
   SdlScreen screen_;
-  KeyQueue keys_;
   WindowEvents events_;
-  LiveMachine machine_;
-  std::string title_;
-  std::optional<FramePacer> pacer_;
-  bool firstFrameShown_ = false;
 };
 
 std::unique_ptr<Host> openWindow(bool fullscreen, int argc, char** argv, std::string& error) {
-  const auto started = Steady::now();
-  std::optional<int> framesPerSecond;
-  CaptureSettings capture;
-  if (!frameRateFromEnvironment(framesPerSecond, error) ||
-      !captureSettingsFromEnvironment(capture, error) || !checkOutputs(outputsOf(capture), error)) {
-    return nullptr;
-  }
-  auto host = std::make_unique<WindowHost>(argc, argv, std::move(capture), started);
-  if (!host->open(fullscreen, framesPerSecond, error)) return nullptr;
+  LiveSettings settings;
+  if (!liveSettingsFromEnvironment(settings, error)) return nullptr;
+  auto host = std::make_unique<WindowHost>(argc, argv, std::move(settings.capture));
+  if (!host->open(fullscreen, settings.framesPerSecond, error)) return nullptr;
   return host;
 }
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "machine/run_on_host.h"
+#include "hosts/host/host.h"
 
 namespace spin {
 

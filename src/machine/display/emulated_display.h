@@ -44,7 +44,6 @@ class EmulatedDisplay final : public Display {
   void runTurtle(std::string_view commands) override;
 
   // --- What hosts read ---
-  int mode() const { return mode_; }
   bool isTextMode() const { return mode_ == 0; }
   // Size of the shown picture: 640 x 480, 640 x 350, or 640 x 400 for the
   // text mode drawn with its 8 x 16 font.

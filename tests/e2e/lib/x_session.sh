@@ -1,3 +1,5 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034,SC2154 # work comes from the script, display goes to it
 # Shared by the end-to-end scripts that need an X display. Source it after
 # setting work (a temporary folder); it defines:
 #   fail MESSAGE        prints FAIL and the logs in $work, exits 1

@@ -98,10 +98,25 @@ TEST_F(OutputFileTest, ALinkIsFollowedAndADeviceWrittenInPlace) {
   EXPECT_TRUE(writeOutputFile("/dev/null",
                               [](const std::string& path) { return writeText(path, "gone"); }));
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  // A link to a file not there yet names the file to create.
+  fs::create_symlink("made.txt", at("dangling.txt"));
+  EXPECT_TRUE(writeOutputFile(at("dangling.txt"),
+                              [](const std::string& path) { return writeText(path, "made"); }));
+  EXPECT_TRUE(fs::is_symlink(at("dangling.txt")));
+  EXPECT_EQ(contents(at("made.txt")), "made");
 }
 
 TEST_F(OutputFileTest, OutputsAreCheckedBeforeTheRunAndLeaveNothingBehind) {
   fs::create_directories(at("sub"));
+  // Links and pipes in the folder, which must be as they were at the end.
+  fs::create_symlink("made.wav", at("sub/dangling.wav"));
+  fs::create_symlink("/nonexistent/x.wav", at("sub/nowhere.wav"));
+  fs::create_symlink("loop.wav", at("sub/loop.wav"));
+  ASSERT_TRUE(writeText(at("sub/one.wav"), ""));
+  fs::create_hard_link(at("sub/one.wav"), at("sub/two.wav"));
+  ASSERT_EQ(mkfifo(at("sub/pipe.wav").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(at("sub/pipe.ogg").c_str(), 0600), 0);
   struct Case {
     std::vector<NamedOutput> outputs;
     const char* errorStart;  // nullptr: accepted
@@ -116,6 +131,15 @@ TEST_F(OutputFileTest, OutputsAreCheckedBeforeTheRunAndLeaveNothingBehind) {
        "SPIN_TRACE and SPIN_SHOTS: two outputs name the same file"},
       {{{"SPIN_SHOTS", at("a.png")}, {"SPIN_SHOTS", at("sub/../a.png")}},
        "SPIN_SHOTS: two outputs name the same file"},
+      {{{"SPIN_WAV", at("sub/dangling.wav")}, {"SPIN_TRACE", at("sub/made.wav")}},
+       "SPIN_WAV and SPIN_TRACE: two outputs name the same file"},
+      {{{"SPIN_WAV", at("sub/one.wav")}, {"SPIN_TRACE", at("sub/two.wav")}},
+       "SPIN_WAV and SPIN_TRACE: two outputs name the same file"},
+      {{{"SPIN_WAV", at("sub/nowhere.wav")}},
+       "SPIN_WAV: cannot create \"/nonexistent/x.wav\" (where the link"},
+      {{{"SPIN_WAV", at("sub/loop.wav")}}, "SPIN_WAV: cannot create"},
+      {{{"SPIN_WAV", at("sub/pipe.wav"), false}}, "SPIN_WAV: \""},
+      {{{"SPIN_WAV", at("sub/pipe.ogg"), true}}, nullptr},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -127,6 +151,8 @@ TEST_F(OutputFileTest, OutputsAreCheckedBeforeTheRunAndLeaveNothingBehind) {
     }
   }
   EXPECT_EQ(names(), std::vector<std::string>{"sub"});
+  EXPECT_FALSE(fs::exists(fs::symlink_status(at("sub/made.wav"))));
+  EXPECT_TRUE(fs::is_fifo(at("sub/pipe.wav")));
 }
 
 }  // namespace

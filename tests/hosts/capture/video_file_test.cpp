@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +119,26 @@ TEST_F(VideoFile, ThatCannotBePutInPlaceLeavesNoPartialFile) {
   EXPECT_EQ(error.rfind("SPIN_VIDEO: cannot write \"" + path("show.webm") + "\"", 0), 0u) << error;
   EXPECT_EQ(files(), std::vector<std::string>{"show.webm"});
   EXPECT_TRUE(fs::is_directory(path("show.webm")));
+}
+
+TEST_F(VideoFile, TheLibrarysComplaintIsPartOfTheOneLine) {
+  // An MP4 into a pipe (the check before the show would refuse it): the
+  // muxer's own complaint comes back in the message, none on standard error.
+  ASSERT_EQ(mkfifo(path("show.mp4").c_str(), 0600), 0);
+  const int reader = ::open(path("show.mp4").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EmulatedDisplay display;
+  VideoRecorder recorder(display, settingsFor(path("show.mp4"), VideoFormat::kMp4));
+  std::string error;
+  testing::internal::CaptureStderr();
+  const bool recorded = recorder.open(error) && record(display, recorder, error);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  ::close(reader);
+  EXPECT_FALSE(recorded);
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(error.rfind("SPIN_VIDEO: cannot write", 0), 0u) << error;
+  EXPECT_NE(error.find("non seekable"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
 }
 
 TEST_F(VideoFile, AnUnfinishedRecordingIsRemoved) {

@@ -57,10 +57,12 @@ TEST(VideoSettings, RateAndScaleWithinTheirBounds) {
   EXPECT_EQ(settings.startSeconds, 120.5);
 }
 
-TEST(VideoSettings, WithoutAFileTheOtherSettingsAreNotRead) {
+TEST(VideoSettings, WithoutAFileTheOtherSettingsAreCheckedButRecordNothing) {
   VideoSettings settings;
   std::string error;
-  EXPECT_TRUE(read({{"SPIN_VIDEO_FPS", "0"}}, settings, error));
+  EXPECT_FALSE(read({{"SPIN_VIDEO_FPS", "0"}}, settings, error));
+  EXPECT_EQ(error.rfind("SPIN_VIDEO_FPS:", 0), 0u) << error;
+  EXPECT_TRUE(read({{"SPIN_VIDEO_FPS", "60"}, {"SPIN_VIDEO_SCALE", "2"}}, settings, error));
   EXPECT_TRUE(settings.path.empty());
   EXPECT_TRUE(read({{"SPIN_VIDEO", ""}}, settings, error));
   EXPECT_TRUE(settings.path.empty());

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 #include "machine/timer_ticks.h"
 
@@ -34,11 +37,49 @@ TEST(LiveClock, WrapsToZeroAfterTheLastWholeTickOfTheDay) {
   EXPECT_EQ(clockTicksAt(86399.999), 1573042 - 0x1800B0);
 }
 
-TEST(LiveClock, ReadsTheSystemClockWithinTheDay) {
+// Whole seconds since local midnight, from the C library's own calendar.
+long localSecondsOfDay() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local = {};
+  localtime_r(&now, &local);
+  return local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
+}
+
+// A zone 5 h 30 min east of UTC, so a reading of UTC (or of whole hours
+// only) would stand hours or half an hour apart from the local time.
+class InAnOddTimeZone : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("TZ");
+    hadZone_ = old != nullptr;
+    if (hadZone_) oldZone_ = old;
+    setenv("TZ", "SPN-5:30", 1);
+    tzset();
+  }
+  void TearDown() override {
+    if (hadZone_) {
+      setenv("TZ", oldZone_.c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+ private:
+  bool hadZone_ = false;
+  std::string oldZone_;
+};
+
+TEST_F(InAnOddTimeZone, LiveClockReadsTheLocalTimeOfDay) {
+  const long before = localSecondsOfDay();
+  if (before > 86390) GTEST_SKIP() << "too close to midnight, the day would wrap";
   LiveClock clock;
-  const Single reading = clock.clock();
-  EXPECT_GE(reading, 0.0f);
-  EXPECT_LT(reading, 86400.0f);
+  const double reading = clock.clock();
+  const long after = localSecondsOfDay();
+  // Whole ticks (0.055 s) of a float: a little below the second it was
+  // read in, never past the end of the second read after it.
+  EXPECT_GE(reading, static_cast<double>(before) - 0.06);
+  EXPECT_LT(reading, static_cast<double>(after) + 1.01);
 }
 
 }  // namespace

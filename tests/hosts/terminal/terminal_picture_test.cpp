@@ -7,23 +7,6 @@
 namespace spin {
 namespace {
 
-TEST(FitPicture, KeepsFourToThreeWithSquareHalfCellPixelsAndCentres) {
-  const struct {
-    int columns, rows;
-    PictureFit fit;
-  } cases[] = {
-      // Wide terminal: the height limits (2 * 40 = 80 pixels -> 106 wide).
-      {200, 40, {47, 0, 106, 79}},
-      // Narrow terminal: the width limits, centred vertically by half cells.
-      {100, 40, {0, 2, 100, 75}},
-      {80, 24, {8, 0, 64, 48}},
-      {1, 1, {0, 1, 1, 0}},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(fitPicture(c.columns, c.rows), c.fit) << c.columns << "x" << c.rows;
-  }
-}
-
 std::array<Rgb, 16> greyRamp() {
   std::array<Rgb, 16> palette{};
   for (int i = 0; i < 16; ++i) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hosts/program_frames.h"
+#include "hosts/screen/screen_fit.h"
 #include "hosts/terminal/cell_grid.h"
 #include "hosts/terminal/cell_picture.h"
 #include "hosts/terminal/terminal_picture.h"
@@ -29,15 +30,15 @@ CellGrid composedAfresh(const EmulatedDisplay& display, int columns, int rows) {
     }
     return grid;
   }
-  const PictureFit fit = fitPicture(columns, rows);
+  const FitRect fit = letterbox(columns, rows * 2);
   std::vector<std::uint8_t> indices, pixels;
   display.renderIndices(indices);
   downsampleBrightest(indices, display.width(), display.height(), brightnessRanks(palette), pixels,
-                      fit.width, fit.height);
+                      fit.w, fit.h);
   const auto colourAt = [&](int x, int y) {
     const int px = x - fit.x, py = y - fit.y;
-    if (px < 0 || py < 0 || px >= fit.width || py >= fit.height) return Rgb{};
-    return palette[pixels[static_cast<std::size_t>(py * fit.width + px)]];
+    if (px < 0 || py < 0 || px >= fit.w || py >= fit.h) return Rgb{};
+    return palette[pixels[static_cast<std::size_t>(py * fit.w + px)]];
   };
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {

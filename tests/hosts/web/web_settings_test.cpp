@@ -7,14 +7,16 @@
 namespace spin {
 namespace {
 
+constexpr std::string_view kPrograms[] = {"spinsong", "spinpace", "spinkeys"};
+
 TEST(WebSettings, AnEmptyAddressRunsSpinsongLiveWithNoArguments) {
   WebSettings settings;
   std::string error;
-  ASSERT_TRUE(webSettingsFromQuery("", settings, error));
+  ASSERT_TRUE(webSettingsFromQuery(kPrograms, "", settings, error));
   EXPECT_EQ(settings.program, "spinsong");
   EXPECT_EQ(settings.arguments, "");
   EXPECT_FALSE(settings.fixedTime);
-  ASSERT_TRUE(webSettingsFromQuery("?", settings, error));
+  ASSERT_TRUE(webSettingsFromQuery(kPrograms, "?", settings, error));
   EXPECT_FALSE(settings.fixedTime);
 }
 
@@ -23,8 +25,8 @@ TEST(WebSettings, ProgramArgumentsAndTheFixedTimeParameters) {
   std::string error;
   // "+" is the clock's own separator, not an encoded blank; %20 is one.
   ASSERT_TRUE(webSettingsFromQuery(
-      "?program=spinkeys&args=-i%20-S%3F&clock=100.5+0.25&keys=9=x%202=esc&until=12", settings,
-      error))
+      kPrograms, "?program=spinkeys&args=-i%20-S%3F&clock=100.5+0.25&keys=9=x%202=esc&until=12",
+      settings, error))
       << error;
   EXPECT_EQ(settings.program, "spinkeys");
   EXPECT_EQ(settings.arguments, "-i -S?");
@@ -43,7 +45,7 @@ TEST(WebSettings, AnyOneFixedTimeParameterTurnsTheModeOn) {
   for (const char* query : {"clock=43200", "keys=", "until=0"}) {
     WebSettings settings;
     std::string error;
-    ASSERT_TRUE(webSettingsFromQuery(query, settings, error)) << query << ": " << error;
+    ASSERT_TRUE(webSettingsFromQuery(kPrograms, query, settings, error)) << query << ": " << error;
     EXPECT_TRUE(settings.fixedTime) << query;
     EXPECT_EQ(settings.clockStep, 0.001) << query;
   }
@@ -61,6 +63,8 @@ TEST(WebSettings, UnknownNamesAndValuesAreRefusedWithTheirName) {
       {"keys=1=xy", "address parameter \"keys\": unknown key \"xy\""},
       {"keys=x", "address parameter \"keys\": expected TIME=KEY"},
       {"until=soon", "address parameter \"until\": expected seconds"},
+      {"until=1e308", "address parameter \"until\": expected seconds up to 1000000000"},
+      {"until=1000000001", "address parameter \"until\""},
       {"colour=red", "unknown address parameter \"colour\""},
       {"program", "unknown program \"\""},
       {"args=%zz", "malformed %-escape"},
@@ -70,10 +74,22 @@ TEST(WebSettings, UnknownNamesAndValuesAreRefusedWithTheirName) {
     WebSettings settings;
     settings.program = "kept";
     std::string error;
-    EXPECT_FALSE(webSettingsFromQuery(c.query, settings, error)) << c.query;
+    EXPECT_FALSE(webSettingsFromQuery(kPrograms, c.query, settings, error)) << c.query;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.query << ": " << error;
     EXPECT_EQ(settings.program, "kept") << "a refused address changes nothing";
   }
+}
+
+TEST(WebSettings, TheProgramsComeFromTheGivenList) {
+  constexpr std::string_view two[] = {"spinpace", "spinkeys"};
+  WebSettings settings;
+  std::string error;
+  ASSERT_TRUE(webSettingsFromQuery(two, "", settings, error));
+  EXPECT_EQ(settings.program, "spinpace");
+  EXPECT_FALSE(webSettingsFromQuery(two, "program=spinsong", settings, error));
+  EXPECT_NE(error.find("use spinpace or spinkeys"), std::string::npos) << error;
+  EXPECT_FALSE(webSettingsFromQuery(kPrograms, "program=x", settings, error));
+  EXPECT_NE(error.find("use spinsong, spinpace or spinkeys"), std::string::npos) << error;
 }
 
 TEST(WebSettings, PercentDecodingKeepsEveryByte) {

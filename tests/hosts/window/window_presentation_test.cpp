@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "hosts/program_frames.h"
-#include "hosts/window/changed_parts.h"
-#include "hosts/window/picture_expectations.h"
-#include "hosts/window/picture_writer.h"
-#include "hosts/window/window_fit.h"
+#include "hosts/screen/change_tracker.h"
+#include "hosts/screen/picture_expectations.h"
+#include "hosts/screen/picture_writer.h"
+#include "hosts/screen/presentation_policy.h"
+#include "hosts/screen/screen_fit.h"
 
 namespace spin::test {
 namespace {
@@ -41,22 +42,25 @@ class ShownWindow {
       colours[i] = 0xFF000000u | std::uint32_t{palette[i].r} << 16 |
                    std::uint32_t{palette[i].g} << 8 | palette[i].b;
     }
-    if (!parts_.collect(display, colours, all)) {
+    const bool collected = changes_.collect(display, colours, all);
+    Presentation presentation = policy_.decide(collected, changes_, frame % 3 != 0 && !fit.smooth);
+    if (presentation == Presentation::kNothing) {
       ++unchanged;
       return;
     }
-    writer_.startPicture(colours, !parts_.whole() && parts_.sparse());
+    writer_.startPicture(colours, policy_.keep());
     if (display.isTextMode()) display.renderIndices(indices_);
     const IndexPicture picture{display.isTextMode() ? indices_.data() : display.shownPixels(),
                                display.width(), display.height()};
-    if (frame % 3 != 0 && !fit.smooth && !parts_.whole() && parts_.sparse()) {
+    if (presentation == Presentation::kFills) {
       runs_.clear();
-      if (writer_.collectChanged(picture, parts_.blocks(), runs_)) {
+      if (writer_.collectChanged(picture, changes_.blocks(), runs_)) {
         fill(colours);
-        writer_.takeChanged(picture, parts_.blocks());
+        writer_.takeChanged(picture, changes_.blocks());
         ++filled;
         return;
       }
+      presentation = policy_.fillsRefused();
     }
     auto* out = reinterpret_cast<std::uint8_t*>(pixels_.data());
     const auto write = [&](const FitRect& part) {
@@ -64,11 +68,11 @@ class ShownWindow {
                  ? writer_.writeBlended(picture, part, fit.scaleX, fit.area.h, out, pitch_ * 4)
                  : writer_.writeScaled(picture, part, fit.scaleX, fit.scaleY, out, pitch_ * 4);
     };
-    if (parts_.whole()) {
+    if (presentation == Presentation::kWhole) {
       write(picture.whole());
       ++whole;
     } else {
-      for (const FitRect& part : parts_.rects()) write(part);
+      for (const FitRect& part : policy_.rects(changes_)) write(part);
       ++partial;
     }
   }
@@ -117,7 +121,8 @@ class ShownWindow {
   int pitch_ = 0;
   std::vector<std::uint32_t> pixels_, rgb_, expected_;
   std::vector<std::uint8_t> indices_;
-  ChangedParts parts_;
+  ChangeTracker changes_;
+  PresentationPolicy policy_;
   PictureWriter writer_;
   std::vector<IndexRun> runs_;
 };

@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "hosts/program_frames.h"
-#include "hosts/window/foreign_window.h"
-#include "hosts/window/picture_expectations.h"
+#include "hosts/screen/picture_expectations.h"
+#include "hosts/screen/screen_fit.h"
 #include "hosts/window/sdl_screen.h"
-#include "hosts/window/window_fit.h"
-#include "hosts/window/x_window_screen.h"
+#include "hosts/xwindow/foreign_window.h"
+#include "hosts/xwindow/x_window_screen.h"
 
 // Last: Xlib's macros (None, Bool, Status) clash with the names above.
 #include <SDL_syswm.h>
@@ -244,7 +244,7 @@ TEST_F(XWindowPresentation, EveryFrameReadBackFromTheServerIsExact) {
     });
     // Each run had pictures drawn through the window's pixels, and those
     // of whole factors (not the pages of 640 x 350) also as fills.
-    const SdlScreen::Counts& counts = screen.counts();
+    const ScreenCounts& counts = screen.counts();
     EXPECT_GT(counts.shown - counts.filled, 1u) << run.name;
     if (window.wholeFactorFrames() > 50) {
       EXPECT_GT(counts.filled, 20u) << run.name;
@@ -361,7 +361,7 @@ TEST_F(ForeignWindowPresentation, EveryFrameOfSpinsongReadBackIsExact) {
     });
     // Pictures went both ways; -s shows pages of 640 x 350, mixed to 4:3,
     // never filled.
-    const XWindowScreen::Counts& counts = screen.counts();
+    const ScreenCounts& counts = screen.counts();
     EXPECT_GT(counts.shown - counts.filled, 1u) << run.name;
     if (run.arguments.size() == 1) {
       EXPECT_GT(counts.filled, 20u) << run.name;

@@ -11,7 +11,6 @@
 #include "saver/fake_services.h"
 #include "saver/features/key_control.h"
 #include "saver/frame_loop.h"
-#include "saver/frame_step.h"
 
 namespace spin::test {
 

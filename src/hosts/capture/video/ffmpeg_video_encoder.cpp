@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -54,6 +55,12 @@ std::string describe(int code) {
   return text;
 }
 
+struct FfmpegState;
+
+// The library's lines about our own contexts (their opaque is the state)
+// become part of our message; none reach standard error unprefixed.
+void keepLibraryLine(void* context, int level, const char* format, va_list arguments);
+
 std::uint32_t argb(const Rgb& colour) {
   return 0xFF000000u | std::uint32_t{colour.r} << 16 | std::uint32_t{colour.g} << 8 | colour.b;
 }
@@ -74,7 +81,10 @@ struct FfmpegState {
   }
 
   bool fail(std::string_view what, int code) {
-    if (problem.empty()) problem = std::string(what) + (code < 0 ? ": " + describe(code) : "");
+    if (problem.empty()) {
+      problem = std::string(what) + (code < 0 ? ": " + describe(code) : "") +
+                (libraryLine.empty() ? "" : " (" + libraryLine + ")");
+    }
     return false;
   }
 
@@ -82,6 +92,7 @@ struct FfmpegState {
     const AVCodec* codec = avcodec_find_encoder_by_name(codecs.audio);
     if (codec == nullptr) return fail(std::string("no ") + codecs.audio + " encoder", 0);
     audio = avcodec_alloc_context3(codec);
+    audio->opaque = this;
     audio->sample_rate = kVideoSoundRate;
     av_channel_layout_default(&audio->ch_layout, 1);
     audio->sample_fmt = codec->sample_fmts != nullptr ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
@@ -124,6 +135,7 @@ struct FfmpegState {
     const AVCodec* codec = avcodec_find_encoder_by_name(codecs.video);
     if (codec == nullptr) return fail(std::string("no ") + codecs.video + " encoder", 0);
     video = avcodec_alloc_context3(codec);
+    video->opaque = this;
     video->width = width;
     video->height = height;
     video->pix_fmt = codecs.pixels;
@@ -257,6 +269,7 @@ struct FfmpegState {
 
   std::string target;
   std::string problem;
+  std::string libraryLine;  // the library's last complaint about our contexts
   AVFormatContext* format = nullptr;
   AVCodecContext* video = nullptr;
   AVCodecContext* audio = nullptr;
@@ -275,6 +288,20 @@ struct FfmpegState {
   bool started = false;
   bool failed = false;
 };
+
+void keepLibraryLine(void* context, int level, const char* format, va_list arguments) {
+  if (level > AV_LOG_ERROR || context == nullptr) return;
+  const AVClass* kind = *static_cast<const AVClass* const*>(context);
+  void* owner = nullptr;
+  if (kind == avformat_get_class()) owner = static_cast<AVFormatContext*>(context)->opaque;
+  if (kind == avcodec_get_class()) owner = static_cast<AVCodecContext*>(context)->opaque;
+  if (owner == nullptr) return;
+  char line[256];
+  std::vsnprintf(line, sizeof line, format, arguments);
+  std::string text = line;
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  static_cast<FfmpegState*>(owner)->libraryLine = text;
+}
 
 // The encoder behind VideoEncoder, in the module that is loaded only when a
 // run records video.
@@ -298,12 +325,14 @@ bool FfmpegVideoEncoder::open(const std::string& writePath, std::string& error) 
     return false;
   };
   av_log_set_level(AV_LOG_ERROR);
+  av_log_set_callback(keepLibraryLine);
   out.target = settings_.path;
   const Codecs codecs = codecsOf(settings_.format);
   if (avformat_alloc_output_context2(&out.format, nullptr, codecs.muxer, writePath.c_str()) < 0) {
     return cannot("no " + std::string(codecs.muxer) + " writer");
   }
   out.format->flags |= AVFMT_FLAG_BITEXACT;
+  out.format->opaque = &out;
   if (const int code = avio_open(&out.format->pb, writePath.c_str(), AVIO_FLAG_WRITE); code < 0) {
     return cannot(describe(code));
   }

@@ -57,7 +57,7 @@ std::wstring widePath(const std::string& path) {
 }  // namespace
 
 bool writePng(const std::string& path, int width, int height,
-              const std::vector<std::uint32_t>& pixels) {
+              const std::vector<std::uint32_t>& pixels, std::string* /*why*/) {
   if (width <= 0 || height <= 0 ||
       pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     return false;

@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "hosts/capture/host_messages.h"
+#include "hosts/capture/settings_reader.h"
 #include "machine/sound/live_tone_queue.h"
 
 namespace spin {
 namespace {
 
 bool soundWanted() {
-  const char* setting = std::getenv("SPIN_SOUND");
-  return setting == nullptr || std::strcmp(setting, "0") != 0;
+  return soundWantedInEnvironment();
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#include "hosts/host/signal_exit.h"
+
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+
+namespace spin {
+
+// No POSIX exit signals here: a Windows console run ends on Ctrl+C
+// through the console's own handler, which the Win32 host takes, and the
+// page ends a run by its stop request; nothing is ever noted.
+void installExitSignals() {}
+int exitSignalStatus() {
+  return 0;
+}
+void throwIfExitSignalled() {}
+
+}  // namespace spin
+
+#else
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+#include "services/errors.h"
+
+namespace spin {
+namespace {
+
+// The one global of the hosts: the signal is noted by a thread of its own.
+std::atomic<int> noted_signal{0};
+
+// Takes the exit signals on a thread of their own. No other thread ever
+// sees them, so no system call of the program or of the libraries it uses
+// is cut short by one (the display connection treats an interrupted read
+// as fatal). A second signal ends the process at once, as usual.
+void watchSignals(sigset_t signals) {
+  while (true) {
+    int number = 0;
+    if (sigwait(&signals, &number) != 0) continue;
+    int expected = 0;
+    if (!noted_signal.compare_exchange_strong(expected, number)) _exit(128 + number);
+  }
+}
+
+}  // namespace
+
+void installExitSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  // A hang-up ignored by whoever started the program (nohup) stays so.
+  struct sigaction hangup {};
+  if (sigaction(SIGHUP, nullptr, &hangup) != 0 || hangup.sa_handler != SIG_IGN) {
+    sigaddset(&signals, SIGHUP);
+  }
+  // Blocked here, before the host starts its threads, so they all inherit
+  // the block.
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  std::thread(watchSignals, signals).detach();
+}
+
+int exitSignalStatus() {
+  const int number = noted_signal.load();
+  return number == 0 ? 0 : 128 + number;
+}
+
+void throwIfExitSignalled() {
+  if (const int status = exitSignalStatus(); status != 0) throw ProgramExit{status};
+}
+
+}  // namespace spin
+
+#endif

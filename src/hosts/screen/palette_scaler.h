@@ -1,0 +1,86 @@
+// The emulated picture of palette indices scaled straight to 32-bit output
+// pixels in one of the scale modes, at any output size. Only the output
+// pixels over changed source pixels are worked out again: in the blocks
+// the display marks (pixels written, or colours changed), the pixels whose
+// index or whose colour differs from the last picture, so a palette slide
+// redoes only the points in a slid colour.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "hosts/screen/axis_taps.h"
+#include "hosts/screen/scale_mode.h"
+#include "hosts/screen/screen_fit.h"
+
+namespace spin {
+
+class PaletteScaler {
+ public:
+  // Source blocks are square, of this many pixels a side, kBlockColumns to
+  // a row of 640 pixels (as the display marks them).
+  static constexpr int kBlockShift = 3;
+  static constexpr int kBlockSize = 1 << kBlockShift;
+  static constexpr int kBlockColumns = 640 / kBlockSize;
+
+  // Where the picture goes on an output of that size: the 4:3 area, or
+  // in the whole mode the largest whole multiple of 640 x 480 (the 4:3
+  // area when even one is too large).
+  static FitRect areaOf(ScaleMode mode, int outputWidth, int outputHeight);
+
+  // Makes the tables for a source of 640 x sourceHeight shown on an output
+  // of that size; allocates only when something changes. The next convert
+  // then works out the whole area.
+  void prepare(ScaleMode mode, int sourceHeight, int outputWidth, int outputHeight);
+  const FitRect& area() const { return area_; }
+  int sourceHeight() const { return sourceHeight_; }
+
+  // indices: 640 x sourceHeight, row-major. colours: the 16 attributes as
+  // output pixels, any format with 8-bit channels in the low three bytes
+  // (the top byte comes out 0). changedBlocks: kBlockColumns x block rows,
+  // non-zero where the block may have changed since the last convert;
+  // nullptr for everything. target: the area's pixels, pitch pixels from
+  // row to row, as the last convert left them. Returns the parts of the
+  // area (in its own pixels) that may have changed, valid until the next
+  // call: a block's changed output, joined with its neighbours' in the
+  // block row where that is cheaper to put.
+  std::span<const FitRect> convert(const std::uint8_t* indices,
+                                   const std::array<std::uint32_t, 16>& colours,
+                                   const std::uint8_t* changedBlocks, std::uint32_t* target,
+                                   std::ptrdiff_t pitch);
+
+ private:
+  void convertChanged(const std::uint8_t* indices, const std::array<std::uint32_t, 16>& colours,
+                      const std::uint8_t* changedBlocks, std::uint32_t* target,
+                      std::ptrdiff_t pitch);
+  // Works out the output of the changed pixels of one block; returns the
+  // part of the area they cover (empty for none).
+  FitRect convertBlock(int blockColumn, int blockRow, std::uint16_t changedColours,
+                       const std::uint8_t* indices, const std::array<std::uint32_t, 16>& colours,
+                       std::uint32_t* target, std::ptrdiff_t pitch);
+  void convertRect(const FitRect& rect, const std::uint8_t* indices,
+                   const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
+                   std::ptrdiff_t pitch);
+  // One output row of a part that mixes source rows.
+  void mixRowsThenColumns(const FitRect& rect, const std::uint8_t* upper, int rowCount,
+                          const std::uint16_t* rowShares,
+                          const std::array<std::uint32_t, 16>& colours, std::uint32_t* out);
+
+  ScaleMode mode_ = kDefaultScaleMode;
+  int sourceHeight_ = 0, outputWidth_ = 0, outputHeight_ = 0;
+  bool prepared_ = false, wholeDue_ = true;
+  FitRect area_;
+  AxisTaps columns_, rows_;
+  std::vector<FitRect> rects_;  // reserved for the most a picture can have
+  // The source and its colours as last converted.
+  std::vector<std::uint8_t> shown_;
+  std::array<std::uint32_t, 16> shownColours_{};
+  // Source rows mixed for one output row, per source column.
+  std::vector<std::uint64_t> mixedRedBlue_;
+  std::vector<std::uint32_t> mixedGreen_;
+};
+
+}  // namespace spin

@@ -1,0 +1,18 @@
+// X errors as codes to check rather than messages that end the program:
+// Xlib reports errors to one process-wide handler that takes no context,
+// so the last code is kept there; only the program's thread talks to X.
+#pragma once
+
+struct _XDisplay;
+
+namespace spin {
+
+// Sends every error on any connection to the note below.
+void noteXErrors();
+// Sends what is queued on display and returns the error it caused, if
+// any (0 for none), clearing the note.
+int syncAndTakeXError(_XDisplay* display);
+// The error noted last, without clearing it.
+int lastXError();
+
+}  // namespace spin

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The installed screensaver entries run as the savers of MATE and Xfce run
+# them: the Exec line split into words, started with a small environment in
+# which XSCREENSAVER_WINDOW names the window to draw in, and ended by
+# SIGTERM. Each program draws rings there and ends with status 143.
+set -u
+build=${1:?usage: desktop_saver_entry.sh BUILD_DIR}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+# shellcheck source-path=SCRIPTDIR source=lib/x_session.sh
+. "$here/lib/x_session.sh"
+need Xvfb import python3 cmake
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
+  fail "cmake --install failed"
+
+start_xvfb 800x600x24
+mkfifo "$work/commands"
+DISPLAY=$display python3 "$here/lib/bare_x_window.py" 320 240 <"$work/commands" \
+  >"$work/window.out" 2>"$work/window.err" &
+track $!
+exec 7>"$work/commands"
+for _ in $(seq 50); do [ -s "$work/window.out" ] && break; sleep 0.1; done
+window=$(head -n 1 "$work/window.out")
+[ -n "$window" ] || fail "the test window did not open"
+
+# The sanitizers' settings pass through, as the test run sets them.
+environment=(DISPLAY="$display" HOME="$work" PATH=/usr/bin:/bin XSCREENSAVER_WINDOW="$window"
+  SPIN_SOUND=0)
+for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+  [ -n "${!name:-}" ] && environment+=("$name=${!name}")
+done
+for program in spinsong spinpace spinkeys; do
+  entry=$work/prefix/share/applications/screensavers/$program.desktop
+  exec_line=$(sed -n 's/^Exec=//p' "$entry")
+  try_exec=$(sed -n 's/^TryExec=//p' "$entry")
+  [ -x "$try_exec" ] || fail "TryExec of $program is no program: $try_exec"
+  read -r -a words <<<"$exec_line"
+  env -i "${environment[@]}" "${words[@]}" -i >"$work/$program.out" 2>"$work/$program.err" &
+  run_pid=$!
+  track $run_pid
+  # spinpace adds a ring a clock tick (18 a second): give its trail longer.
+  if [ "$program" = spinpace ]; then sleep 5; else sleep 1.5; fi
+  kill -0 $run_pid 2>/dev/null || fail "$program ended early from its entry"
+  shot "$display" "$window" "$work/$program-1.ppm"
+  sleep 1
+  shot "$display" "$window" "$work/$program-2.ppm"
+  python3 "$here/lib/lit_pixels.py" "$work/$program-1.ppm" "$work/$program-2.ppm" \
+    >"$work/$program-lit.log" 2>&1 || fail "$program from its entry shows no rings in the window"
+  kill -TERM $run_pid
+  wait $run_pid
+  status=$?
+  [ "$status" -eq 143 ] || fail "$program from its entry ended with $status on SIGTERM, expected 143"
+done
+echo ok

@@ -1,0 +1,286 @@
+#include "hosts/screen/palette_scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "machine/display/emulated_display.h"
+
+namespace spin {
+namespace {
+
+// --- A full conversion written from the definitions, in floating point ---
+
+using Shares = std::vector<std::pair<int, int>>;  // source position, 256ths
+
+// Output j covers [j, j + 1) * source / out; each source pixel's share is
+// the running covered part rounded half up, in 256ths.
+Shares sharpShares(int j, int source, int out) {
+  Shares shares;
+  const double begin = static_cast<double>(j) * source, end = begin + source;
+  auto rounded = [&](double p) {
+    return static_cast<int>(std::floor(256.0 * (p - begin) / source + 0.5));
+  };
+  for (int s = 0; s < source; ++s) {
+    const double lo = std::max(begin, static_cast<double>(s) * out);
+    const double hi = std::min(end, static_cast<double>(s + 1) * out);
+    if (hi <= lo) continue;
+    const int share = rounded(hi) - rounded(lo);
+    if (share > 0) shares.emplace_back(s, share);
+  }
+  return shares;
+}
+
+// The two source pixels around the output pixel's centre.
+Shares smoothShares(int j, int source, int out) {
+  const double centre = (j + 0.5) * source / out - 0.5;
+  if (centre <= 0) return {{0, 256}};
+  if (centre >= source - 1) return {{source - 1, 256}};
+  const int left = static_cast<int>(std::floor(centre));
+  const int next = static_cast<int>(std::floor((centre - left) * 256 + 0.5));
+  Shares shares;
+  if (next < 256) shares.emplace_back(left, 256 - next);
+  if (next > 0) shares.emplace_back(left + 1, next);
+  return shares;
+}
+
+std::vector<std::uint32_t> fullConversion(ScaleMode mode, const std::vector<std::uint8_t>& indices,
+                                          int sourceHeight,
+                                          const std::array<std::uint32_t, 16>& colours, int width,
+                                          int height) {
+  auto shares = mode == ScaleMode::kSmooth ? smoothShares : sharpShares;
+  std::vector<Shares> columns(width), rows(height);
+  for (int x = 0; x < width; ++x) columns[x] = shares(x, 640, width);
+  for (int y = 0; y < height; ++y) rows[y] = shares(y, sourceHeight, height);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      double sums[3] = {0, 0, 0};
+      for (const auto& [row, rowShare] : rows[y]) {
+        for (const auto& [column, columnShare] : columns[x]) {
+          const std::uint32_t colour = colours[indices[row * 640 + column]];
+          for (int c = 0; c < 3; ++c) {
+            sums[c] +=
+                static_cast<double>(rowShare * columnShare) * ((colour >> (16 - 8 * c)) & 255);
+          }
+        }
+      }
+      std::uint32_t pixel = 0;
+      for (int c = 0; c < 3; ++c) {
+        pixel |= static_cast<std::uint32_t>(std::floor(sums[c] / 65536 + 0.5)) << (16 - 8 * c);
+      }
+      out[static_cast<std::size_t>(y) * width + x] = pixel;
+    }
+  }
+  return out;
+}
+
+// The count of differing pixels and the first of them, for one message.
+std::string differences(const std::vector<std::uint32_t>& got,
+                        const std::vector<std::uint32_t>& expected, int width) {
+  std::size_t count = 0, first = 0;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    if (got[i] != expected[i] && count++ == 0) first = i;
+  }
+  if (count == 0) return "";
+  char text[160];
+  std::snprintf(text, sizeof text, "%zu pixels differ, first at %zu,%zu: %06x, expected %06x",
+                count, first % width, first / width, got[first], expected[first]);
+  return text;
+}
+
+std::array<std::uint32_t, 16> coloursOf(const EmulatedDisplay& display) {
+  std::array<std::uint32_t, 16> colours{};
+  const auto palette = display.shownPalette();
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] =
+        std::uint32_t{palette[i].r} << 16 | std::uint32_t{palette[i].g} << 8 | palette[i].b;
+  }
+  return colours;
+}
+
+TEST(PaletteScaler, AreaByMode) {
+  const struct {
+    ScaleMode mode;
+    int width, height;
+    FitRect expected;
+  } cases[] = {
+      {ScaleMode::kSharp, 1920, 1080, {240, 0, 1440, 1080}},
+      {ScaleMode::kSmooth, 1366, 768, {171, 0, 1024, 768}},
+      {ScaleMode::kWhole, 1366, 768, {363, 144, 640, 480}},
+      {ScaleMode::kWhole, 2560, 1440, {320, 0, 1920, 1440}},
+      {ScaleMode::kWhole, 3840, 2160, {640, 120, 2560, 1920}},
+      {ScaleMode::kWhole, 600, 400, {33, 0, 533, 399}},  // smaller than one: the 4:3 area
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PaletteScaler::areaOf(c.mode, c.width, c.height), c.expected)
+        << scaleModeName(c.mode) << " " << c.width << "x" << c.height;
+  }
+}
+
+// Random indices in random colours mix every pair of neighbours there is.
+TEST(PaletteScaler, WholePictureEqualsFullConversion) {
+  const struct {
+    ScaleMode mode;
+    int sourceHeight, width, height;
+  } cases[] = {
+      {ScaleMode::kSharp, 480, 1920, 1080}, {ScaleMode::kSharp, 480, 1366, 768},
+      {ScaleMode::kSharp, 350, 1920, 1200}, {ScaleMode::kSharp, 400, 2256, 1504},
+      {ScaleMode::kSharp, 480, 3840, 2160}, {ScaleMode::kSharp, 480, 320, 200},
+      {ScaleMode::kSmooth, 480, 1366, 768}, {ScaleMode::kSmooth, 350, 1440, 900},
+      {ScaleMode::kSmooth, 400, 300, 300},  {ScaleMode::kWhole, 480, 2560, 1440},
+      {ScaleMode::kWhole, 350, 1920, 1080}, {ScaleMode::kWhole, 400, 1366, 768},
+  };
+  std::mt19937 random(7);
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> indices(640 * c.sourceHeight);
+    for (auto& index : indices) index = static_cast<std::uint8_t>(random() % 16);
+    std::array<std::uint32_t, 16> colours{};
+    for (auto& colour : colours) colour = random() & 0xFFFFFFu;
+    PaletteScaler scaler;
+    scaler.prepare(c.mode, c.sourceHeight, c.width, c.height);
+    const FitRect area = scaler.area();
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(area.w) * area.h, 0xFF000000u);
+    const auto rects = scaler.convert(indices.data(), colours, nullptr, out.data(), area.w);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0], (FitRect{0, 0, area.w, area.h}));
+    EXPECT_EQ(
+        differences(out, fullConversion(c.mode, indices, c.sourceHeight, colours, area.w, area.h),
+                    area.w),
+        "")
+        << scaleModeName(c.mode) << " " << c.sourceHeight << " rows to " << c.width << "x"
+        << c.height;
+  }
+}
+
+TEST(PaletteScaler, NoAreaWritesNothing) {
+  const std::vector<std::uint8_t> indices(640 * 480, 3);
+  for (const auto& [width, height] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{-5, 100}}) {
+    PaletteScaler scaler;
+    scaler.prepare(ScaleMode::kSharp, 480, width, height);
+    EXPECT_TRUE(scaler.convert(indices.data(), {}, nullptr, nullptr, 0).empty());
+  }
+}
+
+// What a screen keeps between pictures: the display's last change, the
+// colours it showed, and the area's pixels.
+struct Presented {
+  std::uint64_t change = 0;
+  std::array<std::uint32_t, 16> colours{};
+  std::vector<std::uint8_t> blocks;
+  std::vector<std::uint32_t> pixels;
+  int height = 0;
+
+  std::span<const FitRect> present(const EmulatedDisplay& display, PaletteScaler& scaler,
+                                   ScaleMode mode, int width, int outHeight) {
+    const bool resized = display.height() != height;
+    scaler.prepare(mode, display.height(), width, outHeight);
+    pixels.resize(static_cast<std::size_t>(scaler.area().w) * scaler.area().h);
+    const auto now = coloursOf(display);
+    std::uint16_t changedIndices = 0;
+    for (int i = 0; i < 16; ++i) {
+      if (now[i] != colours[i]) changedIndices |= static_cast<std::uint16_t>(1u << i);
+    }
+    const std::uint8_t* marked = nullptr;
+    if (!resized && !display.wholeChangedSince(change)) {
+      display.markChangedBlocks(change, changedIndices, blocks);
+      marked = blocks.data();
+    }
+    change = display.changeCount();
+    colours = now;
+    height = display.height();
+    std::vector<std::uint8_t> indices;
+    display.renderIndices(indices);
+    return scaler.convert(indices.data(), now, marked, pixels.data(), scaler.area().w);
+  }
+};
+
+// Points drawn, colours slid, pages copied and modes changed, picture by
+// picture: the area kept up to date from the changed blocks alone always
+// equals a full conversion, and every pixel that changed lies in a
+// returned part.
+TEST(PaletteScaler, ChangedBlocksKeepTheAreaExact) {
+  const struct {
+    ScaleMode mode;
+    int width, height;
+  } cases[] = {
+      {ScaleMode::kSharp, 1920, 1080},
+      {ScaleMode::kSmooth, 1366, 768},
+      {ScaleMode::kWhole, 2256, 1504},
+  };
+  for (const auto& c : cases) {
+    EmulatedDisplay display;
+    PaletteScaler scaler;
+    Presented screen;
+    std::mt19937 random(11);
+    for (int picture = 0; picture < 24; ++picture) {
+      if (picture == 0) display.setMode(12, 0, 0);
+      if (picture == 12) display.setMode(9, 1, 0);  // two pages: drawn hidden, copied over
+      if (picture == 20) display.setMode(0, 0, 0);
+      if (display.isTextMode()) {
+        display.printLine("rings " + std::to_string(picture));
+      } else {
+        for (int point = 0; point < 40; ++point) {
+          display.drawArc(static_cast<Single>(random() % 640),
+                          static_cast<Single>(random() % display.height()), 0, 0, 0,
+                          static_cast<Int16>(random() % 16));
+        }
+        if (picture % 3 == 1) {
+          // 6-bit levels in the 640 x 480 mode, one of 64 colours in the other.
+          const auto level = static_cast<std::int32_t>(random() % 0x40);
+          // Now and then the background's colour, which nearly every pixel holds.
+          const int attribute = picture == 7 ? 0 : static_cast<int>(random() % 15 + 1);
+          display.setPaletteEntry(attribute, display.height() == 480 ? level * 0x10101 : level);
+        }
+        if (picture >= 12) display.copyPage(1, 0);
+      }
+      const std::vector<std::uint32_t> before = screen.pixels;
+      const auto rects = screen.present(display, scaler, c.mode, c.width, c.height);
+      const FitRect area = scaler.area();
+      std::vector<std::uint8_t> indices;
+      display.renderIndices(indices);
+      ASSERT_EQ(differences(screen.pixels,
+                            fullConversion(c.mode, indices, display.height(), screen.colours,
+                                           area.w, area.h),
+                            area.w),
+                "")
+          << scaleModeName(c.mode) << " picture " << picture;
+      if (before.size() != screen.pixels.size()) continue;
+      std::vector<bool> covered(before.size(), false);
+      for (const FitRect& r : rects) {
+        for (int y = r.y; y < r.y + r.h; ++y) {
+          for (int x = r.x; x < r.x + r.w; ++x) covered[y * area.w + x] = true;
+        }
+      }
+      for (std::size_t i = 0; i < before.size(); ++i) {
+        ASSERT_TRUE(covered[i] || before[i] == screen.pixels[i])
+            << "pixel " << i % area.w << "," << i / area.w << " changed outside the parts";
+      }
+    }
+  }
+}
+
+// One point's colour changed: only the output over that point is redone,
+// although the display marks its whole block.
+TEST(PaletteScaler, ColourChangeRedoesOnlyThePointsInIt) {
+  EmulatedDisplay display;
+  display.setMode(12, 0, 0);
+  display.drawArc(100, 200, 0, 0, 0, 5);
+  PaletteScaler scaler;
+  Presented screen;
+  screen.present(display, scaler, ScaleMode::kSharp, 1920, 1080);
+  display.setPaletteEntry(5, 0x3F);
+  const auto rects = screen.present(display, scaler, ScaleMode::kSharp, 1920, 1080);
+  ASSERT_EQ(rects.size(), 1u);
+  // Source pixel 100 covers output [225, 227.25) at 2.25, row 200 [450, 452.25).
+  EXPECT_EQ(rects[0], (FitRect{225, 450, 3, 3}));
+  const auto again = screen.present(display, scaler, ScaleMode::kSharp, 1920, 1080);
+  EXPECT_TRUE(again.empty());
+}
+
+}  // namespace
+}  // namespace spin

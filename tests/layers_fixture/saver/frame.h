@@ -1,0 +1,4 @@
+// A saver file that reaches into the machine: a breach.
+#pragma once
+
+#include "machine/timer.h"

@@ -1,0 +1,2 @@
+// The interfaces: may include nothing of the others.
+#pragma once

@@ -1,0 +1,4 @@
+// Two files that include each other: a loop.
+#pragma once
+
+#include "services/loop_b.h"
