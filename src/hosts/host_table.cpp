@@ -94,14 +94,16 @@ WaylandRequest waylandRequestOf(const HostArguments& hostArguments, bool fullscr
 
 std::unique_ptr<Host> makeWaylandWindow(const HostArguments& hostArguments, int argc, char** argv,
                                         std::string& error) {
-  return makeWaylandHost(waylandRequestOf(hostArguments, false), argc, argv, error);
+  return makeWaylandHost(waylandRequestOf(hostArguments, false), hostArguments.scale, argc, argv,
+                         error);
 }
 
 // On Wayland the full screen is the Wayland host's, on X11 the SDL one.
 std::unique_ptr<Host> makeFullscreen(const HostArguments& hostArguments, int argc, char** argv,
                                      std::string& error) {
   if (waylandNamed() || hostArguments.layer || hostArguments.idle) {
-    return makeWaylandHost(waylandRequestOf(hostArguments, true), argc, argv, error);
+    return makeWaylandHost(waylandRequestOf(hostArguments, true), hostArguments.scale, argc, argv,
+                           error);
   }
   return makeFullscreenHost(argc, argv, error);
 }

@@ -42,7 +42,6 @@ bool ShmBuffer::make(wl_shm* shm, int width, int height, std::string& error) {
   wl_buffer_add_listener(buffer_, &kBufferListener, this);
   pixels_ = {static_cast<std::uint32_t*>(memory_), width, height, width};
   busy = false;
-  painted = {};
   return true;
 }
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "hosts/wayland/letterbox_painter.h"
+#include "hosts/wayland/double_buffer_painter.h"
 
 struct wl_buffer;
 struct wl_shm;
@@ -28,7 +28,6 @@ class ShmBuffer {
   wl_buffer* buffer() const { return buffer_; }
   PixelBuffer pixels() const { return pixels_; }
   bool busy = false;
-  PaintedPicture painted;  // what the pixels show
 
  private:
   wl_buffer* buffer_ = nullptr;

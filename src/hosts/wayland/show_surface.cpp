@@ -57,8 +57,9 @@ constexpr wl_surface_listener kSurfaceListener{onEnter, onLeave};
 }  // namespace
 
 ShowSurface::ShowSurface(WaylandConnection& connection, const SurfaceRequest& request)
-    : connection_(connection), request_(request) {
+    : connection_(connection), request_(request), screen_(request.scale) {
   surface_ = wl_compositor_create_surface(connection_.compositor);
+  screen_.attach(connection_.shm, surface_);
   wl_surface_add_listener(surface_, &kSurfaceListener, this);
   // Sharp on a scaled output from the first picture on, where it is known.
   if (request_.output != nullptr) scale_ = request_.output->scale;
@@ -162,7 +163,9 @@ void ShowSurface::toggleFullscreen() {
 
 bool ShowSurface::present(const EmulatedDisplay& display, std::string& error) {
   if (!wantsPicture()) return true;
-  return screen_.present(display, connection_.shm, surface_, error);
+  screen_.show(display);
+  error = screen_.failure();
+  return error.empty();
 }
 
 }  // namespace spin

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "hosts/screen/scale_mode.h"
 #include "hosts/wayland/wayland_connection.h"
 #include "hosts/wayland/wayland_screen.h"
 
@@ -24,6 +25,7 @@ struct SurfaceRequest {
   std::uint32_t layer = 0;          // kLayer: background 0 .. overlay 3
   WaylandOutput* output = nullptr;  // kFullscreen, kLayer: nullptr for any
   std::string title;                // also the app id and the layer's namespace
+  ScaleMode scale = kDefaultScaleMode;
 };
 
 class ShowSurface {
@@ -42,7 +44,7 @@ class ShowSurface {
   // reason when it cannot.
   bool present(const EmulatedDisplay& display, std::string& error);
   bool wantsPicture() const { return configured_ && screen_.wantsPicture(); }
-  const WaylandScreen::Counts& counts() const { return screen_.counts(); }
+  const ScreenCounts& counts() const { return screen_.counts(); }
 
   // The role's listeners.
   void configureSize(int width, int height);

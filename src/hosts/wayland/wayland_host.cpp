@@ -4,17 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "hosts/capture/host_messages.h"
-#include "hosts/capture/output_file.h"
 #include "hosts/host/signal_exit.h"
-#include "hosts/live/frame_pacer.h"
-#include "hosts/live/key_queue.h"
-#include "hosts/live/live_machine.h"
-#include "hosts/live/live_text_screen.h"
+#include "hosts/live/live_host.h"
+#include "hosts/screen/scale_mode.h"
 #include "hosts/wayland/idle_watch.h"
 #include "hosts/wayland/show_surface.h"
 #include "hosts/wayland/wayland_connection.h"
@@ -25,36 +21,24 @@
 namespace spin {
 namespace {
 
-using Steady = std::chrono::steady_clock;
-
 // Waits are cut into slices of this at most, so signals are seen soon.
 constexpr int kWaitSliceMs = 100;
-
-bool debugTiming() {
-  const char* setting = std::getenv("SPIN_DEBUG_TIMING");
-  return setting != nullptr && std::strcmp(setting, "1") == 0;
-}
 
 bool allDigits(const std::string& text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-class WaylandHost final : public Host, private Presenter {
+class WaylandHost final : public LiveHost {
  public:
   WaylandHost(int argc, char** argv, CaptureSettings capture, const WaylandOptions& options,
-              Steady::time_point started)
-      : options_(options),
-        started_(started),
-        keys_([this](int timeoutMs) { pumpWhileWaiting(timeoutMs); }),
-        machine_(argc, argv, std::move(capture), keys_, *this, [this] { pumpWhileWaiting(0); }),
-        title_(programNameOf(argc, argv)) {}
+              ScaleMode scale)
+      : LiveHost(argc, argv, std::move(capture)), options_(options), scale_(scale) {}
 
-  ~WaylandHost() override { tearDown(); }
+  ~WaylandHost() override { closeLive(); }
 
   bool open(std::optional<int> framesPerSecond, std::string& error) {
-    if (!machine_.openCaptures(error)) return false;
-    installExitSignals();
+    if (!startLive(error)) return false;
     connection_.outputAdded = [this](WaylandOutput& output) { outputAdded(output); };
     connection_.outputRemoved = [this](WaylandOutput& output) { outputRemoved(output); };
     if (!connection_.open(error)) return false;
@@ -76,24 +60,14 @@ class WaylandHost final : public Host, private Presenter {
     input_.onKey = [this](const KeyAction& action) { keyPressed(action); };
     input_.onPointerActivity = [this] { used(); };
     if (options_.takesInput()) input_.attach(connection_.seat);
-    pacer_.emplace(framesPerSecond.value_or(0));
+    // Frame callbacks pace the pictures; SPIN_FPS caps them besides.
+    paceFrames(framesPerSecond.value_or(0), 0);
     showAsAsked();
     if (!connection_.roundTrip()) {
       error = "the Wayland compositor closed the connection";
       return false;
     }
     return true;
-  }
-
-  Platform& platform() override { return machine_.platform(); }
-
-  int finish(int status) override {
-    if (debugTiming()) reportCounts();
-    machine_.stopSound();
-    status = machine_.finishCaptures(status);
-    leaveTextScreen(machine_.display);
-    tearDown();
-    return status;
   }
 
  private:
@@ -132,7 +106,8 @@ class WaylandHost final : public Host, private Presenter {
                                                                   : SurfaceRole::kWindow;
     request.layer = options_.layer;
     request.output = output;
-    request.title = title_;
+    request.title = programName();
+    request.scale = scale_;
     surfaces_.push_back(std::make_unique<ShowSurface>(connection_, request));
   }
 
@@ -184,13 +159,13 @@ class WaylandHost final : public Host, private Presenter {
       case KeyAction::kText:
         // An extended key is one text; typed characters one byte each.
         if (action.text.size() == 2 && action.text[0] == '\0') {
-          keys_.push(action.text);
+          keys().push(action.text);
         } else {
-          for (const char byte : action.text) keys_.push(std::string(1, byte));
+          for (const char byte : action.text) keys().push(std::string(1, byte));
         }
         break;
       case KeyAction::kModifier:
-        keys_.pressModifier();
+        keys().pressModifier();
         break;
       case KeyAction::kToggleFullscreen:
         for (auto& surface : surfaces_) surface->toggleFullscreen();
@@ -212,14 +187,14 @@ class WaylandHost final : public Host, private Presenter {
 
   // --- The loop's steps.
   [[noreturn]] void lostCompositor() {
-    reportLine(title_, "lost the connection to the Wayland compositor");
+    reportLine(programName(), "lost the connection to the Wayland compositor");
     connectionLost_ = true;
     throw ProgramExit{1};
   }
 
-  void pump(int timeoutMs) {
+  void pumpEvents(int timeoutMs) override {
     if (!connection_.dispatch(timeoutMs)) lostCompositor();
-    input_.repeatKeys(Steady::now());
+    input_.repeatKeys(std::chrono::steady_clock::now());
     if (hideRequested_) {
       hideRequested_ = false;
       hide();
@@ -237,127 +212,79 @@ class WaylandHost final : public Host, private Presenter {
                        [](const auto& surface) { return surface->wantsPicture(); });
   }
 
-  void present() {
+  // Waits until a surface asks for a picture (the output's frame callback):
+  // a hidden surface, or none before the seat is idle, holds the program.
+  void waitForPicture() {
+    while (!anyWantsPicture()) {
+      throwIfExitSignalled();
+      pumpEvents(kWaitSliceMs);
+    }
+  }
+
+  void present() override {
+    waitForPicture();
     std::string error;
     for (auto& surface : surfaces_) {
-      if (!surface->present(machine_.display, error)) {
-        reportLine(title_, error);
+      if (!surface->present(machine().display, error)) {
+        reportLine(programName(), error);
         throw ProgramExit{1};
       }
     }
     if (!connection_.flush()) lostCompositor();
-    machine_.recording().poll();
-    if (!firstFrameShown_ && std::any_of(surfaces_.begin(), surfaces_.end(),
-                                         [](const auto& s) { return s->counts().shown > 0; })) {
-      firstFrameShown_ = true;
-      if (debugTiming()) {
-        const std::chrono::duration<double, std::milli> took = Steady::now() - started_;
-        char line[64];
-        std::snprintf(line, sizeof line, "first frame shown %.1f ms after start", took.count());
-        reportLine(title_, line);
-      }
-    }
   }
 
-  // Until the next frame is due by the cap and a surface asks for one: a
-  // hidden surface (or none, before the seat is idle) holds the program.
-  void waitForFrame() {
-    while (true) {
-      throwIfExitSignalled();
-      const auto now = Steady::now();
-      const auto due = pacer_->nextFrame();
-      if (now >= due && anyWantsPicture()) {
-        pacer_->frameShown(now);
-        return;
-      }
-      int timeoutMs = kWaitSliceMs;
-      if (now < due) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
-        timeoutMs = static_cast<int>(std::min<long long>(left, kWaitSliceMs));
-      }
-      pump(timeoutMs);
-    }
-  }
-
-  void frameDone() override {
-    throwIfExitSignalled();
-    pump(0);
-    present();
-    waitForFrame();
-  }
-
-  void idle() override {
-    throwIfExitSignalled();
-    pump(0);
-    if (anyWantsPicture() && pacer_->takeFrameIfDue()) present();
-    pump(1);
-  }
-
-  // Key waits and music waits: the screen stays shown, events and signals
-  // are seen.
-  void pumpWhileWaiting(int timeoutMs) {
-    throwIfExitSignalled();
-    pump(timeoutMs);
-    if (anyWantsPicture() && pacer_->takeFrameIfDue()) present();
-  }
-
-  void reportCounts() const {
-    WaylandScreen::Counts total;
+  void reportCounts(double seconds) const override {
+    ScreenCounts total;
     for (const auto& surface : surfaces_) {
-      total.shown += surface->counts().shown;
-      total.rectangles += surface->counts().rectangles;
-      total.pixels += surface->counts().pixels;
+      const ScreenCounts& counts = surface->counts();
+      total.shown += counts.shown;
+      total.partial += counts.partial;
+      total.rectangles += counts.rectangles;
+      total.pixels += counts.pixels;
     }
-    const std::chrono::duration<double> took = Steady::now() - started_;
     std::fprintf(stderr,
-                 "pictures shown %llu in %.2f s on %zu surfaces, with %llu damaged rectangles "
-                 "of %llu pixels\n",
-                 static_cast<unsigned long long>(total.shown), took.count(), surfaces_.size(),
+                 "pictures shown %llu in %.2f s on %zu surfaces, %llu of them partial with %llu "
+                 "damaged rectangles of %llu pixels\n",
+                 static_cast<unsigned long long>(total.shown), seconds, surfaces_.size(),
+                 static_cast<unsigned long long>(total.partial),
                  static_cast<unsigned long long>(total.rectangles),
                  static_cast<unsigned long long>(total.pixels));
   }
 
-  void tearDown() {
-    machine_.stopSound();
+  void closeScreen() override {
     surfaces_.clear();
     if (!connectionLost_ && connection_.display != nullptr) connection_.flush();
   }
 
   WaylandOptions options_;
-  Steady::time_point started_;
+  ScaleMode scale_;
   WaylandConnection connection_;
   WaylandInput input_;
   IdleWatch idle_;
   std::vector<std::unique_ptr<ShowSurface>> surfaces_;
-  KeyQueue keys_;
-  LiveMachine machine_;
-  std::string title_;
-  std::optional<FramePacer> pacer_;
   bool endRequested_ = false;
   bool hideRequested_ = false;
   bool connectionLost_ = false;
-  bool firstFrameShown_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<Host> makeWaylandHost(const WaylandRequest& request, int argc, char** argv,
-                                      std::string& error) {
-  const auto started = Steady::now();
+std::unique_ptr<Host> makeWaylandHost(const WaylandRequest& request,
+                                      const std::optional<std::string>& scaleArgument, int argc,
+                                      char** argv, std::string& error) {
   WaylandOptions options;
-  std::optional<int> framesPerSecond;
-  CaptureSettings capture;
-  if (!readWaylandOptions(request, std::getenv("SPIN_DISPLAY"), options, error) ||
-      !frameRateFromEnvironment(framesPerSecond, error) ||
-      !captureSettingsFromEnvironment(capture, error) || !checkOutputs(outputsOf(capture), error)) {
-    return nullptr;
-  }
+  LiveSettings settings;
+  if (!readWaylandOptions(request, std::getenv("SPIN_DISPLAY"), options, error)) return nullptr;
+  const auto scale =
+      chooseScaleMode(scaleArgument ? &*scaleArgument : nullptr, std::getenv("SPIN_SCALE"), error);
+  if (!scale || !liveSettingsFromEnvironment(settings, error)) return nullptr;
   if (std::getenv("WAYLAND_DISPLAY") == nullptr && std::getenv("WAYLAND_SOCKET") == nullptr) {
     error = "no Wayland display (WAYLAND_DISPLAY is not set)";
     return nullptr;
   }
-  auto host = std::make_unique<WaylandHost>(argc, argv, std::move(capture), options, started);
-  if (!host->open(framesPerSecond, error)) return nullptr;
+  auto host =
+      std::make_unique<WaylandHost>(argc, argv, std::move(settings.capture), options, *scale);
+  if (!host->open(settings.framesPerSecond, error)) return nullptr;
   return host;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "hosts/host/host.h"
@@ -11,9 +12,11 @@
 
 namespace spin {
 
-// nullptr with a one-line reason in error when the compositor cannot be
-// reached or lacks what the request needs.
-std::unique_ptr<Host> makeWaylandHost(const WaylandRequest& request, int argc, char** argv,
-                                      std::string& error);
+// The picture is scaled in the mode --scale (scaleArgument) or SPIN_SCALE
+// names. nullptr with a one-line reason in error when the compositor
+// cannot be reached or lacks what the request needs.
+std::unique_ptr<Host> makeWaylandHost(const WaylandRequest& request,
+                                      const std::optional<std::string>& scaleArgument, int argc,
+                                      char** argv, std::string& error);
 
 }  // namespace spin

@@ -19,10 +19,9 @@ WaylandScreen::~WaylandScreen() {
 
 void WaylandScreen::resize(int width, int height, int scale) {
   scale_ = scale;
-  if (width == width_ && height == height_) return;
+  // Buffers of the old size are made again as they are next wanted.
   width_ = width;
   height_ = height;
-  // Buffers of the old size are dropped as they are next wanted.
 }
 
 void WaylandScreen::frameCallbackDone() {
@@ -30,52 +29,45 @@ void WaylandScreen::frameCallbackDone() {
   frame_ = nullptr;
 }
 
-ShmBuffer* WaylandScreen::freeBuffer() {
-  for (ShmBuffer& buffer : buffers_) {
-    if (!buffer.busy) return &buffer;
+int WaylandScreen::freeBuffer() const {
+  for (std::size_t i = 0; i < buffers_.size(); ++i) {
+    if (!buffers_[i].busy) return static_cast<int>(i);
   }
-  return nullptr;
+  return -1;
 }
 
 bool WaylandScreen::wantsPicture() const {
-  if (frame_ != nullptr || width_ <= 0 || height_ <= 0) return false;
-  for (const ShmBuffer& buffer : buffers_) {
-    if (!buffer.busy) return true;
-  }
-  return false;
+  return frame_ == nullptr && width_ > 0 && height_ > 0 && freeBuffer() >= 0 && failure_.empty();
 }
 
-bool WaylandScreen::present(const EmulatedDisplay& display, wl_shm* shm, wl_surface* surface,
-                            std::string& error) {
-  if (!wantsPicture()) return true;
-  ShmBuffer* buffer = freeBuffer();
-  const PixelBuffer pixels = buffer->pixels();
-  if (pixels.width != width_ || pixels.height != height_) {
-    if (!buffer->make(shm, width_, height_, error)) return false;
+void WaylandScreen::show(const EmulatedDisplay& display) {
+  if (!wantsPicture() || surface_ == nullptr) return;
+  const int which = freeBuffer();
+  ShmBuffer& buffer = buffers_[static_cast<std::size_t>(which)];
+  if (buffer.pixels().width != width_ || buffer.pixels().height != height_) {
+    if (!buffer.make(shm_, width_, height_, failure_)) return;
+    painter_.forget(which);
   }
-  // A new scale is handed on with a whole picture.
-  if (scale_ != shownScale_) handedOn_ = {};
-  if (!painter_.paint(display, buffer->pixels(), buffer->painted, handedOn_, damage_)) {
-    return true;
-  }
-  handedOn_ = buffer->painted;
+  if (!painter_.paint(display, which, buffer.pixels(), damage_)) return;
   // The scale changes with a buffer of its size, in one commit.
   if (scale_ != shownScale_) {
-    wl_surface_set_buffer_scale(surface, scale_);
+    wl_surface_set_buffer_scale(surface_, scale_);
     shownScale_ = scale_;
   }
-  wl_surface_attach(surface, buffer->buffer(), 0, 0);
-  for (const PixelRect& rect : damage_) {
-    wl_surface_damage_buffer(surface, rect.x, rect.y, rect.w, rect.h);
-    counts_.pixels += static_cast<std::uint64_t>(rect.w) * static_cast<std::uint64_t>(rect.h);
+  wl_surface_attach(surface_, buffer.buffer(), 0, 0);
+  if (painter_.paintedWhole()) {
+    counts_.countWhole();
+  } else {
+    counts_.countPartial();
   }
-  counts_.rectangles += damage_.size();
-  ++counts_.shown;
-  frame_ = wl_surface_frame(surface);
+  for (const FitRect& rect : damage_) {
+    wl_surface_damage_buffer(surface_, rect.x, rect.y, rect.w, rect.h);
+    if (!painter_.paintedWhole()) counts_.countPart(rect.w, rect.h);
+  }
+  frame_ = wl_surface_frame(surface_);
   wl_callback_add_listener(frame_, &kFrameListener, this);
-  buffer->busy = true;
-  wl_surface_commit(surface);
-  return true;
+  buffer.busy = true;
+  wl_surface_commit(surface_);
 }
 
 }  // namespace spin

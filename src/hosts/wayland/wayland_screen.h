@@ -1,16 +1,18 @@
 // The emulated screen on one Wayland surface: two shared-memory buffers
-// taken in turn, each brought up to date by what changed since it was
-// painted, only the changed rectangles damaged, and the next picture held
-// back until the compositor's frame callback asks for it (so a hidden
-// surface costs nothing).
+// taken in turn, painted in the chosen scale mode with only the changed
+// rectangles damaged, and the next picture held back until the
+// compositor's frame callback asks for it (so a hidden surface costs
+// nothing).
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "hosts/wayland/letterbox_painter.h"
+#include "hosts/screen/scale_mode.h"
+#include "hosts/screen/screen.h"
+#include "hosts/screen/screen_fit.h"
+#include "hosts/wayland/double_buffer_painter.h"
 #include "hosts/wayland/shm_buffer.h"
 #include "machine/display/emulated_display.h"
 
@@ -20,41 +22,44 @@ struct wl_surface;
 
 namespace spin {
 
-class WaylandScreen {
+class WaylandScreen final : public Screen {
  public:
-  WaylandScreen() = default;
-  ~WaylandScreen();
+  explicit WaylandScreen(ScaleMode mode) : painter_(mode) {}
+  ~WaylandScreen() override;
   WaylandScreen(const WaylandScreen&) = delete;
   WaylandScreen& operator=(const WaylandScreen&) = delete;
 
+  // Where the pictures go; before the first show.
+  void attach(wl_shm* shm, wl_surface* surface) {
+    shm_ = shm;
+    surface_ = surface;
+  }
   // The surface's size in buffer pixels, as the compositor configured it
   // times scale, the buffer pixels of one surface pixel.
   void resize(int width, int height, int scale);
   // Whether the compositor wants a picture and a buffer is free for it.
   bool wantsPicture() const;
-  // Shows the display on surface when it changed since the last picture;
-  // false with a reason when no buffer could be made.
-  bool present(const EmulatedDisplay& display, wl_shm* shm, wl_surface* surface,
-               std::string& error);
+  // Shows the display when the compositor wants a picture and it changed
+  // since the last one; sets failure() when no buffer could be made.
+  void show(const EmulatedDisplay& display) override;
+  const ScreenCounts& counts() const override { return counts_; }
+  const std::string& failure() const { return failure_; }
   // The compositor asked for the next picture.
   void frameCallbackDone();
 
-  struct Counts {
-    std::uint64_t shown = 0, rectangles = 0, pixels = 0;
-  };
-  const Counts& counts() const { return counts_; }
-
  private:
-  ShmBuffer* freeBuffer();
+  int freeBuffer() const;
 
+  wl_shm* shm_ = nullptr;
+  wl_surface* surface_ = nullptr;
   int width_ = 0, height_ = 0;
   int scale_ = 1, shownScale_ = 1;
   std::array<ShmBuffer, 2> buffers_;
-  LetterboxPainter painter_;
-  PaintedPicture handedOn_;
-  std::vector<PixelRect> damage_;
+  DoubleBufferPainter painter_;
+  std::vector<FitRect> damage_;
   wl_callback* frame_ = nullptr;
-  Counts counts_;
+  std::string failure_;
+  ScreenCounts counts_;
 };
 
 }  // namespace spin
