@@ -12,9 +12,11 @@ pkg_get_variable(WAYLAND_SCANNER_PATH wayland-scanner wayland_scanner)
 if(NOT WAYLAND_SCANNER_PATH)
   find_program(WAYLAND_SCANNER_PATH wayland-scanner)
 endif()
-if(NOT WAYLAND_FOUND OR NOT WAYLAND_PROTOCOLS_DIR OR NOT WAYLAND_SCANNER_PATH)
+# Fractional scales came with wayland-protocols 1.31.
+if(NOT WAYLAND_FOUND OR NOT WAYLAND_PROTOCOLS_DIR OR NOT WAYLAND_SCANNER_PATH
+   OR NOT EXISTS ${WAYLAND_PROTOCOLS_DIR}/staging/fractional-scale/fractional-scale-v1.xml)
   message(STATUS "Wayland host: not built (needs libwayland-dev, libxkbcommon-dev, "
-                 "wayland-protocols)")
+                 "wayland-protocols 1.31 or later)")
   set(SPIN_WAYLAND OFF)
   return()
 endif()
@@ -30,6 +32,8 @@ foreach(xml
     ${WAYLAND_PROTOCOLS_DIR}/unstable/xdg-decoration/xdg-decoration-unstable-v1.xml
     ${WAYLAND_PROTOCOLS_DIR}/unstable/xdg-output/xdg-output-unstable-v1.xml
     ${WAYLAND_PROTOCOLS_DIR}/staging/ext-idle-notify/ext-idle-notify-v1.xml
+    ${WAYLAND_PROTOCOLS_DIR}/stable/viewporter/viewporter.xml
+    ${WAYLAND_PROTOCOLS_DIR}/staging/fractional-scale/fractional-scale-v1.xml
     ${CMAKE_CURRENT_SOURCE_DIR}/src/hosts/wayland/protocols/wlr-layer-shell-unstable-v1.xml
     ${CMAKE_CURRENT_SOURCE_DIR}/src/hosts/wayland/protocols/kde-idle.xml)
   get_filename_component(base ${xml} NAME_WE)

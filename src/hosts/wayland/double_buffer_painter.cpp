@@ -1,6 +1,7 @@
 #include "hosts/wayland/double_buffer_painter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "hosts/screen/picture_writer.h"
 
@@ -20,56 +21,71 @@ void boundAll(std::vector<FitRect>& rects) {
   rects.assign(1, bounds);
 }
 
+std::uint32_t* at(const PixelBuffer& buffer, int x, int y) {
+  return buffer.pixels + static_cast<std::ptrdiff_t>(y) * buffer.stride + x;
+}
+
+void copyRect(const PixelBuffer& from, const PixelBuffer& to, const FitRect& r) {
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    std::memcpy(at(to, r.x, y), at(from, r.x, y), static_cast<std::size_t>(r.w) * 4);
+  }
+}
+
 }  // namespace
 
 void DoubleBufferPainter::forget(int which) {
-  Painter& painter = painters_[static_cast<std::size_t>(which)];
-  painter.fresh = true;
-  painter.changes.forget();
+  held_[static_cast<std::size_t>(which)].fresh = true;
+  if (lastPainted_ == which) lastPainted_ = -1;
+}
+
+bool DoubleBufferPainter::catchUp(int which, const PixelBuffer& buffer, const PixelBuffer& other) {
+  Held& held = held_[static_cast<std::size_t>(which)];
+  // The picture handed on last is in the other buffer, at this size.
+  const bool otherHolds =
+      lastPainted_ == (which ^ 1) && other.width == buffer.width && other.height == buffer.height;
+  const bool whole = held.fresh ? !otherHolds : !held.missed.empty() && !otherHolds;
+  if (held.fresh && otherHolds) {
+    copyRect(other, buffer, {0, 0, buffer.width, buffer.height});
+  } else if (!whole) {
+    for (const FitRect& r : held.missed) copyRect(other, buffer, r);
+  }
+  held.fresh = false;
+  held.missed.clear();
+  return !whole;
 }
 
 bool DoubleBufferPainter::paint(const EmulatedDisplay& display, int which,
-                                const PixelBuffer& buffer, std::vector<FitRect>& damage) {
+                                const PixelBuffer& buffer, const PixelBuffer& other,
+                                std::vector<FitRect>& damage) {
   damage.clear();
-  const auto colours = packedColours(display.shownPalette());
+  const bool caughtUp = catchUp(which, buffer, other);
+  if (!caughtUp) std::fill(at(buffer, 0, 0), at(buffer, 0, buffer.height), 0u);
   const bool resized = buffer.width != handedWidth_ || buffer.height != handedHeight_;
-  if (!handedOn_.collect(display, colours, resized)) return false;
+  paintedWhole_ = !caughtUp || resized;
+  const auto colours = packedColours(display.shownPalette());
+  const bool changed = changes_.collect(display, colours, paintedWhole_);
+  lastPainted_ = which;
+  if (!changed) return false;
   handedWidth_ = buffer.width;
   handedHeight_ = buffer.height;
 
-  Painter& painter = painters_[static_cast<std::size_t>(which)];
-  // Unchanged since this buffer was painted, though not since the other
-  // one was: only what the other one changed differs.
-  const bool unchanged = !painter.changes.collect(display, colours, painter.fresh);
-  // Text cells are drawn whole.
-  const bool whole = painter.changes.whole() || display.isTextMode();
   const IndexPicture picture = indexPictureOf(display, indices_);
-  painter.scaler.prepare(mode_, picture.height, buffer.width, buffer.height);
-  const FitRect& area = painter.scaler.area();
-  if (painter.fresh) {
-    std::fill(buffer.pixels,
-              buffer.pixels + static_cast<std::ptrdiff_t>(buffer.stride) * buffer.height, 0u);
-  }
-  std::uint32_t* target =
-      buffer.pixels + static_cast<std::ptrdiff_t>(area.y) * buffer.stride + area.x;
-  const auto rects = unchanged
-                         ? std::span<const FitRect>{}
-                         : painter.scaler.convert(picture.indices, colours,
-                                                  whole ? nullptr : painter.changes.blocks().data(),
-                                                  target, buffer.stride);
-  paintedWhole_ = painter.fresh || resized;
-  painter.fresh = false;
+  scaler_.prepare(mode_, picture.height, buffer.width, buffer.height);
+  const FitRect& area = scaler_.area();
+  // Text cells are drawn whole.
+  const bool wholeArea = changes_.whole() || display.isTextMode();
+  const auto rects =
+      scaler_.convert(picture.indices, colours, wholeArea ? nullptr : changes_.blocks().data(),
+                      at(buffer, area.x, area.y), buffer.stride);
   if (paintedWhole_) {
     damage.push_back({0, 0, buffer.width, buffer.height});
   } else {
-    damage.insert(damage.end(), painter.missed.begin(), painter.missed.end());
     for (const FitRect& r : rects) damage.push_back({area.x + r.x, area.y + r.y, r.w, r.h});
     if (damage.size() > kMostDamageRects) boundAll(damage);
   }
-  painter.missed.clear();
-  std::vector<FitRect>& otherMissed = painters_[static_cast<std::size_t>(which ^ 1)].missed;
-  otherMissed.insert(otherMissed.end(), damage.begin(), damage.end());
-  if (otherMissed.size() > kMostDamageRects) boundAll(otherMissed);
+  std::vector<FitRect>& missed = held_[static_cast<std::size_t>(which ^ 1)].missed;
+  missed.insert(missed.end(), damage.begin(), damage.end());
+  if (missed.size() > kMostDamageRects) boundAll(missed);
   return true;
 }
 

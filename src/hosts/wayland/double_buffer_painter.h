@@ -1,10 +1,10 @@
 // Paints the emulated screen into the two buffers a Wayland surface takes
 // in turn, in a scale mode, at any buffer size: the picture in its area
-// (the palette scaler's), black margins. Each buffer holds a picture of its
-// own age, so each has its own change tracker and scaler and is brought up
-// to date by what changed since it was last painted. The compositor is
-// told the rectangles that may differ from the picture handed on before:
-// those, and what the pictures in the other buffer changed meanwhile.
+// (the palette scaler's), black margins. One change tracker and one scaler
+// follow the pictures handed on; a buffer taken again is first brought up
+// to the picture handed on last by copying from the other buffer what was
+// damaged since it was painted, so the scaler then works out only what
+// changed since that picture, and the compositor is told only that.
 #pragma once
 
 #include <array>
@@ -35,31 +35,33 @@ class DoubleBufferPainter {
 
   explicit DoubleBufferPainter(ScaleMode mode) : mode_(mode) {}
 
-  // Buffer which (0 or 1) has new memory: it is painted whole next.
+  // Buffer which (0 or 1) has new memory.
   void forget(int which);
   // Brings buffer which up to date with the display for the next picture
-  // handed on. damage: the rectangles where it may differ from the picture
-  // handed on before (the whole buffer after a new size). False, with
-  // nothing painted, when nothing changed since that picture.
+  // handed on; other is the other buffer (which may hold the picture handed
+  // on last). damage: the rectangles where it differs from that picture
+  // (the whole buffer after a new size). False when nothing changed since
+  // that picture (nothing to hand on).
   bool paint(const EmulatedDisplay& display, int which, const PixelBuffer& buffer,
-             std::vector<FitRect>& damage);
+             const PixelBuffer& other, std::vector<FitRect>& damage);
   // The last picture painted was painted whole.
   bool paintedWhole() const { return paintedWhole_; }
 
  private:
-  struct Painter {
+  struct Held {
     bool fresh = true;
     // Where the picture handed on last may differ from this buffer: what
     // was damaged since it was painted.
     std::vector<FitRect> missed;
-    ChangeTracker changes;
-    PaletteScaler scaler;
   };
+  // Copies into buffer what it missed; false when it must be painted whole.
+  bool catchUp(int which, const PixelBuffer& buffer, const PixelBuffer& other);
 
   ScaleMode mode_;
-  std::array<Painter, 2> painters_;
-  // The picture last handed on, and its buffer's size.
-  ChangeTracker handedOn_;
+  std::array<Held, 2> held_;
+  int lastPainted_ = -1;
+  ChangeTracker changes_;
+  PaletteScaler scaler_;
   int handedWidth_ = 0, handedHeight_ = 0;
   bool paintedWhole_ = false;
   std::vector<std::uint8_t> indices_;

@@ -1,5 +1,7 @@
 #include "hosts/wayland/show_surface.h"
 
+#include <fractional-scale-v1-client-protocol.h>
+#include <viewporter-client-protocol.h>
 #include <wayland-client.h>
 #include <wlr-layer-shell-unstable-v1-client-protocol.h>
 #include <xdg-decoration-unstable-v1-client-protocol.h>
@@ -54,12 +56,23 @@ void onEnter(void* data, wl_surface* /*surface*/, wl_output* output) {
 void onLeave(void*, wl_surface*, wl_output*) {}
 constexpr wl_surface_listener kSurfaceListener{onEnter, onLeave};
 
+void onPreferredScale(void* data, wp_fractional_scale_v1* /*scale*/, std::uint32_t scale120) {
+  surfaceOf(data).preferredScale(static_cast<int>(scale120));
+}
+constexpr wp_fractional_scale_v1_listener kFractionalScaleListener{onPreferredScale};
+
 }  // namespace
 
 ShowSurface::ShowSurface(WaylandConnection& connection, const SurfaceRequest& request)
     : connection_(connection), request_(request), screen_(request.scale) {
   surface_ = wl_compositor_create_surface(connection_.compositor);
-  screen_.attach(connection_.shm, surface_);
+  if (connection_.viewporter != nullptr && connection_.fractionalScale != nullptr) {
+    viewport_ = wp_viewporter_get_viewport(connection_.viewporter, surface_);
+    fractional_ =
+        wp_fractional_scale_manager_v1_get_fractional_scale(connection_.fractionalScale, surface_);
+    wp_fractional_scale_v1_add_listener(fractional_, &kFractionalScaleListener, this);
+  }
+  screen_.attach(connection_.shm, surface_, viewport_);
   wl_surface_add_listener(surface_, &kSurfaceListener, this);
   // Sharp on a scaled output from the first picture on, where it is known.
   if (request_.output != nullptr) scale_ = request_.output->scale;
@@ -103,6 +116,8 @@ ShowSurface::ShowSurface(WaylandConnection& connection, const SurfaceRequest& re
 }
 
 ShowSurface::~ShowSurface() {
+  if (fractional_ != nullptr) wp_fractional_scale_v1_destroy(fractional_);
+  if (viewport_ != nullptr) wp_viewport_destroy(viewport_);
   if (decoration_ != nullptr) zxdg_toplevel_decoration_v1_destroy(decoration_);
   if (toplevel_ != nullptr) xdg_toplevel_destroy(toplevel_);
   if (xdgSurface_ != nullptr) xdg_surface_destroy(xdgSurface_);
@@ -134,7 +149,19 @@ void ShowSurface::acknowledge(std::uint32_t serial) {
 }
 
 void ShowSurface::resizeScreen() {
-  screen_.resize(width_ * scale_, height_ * scale_, scale_);
+  if (scale120_ > 0) {
+    // Rounded half away from zero, as the protocol asks.
+    screen_.resize((width_ * scale120_ + 60) / 120, (height_ * scale120_ + 60) / 120, 1, width_,
+                   height_);
+  } else {
+    screen_.resize(width_ * scale_, height_ * scale_, scale_, 0, 0);
+  }
+}
+
+void ShowSurface::preferredScale(int scale120) {
+  if (scale120 <= 0 || scale120 == scale120_) return;
+  scale120_ = scale120;
+  resizeScreen();
 }
 
 void ShowSurface::entered(const wl_output* output) {

@@ -15,6 +15,8 @@ struct xdg_surface;
 struct xdg_toplevel;
 struct zwlr_layer_surface_v1;
 struct zxdg_toplevel_decoration_v1;
+struct wp_viewport;
+struct wp_fractional_scale_v1;
 
 namespace spin {
 
@@ -54,6 +56,8 @@ class ShowSurface {
   void toplevelFullscreen(bool fullscreen) { fullscreen_ = fullscreen; }
   // The surface is shown on output (wl_surface.enter): its scale is taken.
   void entered(const wl_output* output);
+  // The compositor's preferred scale, in 120ths (1.25: 150).
+  void preferredScale(int scale120);
 
  private:
   WaylandConnection& connection_;
@@ -63,11 +67,16 @@ class ShowSurface {
   xdg_toplevel* toplevel_ = nullptr;
   zxdg_toplevel_decoration_v1* decoration_ = nullptr;
   zwlr_layer_surface_v1* layerSurface_ = nullptr;
+  wp_viewport* viewport_ = nullptr;
+  wp_fractional_scale_v1* fractional_ = nullptr;
   WaylandScreen screen_;
-  // Sizes in surface pixels; buffers have scale_ times as many.
+  // Sizes in surface pixels; buffers have scale_ times as many, or, once
+  // the compositor prefers a fractional scale, scale120_ / 120 times as
+  // many, shown at the surface's size through the viewport.
   void resizeScreen();
   int width_ = 0, height_ = 0;
   int scale_ = 1;
+  int scale120_ = 0;
   int pendingWidth_ = 0, pendingHeight_ = 0;
   // The window's size before it went full screen.
   int windowWidth_ = 0, windowHeight_ = 0;

@@ -1,8 +1,10 @@
 #include "hosts/wayland/wayland_connection.h"
 
 #include <ext-idle-notify-v1-client-protocol.h>
+#include <fractional-scale-v1-client-protocol.h>
 #include <kde-idle-client-protocol.h>
 #include <poll.h>
+#include <viewporter-client-protocol.h>
 #include <wayland-client.h>
 #include <wlr-layer-shell-unstable-v1-client-protocol.h>
 #include <xdg-decoration-unstable-v1-client-protocol.h>
@@ -84,6 +86,8 @@ WaylandConnection::~WaylandConnection() {
     if (output->output != nullptr) wl_output_destroy(output->output);
   }
   if (kdeIdle != nullptr) org_kde_kwin_idle_destroy(kdeIdle);
+  if (fractionalScale != nullptr) wp_fractional_scale_manager_v1_destroy(fractionalScale);
+  if (viewporter != nullptr) wp_viewporter_destroy(viewporter);
   if (idleNotifier != nullptr) ext_idle_notifier_v1_destroy(idleNotifier);
   if (outputManager != nullptr) zxdg_output_manager_v1_destroy(outputManager);
   if (decorations != nullptr) zxdg_decoration_manager_v1_destroy(decorations);
@@ -145,6 +149,11 @@ void WaylandConnection::globalAdded(std::uint32_t name, const char* interface,
         bind<ext_idle_notifier_v1>(registry_, name, ext_idle_notifier_v1_interface, version, 1);
   } else if (is == org_kde_kwin_idle_interface.name) {
     kdeIdle = bind<org_kde_kwin_idle>(registry_, name, org_kde_kwin_idle_interface, version, 1);
+  } else if (is == wp_viewporter_interface.name) {
+    viewporter = bind<wp_viewporter>(registry_, name, wp_viewporter_interface, version, 1);
+  } else if (is == wp_fractional_scale_manager_v1_interface.name) {
+    fractionalScale = bind<wp_fractional_scale_manager_v1>(
+        registry_, name, wp_fractional_scale_manager_v1_interface, version, 1);
   } else if (is == wl_output_interface.name) {
     watchOutput(name, version);
   }

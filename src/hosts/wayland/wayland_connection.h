@@ -22,6 +22,8 @@ struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
 struct ext_idle_notifier_v1;
 struct org_kde_kwin_idle;
+struct wp_viewporter;
+struct wp_fractional_scale_manager_v1;
 
 namespace spin {
 
@@ -71,6 +73,9 @@ class WaylandConnection {
   zxdg_output_manager_v1* outputManager = nullptr;
   ext_idle_notifier_v1* idleNotifier = nullptr;
   org_kde_kwin_idle* kdeIdle = nullptr;
+  // Both or neither are used: a fractional scale needs the viewport.
+  wp_viewporter* viewporter = nullptr;
+  wp_fractional_scale_manager_v1* fractionalScale = nullptr;
   const std::vector<std::unique_ptr<WaylandOutput>>& outputs() const { return outputs_; }
   // The output of a wl_output, or nullptr.
   WaylandOutput* outputOf(const wl_output* output) const;

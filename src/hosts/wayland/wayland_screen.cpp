@@ -1,5 +1,6 @@
 #include "hosts/wayland/wayland_screen.h"
 
+#include <viewporter-client-protocol.h>
 #include <wayland-client.h>
 
 namespace spin {
@@ -17,8 +18,9 @@ WaylandScreen::~WaylandScreen() {
   if (frame_ != nullptr) wl_callback_destroy(frame_);
 }
 
-void WaylandScreen::resize(int width, int height, int scale) {
+void WaylandScreen::resize(int width, int height, int scale, int shownWidth, int shownHeight) {
   scale_ = scale;
+  destination_ = {shownWidth, shownHeight};
   // Buffers of the old size are made again as they are next wanted.
   width_ = width;
   height_ = height;
@@ -48,11 +50,18 @@ void WaylandScreen::show(const EmulatedDisplay& display) {
     if (!buffer.make(shm_, width_, height_, failure_)) return;
     painter_.forget(which);
   }
-  if (!painter_.paint(display, which, buffer.pixels(), damage_)) return;
+  const ShmBuffer& other = buffers_[static_cast<std::size_t>(which ^ 1)];
+  if (!painter_.paint(display, which, buffer.pixels(), other.pixels(), damage_)) return;
   // The scale changes with a buffer of its size, in one commit.
   if (scale_ != shownScale_) {
     wl_surface_set_buffer_scale(surface_, scale_);
     shownScale_ = scale_;
+  }
+  if (viewport_ != nullptr && destination_ != shownDestination_) {
+    const bool none = destination_[0] <= 0 || destination_[1] <= 0;
+    wp_viewport_set_destination(viewport_, none ? -1 : destination_[0],
+                                none ? -1 : destination_[1]);
+    shownDestination_ = destination_;
   }
   wl_surface_attach(surface_, buffer.buffer(), 0, 0);
   if (painter_.paintedWhole()) {

@@ -19,6 +19,7 @@
 struct wl_callback;
 struct wl_shm;
 struct wl_surface;
+struct wp_viewport;
 
 namespace spin {
 
@@ -29,14 +30,17 @@ class WaylandScreen final : public Screen {
   WaylandScreen(const WaylandScreen&) = delete;
   WaylandScreen& operator=(const WaylandScreen&) = delete;
 
-  // Where the pictures go; before the first show.
-  void attach(wl_shm* shm, wl_surface* surface) {
+  // Where the pictures go, before the first show; viewport may be nullptr.
+  void attach(wl_shm* shm, wl_surface* surface, wp_viewport* viewport) {
     shm_ = shm;
     surface_ = surface;
+    viewport_ = viewport;
   }
-  // The surface's size in buffer pixels, as the compositor configured it
-  // times scale, the buffer pixels of one surface pixel.
-  void resize(int width, int height, int scale);
+  // The surface's size in buffer pixels: as the compositor configured it
+  // times scale, the buffer pixels of one surface pixel; or, with scale 1
+  // and a viewport, any size shown at shownWidth x shownHeight surface
+  // pixels (0 x 0: the buffer's own size).
+  void resize(int width, int height, int scale, int shownWidth, int shownHeight);
   // Whether the compositor wants a picture and a buffer is free for it.
   bool wantsPicture() const;
   // Shows the display when the compositor wants a picture and it changed
@@ -54,6 +58,8 @@ class WaylandScreen final : public Screen {
   wl_surface* surface_ = nullptr;
   int width_ = 0, height_ = 0;
   int scale_ = 1, shownScale_ = 1;
+  wp_viewport* viewport_ = nullptr;
+  std::array<int, 2> destination_{}, shownDestination_{};
   std::array<ShmBuffer, 2> buffers_;
   DoubleBufferPainter painter_;
   std::vector<FitRect> damage_;

@@ -1,7 +1,8 @@
 // The painter of a surface's two buffers against a full conversion of the
 // emulated screen, through a run of changes, with the buffers taken in
 // turn as the Wayland screen takes them and a compositor's copy that takes
-// from each picture only the rectangles it was told are damaged.
+// from each picture only the rectangles it was told are damaged; and the
+// damage no larger than the change.
 #include "hosts/wayland/double_buffer_painter.h"
 
 #include <gtest/gtest.h>
@@ -70,11 +71,15 @@ void checkRun(ScaleMode mode, int width, int height, const Steps& steps) {
                          !display.isTextMode() && display.height() == 480;
     const Pixels expected =
         doubled ? doubledPixels(display) : wholeConversion(display, mode, width, height);
-    if (!painter.paint(display, turn, {buffer.data(), width, height, width}, damage)) {
+    Pixels& other = buffers[static_cast<std::size_t>(turn ^ 1)];
+    if (!painter.paint(display, turn, {buffer.data(), width, height, width},
+                       {other.data(), width, height, width}, damage)) {
       EXPECT_EQ(compositor, expected) << where << ", step " << step << ": changed, not painted";
       continue;
     }
-    turn ^= 1;
+    // Now and then the compositor still holds the other buffer: this one
+    // is taken again.
+    if (step % 5 != 3) turn ^= 1;
     ASSERT_EQ(buffer, expected) << where << ", step " << step;
     ASSERT_LE(damage.size(), DoubleBufferPainter::kMostDamageRects);
     for (const FitRect& r : damage) {
@@ -152,28 +157,35 @@ TEST(DoubleBufferPainter, ANewSizeIsPaintedAndDamagedWhole) {
   DoubleBufferPainter painter(ScaleMode::kSharp);
   Pixels small(800 * 600), large(1024 * 768);
   std::vector<FitRect> damage;
-  ASSERT_TRUE(painter.paint(display, 0, {small.data(), 800, 600, 800}, damage));
-  ASSERT_TRUE(painter.paint(display, 1, {large.data(), 1024, 768, 1024}, damage));
+  ASSERT_TRUE(painter.paint(display, 0, {small.data(), 800, 600, 800},
+                            {large.data(), 1024, 768, 1024}, damage));
+  ASSERT_TRUE(painter.paint(display, 1, {large.data(), 1024, 768, 1024},
+                            {small.data(), 800, 600, 800}, damage));
   EXPECT_TRUE(painter.paintedWhole());
   EXPECT_EQ(large, wholeConversion(display, ScaleMode::kSharp, 1024, 768));
   EXPECT_EQ(damage, (std::vector<FitRect>{{0, 0, 1024, 768}}));
 }
 
-// Both buffers painted, the second one again after a change (as when the
-// compositor still holds the first): damaged only over the output pixels
-// of what changed.
+// Both buffers painted in turn, then one change: the next picture is
+// damaged only over the output pixels of that change.
 std::vector<FitRect> damageOf(const std::function<void(EmulatedDisplay&)>& change) {
   EmulatedDisplay display;
   display.setMode(12, 0, 0);
   DoubleBufferPainter painter(ScaleMode::kSharp);
   std::array<Pixels, 2> buffers{Pixels(1280 * 960), Pixels(1280 * 960)};
+  const auto paint = [&](int which, std::vector<FitRect>& damage) {
+    return painter.paint(display, which, {buffers[which].data(), 1280, 960, 1280},
+                         {buffers[which ^ 1].data(), 1280, 960, 1280}, damage);
+  };
   std::vector<FitRect> damage;
-  painter.paint(display, 0, {buffers[0].data(), 1280, 960, 1280}, damage);
+  paint(0, damage);
   point(display, 5, 5, 1);
-  painter.paint(display, 1, {buffers[1].data(), 1280, 960, 1280}, damage);
-  EXPECT_FALSE(painter.paint(display, 1, {buffers[1].data(), 1280, 960, 1280}, damage));
+  paint(1, damage);
+  point(display, 7, 7, 1);
+  paint(0, damage);
+  EXPECT_FALSE(paint(1, damage));
   change(display);
-  EXPECT_TRUE(painter.paint(display, 1, {buffers[1].data(), 1280, 960, 1280}, damage));
+  EXPECT_TRUE(paint(1, damage));
   EXPECT_FALSE(painter.paintedWhole());
   return damage;
 }
