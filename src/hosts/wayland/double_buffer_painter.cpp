@@ -31,7 +31,16 @@ void copyRect(const PixelBuffer& from, const PixelBuffer& to, const FitRect& r) 
   }
 }
 
+// Changed parts a buffer copies at most; past them it copies everything
+// (the scaler gives at most one a source block).
+constexpr std::size_t kMostMissedRects = 2 * 80 * 60;
+
 }  // namespace
+
+DoubleBufferPainter::DoubleBufferPainter(ScaleMode mode) : mode_(mode) {
+  // Nothing is allocated a picture.
+  for (Held& held : held_) held.missed.reserve(kMostMissedRects);
+}
 
 void DoubleBufferPainter::forget(int which) {
   held_[static_cast<std::size_t>(which)].fresh = true;
@@ -77,15 +86,21 @@ bool DoubleBufferPainter::paint(const EmulatedDisplay& display, int which,
   const auto rects =
       scaler_.convert(picture.indices, colours, wholeArea ? nullptr : changes_.blocks().data(),
                       at(buffer, area.x, area.y), buffer.stride);
+  // The other buffer copies the changed parts themselves: the rectangle
+  // around many small ones may be most of the area.
+  std::vector<FitRect>& missed = held_[static_cast<std::size_t>(which ^ 1)].missed;
   if (paintedWhole_) {
     damage.push_back({0, 0, buffer.width, buffer.height});
-  } else {
-    for (const FitRect& r : rects) damage.push_back({area.x + r.x, area.y + r.y, r.w, r.h});
-    if (damage.size() > kMostDamageRects) boundAll(damage);
+    missed.assign(1, damage.front());
+    return true;
   }
-  std::vector<FitRect>& missed = held_[static_cast<std::size_t>(which ^ 1)].missed;
-  missed.insert(missed.end(), damage.begin(), damage.end());
-  if (missed.size() > kMostDamageRects) boundAll(missed);
+  for (const FitRect& r : rects) damage.push_back({area.x + r.x, area.y + r.y, r.w, r.h});
+  if (missed.size() + damage.size() > kMostMissedRects) {
+    missed.assign(1, {0, 0, buffer.width, buffer.height});
+  } else {
+    missed.insert(missed.end(), damage.begin(), damage.end());
+  }
+  if (damage.size() > kMostDamageRects) boundAll(damage);
   return true;
 }
 

@@ -33,7 +33,7 @@ class DoubleBufferPainter {
   // few hundred of sliding rings): past this many, one rectangle bounds them.
   static constexpr std::size_t kMostDamageRects = 16;
 
-  explicit DoubleBufferPainter(ScaleMode mode) : mode_(mode) {}
+  explicit DoubleBufferPainter(ScaleMode mode);
 
   // Buffer which (0 or 1) has new memory.
   void forget(int which);
