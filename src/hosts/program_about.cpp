@@ -39,10 +39,15 @@ Host arguments (taken out before the options are read):
                       (XSCREENSAVER_WINDOW), or else in the root window
   -window-id ID, --window-id ID
                       draw in window ID (hex 0x... or decimal): a preview
+  --layer LAYER       on Wayland: background, bottom (a wallpaper), top or
+                      overlay (a saver that ends at the first input)
+  --output NAME       on Wayland: that output only
+  --idle SECONDS      on Wayland: shown after SECONDS idle, hidden at input
 
 Host settings (environment variables):
-  SPIN_HOST           window, fullscreen, terminal, headless or xwindow
+  SPIN_HOST           wayland, window, fullscreen, terminal, headless or xwindow
   SPIN_DISPLAY        the monitor of the window and the full screen: 0, 1, ...
+                      (on Wayland also an output's name)
   SPIN_FPS            frames shown per second at most; 0 for no cap
   SPIN_SOUND          0 or off turns the sound off
   SPIN_SHOTS          TIME=FILE.png screenshots of the emulated screen
