@@ -82,7 +82,7 @@ std::array<std::uint32_t, 16> colourPixels(const EmulatedDisplay& display) {
 // changes were tracked.
 void windowFrame(benchmark::State& state, Show show, bool wholeEveryTime) {
   RunningShow running(show);
-  const ScreenFit fit = fitScreen(1280, 960, 640, running.display().height());
+  const ScreenFit fit = fitScreen(1280, 960, running.display().width(), running.display().height());
   std::vector<std::uint32_t> window(static_cast<std::size_t>(1280) * 960);
   auto* out = reinterpret_cast<std::uint8_t*>(window.data());
   ChangeTracker changes;

@@ -25,6 +25,11 @@ add_custom_command(
           ( ${icons}/spinrings-48.png -resize 16x16 ) ${SPIN_ICON}
   DEPENDS ${icons}/spinrings-256.png ${icons}/spinrings-128.png ${icons}/spinrings-48.png
   VERBATIM)
+# The manifest that makes the programs per-monitor DPI aware.
+set(SPIN_MANIFEST ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/dpi_aware.manifest)
+set(SPIN_MANIFEST_RC ${CMAKE_BINARY_DIR}/dpi_aware.rc)
+configure_file(packaging/windows/dpi_aware.rc.in ${SPIN_MANIFEST_RC} @ONLY)
+set_source_files_properties(${SPIN_MANIFEST_RC} PROPERTIES OBJECT_DEPENDS ${SPIN_MANIFEST})
 
 # A host folder's library, as spin_library makes it, without the files named
 # in EXCLUDE and with those in EXTRA (paths under src/).
@@ -37,16 +42,7 @@ function(spin_windows_library dir)
   foreach(name ${arg_EXTRA})
     list(APPEND files ${CMAKE_CURRENT_SOURCE_DIR}/src/${name})
   endforeach()
-  string(REPLACE "/" "_" name "spin_${dir}")
-  if(files)
-    add_library(${name} STATIC ${files})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${arg_LINK})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${arg_LINK})
-  endif()
+  spin_folder_library(${dir} "${files}" ${arg_LINK})
 endfunction()
 
 # The hosts and the programs; the folders below them are the native build's.
@@ -56,7 +52,7 @@ function(spin_windows_hosts_and_programs)
   # of libpng and libsndfile; no video (that needs FFmpeg's libraries).
   spin_windows_library(hosts/capture EXCLUDE png_image.cpp sound_file.cpp
                        EXTRA hosts/capture/windows/png_image.cpp hosts/capture/windows/sound_file.cpp
-                       LINK spin_machine windowscodecs ole32 Threads::Threads)
+                       LINK spin_machine spin_hosts_host windowscodecs ole32 Threads::Threads)
   # The live hosts' shared parts, with the wave output in place of SDL audio.
   spin_windows_library(hosts/live EXCLUDE sdl_audio_output.cpp
                        EXTRA hosts/live/windows/wave_output.cpp
@@ -80,8 +76,8 @@ function(spin_windows_hosts_and_programs)
     set(resources ${CMAKE_BINARY_DIR}/${program}.rc)
     configure_file(packaging/windows/version.rc.in ${resources} @ONLY)
     set_source_files_properties(${resources} PROPERTIES OBJECT_DEPENDS ${SPIN_ICON})
-    add_executable(${program} src/main.cpp ${resources})
-    add_executable(${program}_scr WIN32 src/main.cpp ${resources})
+    add_executable(${program} src/main.cpp ${resources} ${SPIN_MANIFEST_RC})
+    add_executable(${program}_scr WIN32 src/main.cpp ${resources} ${SPIN_MANIFEST_RC})
     set_target_properties(${program}_scr PROPERTIES OUTPUT_NAME ${program} SUFFIX .scr)
     foreach(target ${program} ${program}_scr)
       target_compile_definitions(${target} PRIVATE SPIN_PROGRAM=${program})

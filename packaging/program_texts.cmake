@@ -31,8 +31,9 @@ set(spinkeys_description
     "Rings of single points turn, breathe and change their number of points
 while the colours slide, repeated on a grid of up to twelve by twelve cells.
 From the keyboard the rings can be given more or fewer points, another
-direction, colour or grid; under the screen saver daemon they run on their
-own.")
+direction, colour or grid; under the screen saver daemon, whose keys never
+reach them, its settings choose the grid, points, turning and colour they
+start with.")
 set(spinkeys_xml_options "")
 set(spinkeys_man_options "")
 string(CONCAT spinkeys_man_keys

@@ -1,8 +1,9 @@
 // Fills a program's texts into a file template at build time: the manual
 // page, the daemon's settings and the menu entries are all made from the
 // program's entry, as --help is. Usage: spin_program_texts PROGRAM IN OUT.
-// {{label}}, {{summary}}, {{description}}, {{man_options}}, {{man_keys}}
-// and {{daemon_switches}} are replaced; any other {{...}} is an error.
+// {{label}}, {{summary}}, {{description}}, {{man_options}}, {{man_keys}},
+// {{daemon_switches}} (the dialog's switches and menus) and {{year}} are
+// replaced; any other {{...}} is an error.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -73,7 +74,32 @@ std::string daemonSwitches(const ProgramAbout& about) {
   return text;
 }
 
-bool value(const ProgramAbout& about, std::string_view token, std::string& out) {
+std::string daemonSelects(const ProgramAbout& about) {
+  std::string text;
+  for (const spin::DaemonSelect& select : about.daemonSelects) {
+    text += "  <select id=\"" + xmlEscaped(select.id) + "\">\n";
+    for (const spin::DaemonOption& option : select.options) {
+      text += "    <option id=\"" + xmlEscaped(option.id) + "\" _label=\"" +
+              xmlEscaped(option.label) + "\"";
+      if (!option.argument.empty()) text += " arg-set=\"" + xmlEscaped(option.argument) + "\"";
+      text += "/>\n";
+    }
+    text += "  </select>\n";
+  }
+  return text;
+}
+
+// The year the program was first written: the first of its intro's year
+// line ("2001 - 2003" gives 2001), as the daemon's dialog shows a saver's.
+std::string firstYear(std::string_view yearLine) {
+  const std::size_t at = yearLine.find_first_of("0123456789");
+  if (at == std::string_view::npos) return {};
+  const std::size_t end = yearLine.find_first_not_of("0123456789", at);
+  return std::string(yearLine.substr(at, end == std::string_view::npos ? end : end - at));
+}
+
+bool value(const spin::ProgramEntry& entry, std::string_view token, std::string& out) {
+  const ProgramAbout& about = entry.about;
   if (token == "label") {
     out = about.label;
   } else if (token == "summary") {
@@ -85,7 +111,9 @@ bool value(const ProgramAbout& about, std::string_view token, std::string& out) 
   } else if (token == "man_keys") {
     out = manItems(about.keys);
   } else if (token == "daemon_switches") {
-    out = daemonSwitches(about);
+    out = daemonSwitches(about) + daemonSelects(about);
+  } else if (token == "year") {
+    out = firstYear(entry.traits.yearLine);
   } else {
     return false;
   }
@@ -118,7 +146,7 @@ int main(int argc, char** argv) {
     const std::size_t close = text.find("}}", open);
     std::string filled;
     if (close == std::string::npos ||
-        !value(entry->about, std::string_view(text).substr(open + 2, close - open - 2), filled)) {
+        !value(*entry, std::string_view(text).substr(open + 2, close - open - 2), filled)) {
       std::cerr << argv[2] << ": unknown text " << text.substr(open, 40) << "\n";
       return 1;
     }

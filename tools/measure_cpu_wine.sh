@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The processor time of a saver on the whole 1280 x 960 screen at 60 frames
+# The processor time of a saver on the whole screen (1280 x 960, or
+# SPIN_MEASURE_SIZE, such as 1920x1080) at 60 frames
 # a second: the Windows build under wine (spinsong.scr /s) beside the Linux
 # window host (SPIN_HOST=fullscreen), both on a virtual X display. Counts
 # the program, the X server and, for wine, its own helper processes.
@@ -26,7 +27,8 @@ cleanup() {
 }
 trap cleanup EXIT
 # The server picks a free display number itself.
-Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+size=${SPIN_MEASURE_SIZE:-1280x960}
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
@@ -74,7 +76,7 @@ measure() {
     "$(percent $((p1 - p0 + h1 - h0 + x1 - x0)))"
 }
 
-echo "CPU over $seconds s of $program ${options[*]} at 1280x960, 60 frames a second (one core = 100 %):"
+echo "CPU over $seconds s of $program ${options[*]} at $size, 60 frames a second (one core = 100 %):"
 SPIN_FPS=60 SPIN_SOUND=0 SPIN_HOST=fullscreen "$here/build/$program" "${options[@]}" >/dev/null 2>&1 &
 linux_pid=$!
 sleep 3

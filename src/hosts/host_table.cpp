@@ -11,6 +11,7 @@
 #include "hosts/capture/settings_reader.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/host.h"
+#include "hosts/host/signal_exit.h"
 #include "hosts/host_arguments.h"
 #include "hosts/program_about.h"
 #ifdef _WIN32
@@ -39,7 +40,7 @@ std::unique_ptr<Host> plain(const HostArguments& /*hostArguments*/, int argc, ch
 
 #ifdef _WIN32
 // A screen saver's own arguments (/s, /p, /c) are read apart, before these.
-constexpr std::array<HostOption, 0> kHostOptions{};
+constexpr HostOption kHostOptions[] = {{"-keys", true}, {"--keys", true}};
 
 constexpr std::array kHosts{
     HostKind{"window", "a window on the desktop (Alt+Enter: full screen)",
@@ -51,7 +52,8 @@ constexpr std::array kHosts{
 #else
 constexpr HostOption kHostOptions[] = {
     {"-root", false},  {"--root", false},  {"-window-id", true}, {"--window-id", true},
-    {"--scale", true}, {"--output", true}, {"--layer", true},    {"--idle", true}};
+    {"-keys", true},   {"--keys", true},   {"--scale", true},    {"--output", true},
+    {"--layer", true}, {"--idle", true}};
 
 bool standardOutputIsTerminal(const HostArguments& /*hostArguments*/) {
   return isatty(STDOUT_FILENO) == 1;
@@ -145,12 +147,42 @@ bool namesASetting(const std::string& error) {
 }
 
 std::string hostNames() {
-  std::string names;
-  for (std::size_t i = 0; i < kHosts.size(); ++i) {
-    if (i > 0) names += i + 1 == kHosts.size() ? " or " : ", ";
-    names += kHosts[i].name;
+  return namesInWords(kHosts, [](const auto& host) { return host.name; });
+}
+
+// Every --keys value in its order, one text; false with a one-line reason
+// for a character no key types.
+bool startKeysOf(const SplitArguments& split, std::string& keys, std::string& error) {
+  for (const TakenHostArgument& taken : split.host) {
+    if (taken.name != "-keys" && taken.name != "--keys") continue;
+    for (const char c : taken.value) {
+      if (c < ' ' || c > '~') {
+        error = "--keys " + setting_text::quoted(taken.value) +
+                ": only printable characters, one key each";
+        return false;
+      }
+    }
+    keys += taken.value;
   }
-  return names;
+  return true;
+}
+
+constexpr const char* kStartKeysNeedALiveHost =
+    "--keys needs a live host; headless runs take SPIN_KEYS";
+
+// Runs program on host and closes the host; a run ended by an exit signal
+// then ends the process by that signal, as its parent expects.
+// Keys given with --keys are pressed at the start of the show.
+int runAndClose(std::unique_ptr<Host> host, ProgramMain program, const std::string& keys,
+                const std::string& name) {
+  if (!keys.empty() && !host->pressKeysAtStart(keys)) {
+    host->finish(1);
+    return failWith(name, kStartKeysNeedALiveHost);
+  }
+  const int status = runOnHost(*host, program);
+  host.reset();
+  endByNotedSignal();
+  return status;
 }
 
 }  // namespace
@@ -189,20 +221,24 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
     return failWith(name, scaleError);
   }
 #endif
+  std::string error;
+  std::string keys;
+  if (!startKeysOf(split, keys, error)) return failWith(name, error);
   argc = split.argc();
   argv = split.argv();
-  std::string error;
   // Every set setting is checked whichever host runs: one that host ignores
   // may be wrong for the next.
   if (!checkEverySettingInEnvironment(error)) return failWith(name, error);
   const char* setting = std::getenv("SPIN_HOST");
   const std::string_view hostName = setting == nullptr ? "" : setting;
+  // Refused before the host opens its outputs.
+  if (!keys.empty() && hostName == "headless") return failWith(name, kStartKeysNeedALiveHost);
   if (!hostName.empty()) {
     for (const HostKind& kind : kHosts) {
       if (kind.name != hostName) continue;
       auto host = kind.make(hostArguments, argc, argv, error);
       if (!host) return failWith(name, error);
-      return runOnHost(*host, program);
+      return runAndClose(std::move(host), program, keys, name);
     }
     return failWith(name,
                     "unknown SPIN_HOST " + setting_text::quoted(hostName) + "; use " + hostNames());
@@ -211,7 +247,9 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
     if (!kind.chosenByDefault || (kind.canRunHere != nullptr && !kind.canRunHere(hostArguments))) {
       continue;
     }
-    if (auto host = kind.make(hostArguments, argc, argv, error)) return runOnHost(*host, program);
+    if (auto host = kind.make(hostArguments, argc, argv, error)) {
+      return runAndClose(std::move(host), program, keys, name);
+    }
     // A host picked by what it saw (a window named to it, a terminal on
     // standard output) is the last resort: its own reason is the one to give.
     if (kind.canRunHere != nullptr || namesASetting(error)) return failWith(name, error);

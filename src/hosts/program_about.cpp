@@ -9,7 +9,7 @@ namespace {
 constexpr std::string_view kOptionsTitle =
     "\nOptions (found anywhere in the arguments, in either case, even inside words):\n";
 constexpr std::string_view kAboutOptions =
-    R"(  --help              show this text and exit (a whole argument)
+    R"(  --help, -help       show this text and exit (a whole argument)
   --version           show the name and version and exit (a whole argument)
 )";
 #ifdef _WIN32
@@ -19,6 +19,10 @@ takes them with - in place of /):
   /s                  the full screen, on every monitor
   /p HWND             a preview inside that window (also /p:HWND)
   /c                  the settings (also a .scr started with no argument)
+
+Host arguments (taken out before the options are read):
+  -keys TEXT, --keys TEXT
+                      press these keys, one a frame, once the show has started
 
 Host settings (environment variables):
   SPIN_HOST           window, fullscreen or headless
@@ -38,7 +42,10 @@ Host arguments (taken out before the options are read):
   -root, --root       draw in the screen saver daemon's window
                       (XSCREENSAVER_WINDOW), or else in the root window
   -window-id ID, --window-id ID
-                      draw in window ID (hex 0x... or decimal): a preview
+                      draw in window ID (hex 0x... or decimal): a silent
+                      preview
+  -keys TEXT, --keys TEXT
+                      press these keys, one a frame, once the show has started
   --layer LAYER       on Wayland: background, bottom (a wallpaper), top or
                       overlay (a saver that ends at the first input)
   --output NAME       on Wayland: that output only
@@ -109,7 +116,8 @@ std::string usageText(const std::string& name, const ProgramAbout& about) {
 bool answerAboutRequest(const std::string& name, const ProgramAbout& about, int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--help") {
+    // -help is the saver daemon's spelling.
+    if (argument == "--help" || argument == "-help") {
       const std::string text = usageText(name, about);
       std::fwrite(text.data(), 1, text.size(), stdout);
       return true;

@@ -12,7 +12,7 @@ namespace spin {
 // host settings and the manual page.
 std::string usageText(const std::string& name, const ProgramAbout& about);
 
-// When an argument is exactly --help or --version: prints the answer and
+// When an argument is exactly --help (or -help) or --version: prints the answer and
 // returns true (the program then ends with status 0).
 bool answerAboutRequest(const std::string& name, const ProgramAbout& about, int argc, char** argv);
 

@@ -5,8 +5,7 @@
 namespace spin {
 namespace {
 
-constexpr Single kWindowEdge = 410.0f;
-constexpr double kGridSpan = 820.0;
+constexpr double kGridSpan = 2.0 * kWindowEdge;
 constexpr double kGridStride = 2.0;
 
 // One point of the ring at angle a about the centre of every grid cell;
@@ -36,7 +35,7 @@ void drawRing(SaverRun& run, Single divisions, double angle, Int16 radius, Int16
   for (double v = 0.0; v <= kTwoPi; v += step) {
     a += v;
     if (a > kTwoPi) a -= kTwoPi;
-    display.defineWindow(-kWindowEdge, -kWindowEdge, kWindowEdge, kWindowEdge);
+    defineRingWindow(display);
     const Single point = toSingle(a);
     if (onGrid) {
       drawPointOnGrid(display, point, arcRadius, colour, gridDimension);

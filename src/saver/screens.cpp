@@ -1,5 +1,6 @@
 #include "saver/screens.h"
 
+#include "saver/draw_ring.h"
 #include "saver/shared_texts.h"
 
 namespace spin {
@@ -77,7 +78,7 @@ void setUpDisplay(SaverRun& run) {
   } else {
     display.setMode(9, 1, 0);
   }
-  display.defineWindow(-410.0f, -410.0f, 410.0f, 410.0f);
+  defineRingWindow(display);
 }
 
 void showExitScreen(SaverRun& run) {

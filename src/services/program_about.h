@@ -24,6 +24,19 @@ struct DaemonSwitch {
   std::string_view argument;
 };
 
+// One entry of a choice in that dialog; the default one adds no argument.
+struct DaemonOption {
+  std::string_view id;        // "grid2"
+  std::string_view label;     // "Grid: 2 x 2 rings"
+  std::string_view argument;  // "--keys 2", empty for the default
+};
+
+// A choice among options in that dialog, shown as a menu.
+struct DaemonSelect {
+  std::string_view id;  // "grid"
+  std::span<const DaemonOption> options;
+};
+
 struct ProgramAbout {
   std::string_view version = {};  // "1.0"
   std::string_view label = {};    // "Spinsong": menus and the daemon's list
@@ -36,6 +49,7 @@ struct ProgramAbout {
   std::span<const HelpItem> options = {};
   std::span<const HelpItem> keys = {};
   std::span<const DaemonSwitch> daemonSwitches = {};
+  std::span<const DaemonSelect> daemonSelects = {};
 };
 
 }  // namespace spin

@@ -6,7 +6,7 @@ build=${1:?usage: about_arguments.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")/../.." && pwd)
 out=$(mktemp)
 err=$(mktemp)
-trap 'rm -f "$out" "$err"' EXIT
+trap 'rm -f "$out" "$err" "$out.double"' EXIT
 fail() {
   echo "FAIL: $*"
   echo "--- stdout"; head -n 40 "$out"
@@ -46,6 +46,12 @@ for program in "${programs[@]}"; do
 done
 run "$build/spinkeys" --help
 grep -q "Escape" "$out" || fail "spinkeys --help names no Escape"
+cp "$out" "$out.double"
+# The saver daemon's single-dash spelling answers the same.
+run "$build/spinkeys" -i -help
+status=$?
+[ "$status" -eq 0 ] || fail "spinkeys -help: status $status"
+cmp -s "$out" "$out.double" || fail "spinkeys -help does not print what --help does"
 
 # Only the whole argument counts: --helpful is one of the program's words,
 # so the show starts and, without a display, says so.

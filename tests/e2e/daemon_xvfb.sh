@@ -4,7 +4,9 @@
 # it from the install tree in its own window, where it draws rings in
 # sliding colours; deactivating ends it within 2 s and leaves no window or
 # process behind. With two monitors each gets its own saver and its own
-# rings. Heavy: only in the plain test pass.
+# rings, and of their two melodies (-m) only one plays: SDL's disk driver
+# stands for the sound device, each saver writing a file of its own. Heavy:
+# only in the plain test pass.
 set -u
 build=${1:?usage: daemon_xvfb.sh BUILD_DIR}
 if [ "${SPIN_SANITIZE:-0}" = 1 ]; then
@@ -34,7 +36,14 @@ as_user() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u "$user" -- "$@"; else "$@"; fi
 }
 chmod 755 "$work"
-mkdir -p "$work/home"
+mkdir -p "$work/home" "$work/sounds"
+chmod 777 "$work/sounds"
+# Each saver's sound in a file named after its process.
+cat >"$work/own_sound" <<'WRAPPER'
+#!/bin/sh
+SDL_DISKAUDIOFILE="$SOUNDS/$$.raw" exec "$@"
+WRAPPER
+chmod 755 "$work/own_sound"
 cat >"$work/home/.xscreensaver" <<CONFIG
 mode: one
 selected: 0
@@ -44,11 +53,12 @@ fade: False
 unfade: False
 splash: False
 programs: \\
-  "Spinsong" $saver --root -i \\n\\
+  "Spinsong" $work/own_sound $saver --root -i -m \\n\\
 
 CONFIG
 [ "$(id -u)" -eq 0 ] && chown -R "$user" "$work/home"
-user_env=(env -i HOME="$work/home" PATH=/usr/bin:/bin USER="$user" LOGNAME="$user" SPIN_SOUND=0)
+user_env=(env -i HOME="$work/home" PATH=/usr/bin:/bin USER="$user" LOGNAME="$user"
+  SDL_AUDIODRIVER=disk SOUNDS="$work/sounds" XDG_RUNTIME_DIR="$work/sounds")
 
 # Starts the daemon on display $1 with a window manager; waits until it
 # answers.
@@ -114,6 +124,10 @@ python3 "$here/lib/lit_pixels.py" "$work/both1.ppm" "$work/both2.ppm" 0 0 1280 1
   fail "no rings on the left monitor"
 python3 "$here/lib/lit_pixels.py" "$work/both1.ppm" "$work/both2.ppm" 1280 0 1280 1024 ||
   fail "no rings on the right monitor"
+sounding=0
+for pid in $(savers); do [ -s "$work/sounds/$pid.raw" ] && sounding=$((sounding + 1)); done
+[ "$sounding" -eq 1 ] ||
+  fail "$sounding of the two monitors' savers played: $(ls -l "$work/sounds")"
 as_user "${user_env[@]}" DISPLAY="$nested" xscreensaver-command -deactivate >/dev/null
 for pid in $(savers); do wait_gone "$pid" 2 || fail "a saver still runs after deactivation"; done
 echo "ok"

@@ -13,7 +13,7 @@ fail() {
   exit 1
 }
 
-printf '%s\n' '{{label}}: {{summary}}' '{{man_keys}}--' '{{daemon_switches}}--' >"$work/in"
+printf '%s\n' '{{label}}: {{summary}}' '{{man_keys}}--' '{{year}}--' >"$work/in"
 "$tool" spinkeys "$work/in" "$work/out" || fail "spinkeys: status $?"
 expected_keys='Spinkeys: spinning rings of points on a grid of cells, steered from the keyboard
 .TP
@@ -41,7 +41,7 @@ Colour 1 to 15.
 .B 1 2 3 4 5 6 7 8 9 0 \- =
 Grid dimension 2 to 24: one ring, then 2 x 2 up to 12 x 12 copies.
 --
---'
+2001--'
 [ "$(cat "$work/out")" = "$expected_keys" ] || fail "spinkeys texts differ from the expected"
 
 printf '%s' '{{man_options}}{{daemon_switches}}' >"$work/in"
@@ -51,6 +51,47 @@ expected_song='.TP
 Play the melody: random tunes in the background.
   <boolean id="melody" _label="Play the melody" arg-set="-m"/>'
 [ "$(cat "$work/out")" = "$expected_song" ] || fail "spinsong texts differ from the expected"
+
+# The daemon's settings as its dialog reads them: the year in the last line
+# of the description ("Written by ...; YEAR."), the first of the intro's
+# year line; each menu with one default (no arg-set) and one switch; every
+# arg-set of the file told apart, as the dialog reads a command line back
+# into its menus by them; spinkeys' turning after its divisions, whose keys
+# would start a stopped turning again.
+for program in spinsong spinpace spinkeys; do
+  python3 - "$build/packaging/$program.xml" "$program" <<'PY' || fail "$program.xml"
+import sys
+import xml.etree.ElementTree as tree
+path, program = sys.argv[1], sys.argv[2]
+root = tree.parse(path).getroot()
+def check(ok, what):
+    if not ok:
+        sys.exit(f"{path}: {what}")
+check(root.get("name") == program, "not named after the program")
+last = root.find("_description").text.strip().splitlines()[-1]
+check(last == "Written by the spinrings developers; 2001.", f"last line {last!r}")
+seen = set()
+for element in root.iter():
+    if element.get("arg-set"):
+        check(element.get("arg-set") not in seen, f"{element.get('arg-set')} twice")
+        seen.add(element.get("arg-set"))
+    if element.get("id"):
+        check(element.get("id") not in seen, f"id {element.get('id')} twice")
+        seen.add(element.get("id"))
+selects = root.findall("select")
+for select in selects:
+    sets = [o.get("arg-set") for o in select.findall("option")]
+    check(sets.count(None) == 1, f"{select.get('id')}: not one default")
+    check(len({s.split()[0] for s in sets if s}) == 1, f"{select.get('id')}: several switches")
+if program == "spinkeys":
+    sizes = {s.get("id"): len(s.findall("option")) for s in selects}
+    check(sizes == {"grid": 12, "divisions": 9, "turning": 3, "colour": 16}, f"menus {sizes}")
+    order = [s.get("id") for s in selects]
+    check(order.index("turning") > order.index("divisions"), f"menus in the order {order}")
+else:
+    check(not selects, "menus for a program that takes no keys")
+PY
+done
 
 # The summary is the one line --help makes a sentence of.
 summary=$(printf '%s' '{{summary}}' >"$work/in" && "$tool" spinpace "$work/in" "$work/out" &&

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The terminal host on a pseudo-terminal of its own: every signal that
-# ends it leaves the user's screen and keys as they were and ends with
-# that signal; Ctrl+Z's signal puts the terminal back while stopped and
+# ends it leaves the user's screen and keys as they were, removes the
+# unfinished outputs and ends with that signal; Ctrl+Z's signal puts the terminal back while stopped and
 # sets it up again on going on; a terminal of 65535 x 65535 cells is drawn
 # in a bounded part, without running out of memory; outputs that cannot
 # be written end the run with status 1.
 set -u
 build="${1:?usage: terminal_signals.sh BUILD_DIR}"
 exec python3 - "$(cd "$build" && pwd)/spinsong" <<'PYTHON'
-import fcntl, os, re, select, signal, struct, subprocess, sys, termios, threading, time
+import fcntl, os, re, select, shutil, signal, struct, subprocess, sys, tempfile, termios
+import threading, time
 
 program = sys.argv[1]
 ENTER, LEAVE = b"\x1b[?1049h", b"\x1b[?1049l"
@@ -90,7 +91,8 @@ def check(run, condition, what):
 
 
 for number in (signal.SIGQUIT, signal.SIGUSR1, signal.SIGALRM, signal.SIGPIPE, signal.SIGXCPU):
-    run = Run()
+    outputs = tempfile.mkdtemp()
+    run = Run(SPIN_VIDEO=os.path.join(outputs, "t.mp4"), SPIN_WAV=os.path.join(outputs, "t.wav"))
     run.name = signal.Signals(number).name
     if run.wait_for(lambda: ENTER in run.seen() and len(run.seen()) > 2000, "the first frame"):
         run.process.send_signal(number)
@@ -103,7 +105,39 @@ for number in (signal.SIGQUIT, signal.SIGUSR1, signal.SIGALRM, signal.SIGPIPE, s
         check(run, shown.rstrip().endswith(LEAVE), "the alternate screen was not left")
         check(run, b"\x1b[?25h" in shown.split(ENTER)[-1], "the cursor stayed hidden")
         check(run, run.mode_is_the_users(), "echo and line editing were not put back")
+        left = [name for name in os.listdir(outputs) if name.startswith(".")]
+        check(run, not left, f"temporary files left: {left}")
     run.finish()
+    shutil.rmtree(outputs)
+
+# SIGTERM again while a large video is finished: a repeat keeps it, a
+# quick third ends at once; either way the terminal is put back and no
+# temporary file stays.
+for count in (2, 3):
+    outputs = tempfile.mkdtemp()
+    video = os.path.join(outputs, "t.webm")
+    run = Run(SPIN_VIDEO=video, SPIN_VIDEO_SCALE="4")
+    run.name = f"SIGTERM x {count}"
+    if run.wait_for(lambda: ENTER in run.seen() and len(run.seen()) > 2000, "the first frame"):
+        time.sleep(4)
+        for _ in range(count):
+            run.process.send_signal(signal.SIGTERM)
+            time.sleep(0.05)
+        try:
+            status = run.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            status = None
+        check(run, status == -signal.SIGTERM, f"ended with {status}, not by the signal")
+        shown = run.settled()
+        check(run, shown.rfind(LEAVE) > shown.rfind(ENTER), "the alternate screen was not left")
+        check(run, run.mode_is_the_users(), "echo and line editing were not put back")
+        left = [name for name in os.listdir(outputs) if name.startswith(".")]
+        check(run, not left, f"temporary files left: {left}")
+        if count == 2:
+            check(run, os.path.getsize(video) > 0 if os.path.exists(video) else False,
+                  "the video was lost")
+    run.finish()
+    shutil.rmtree(outputs)
 
 run = Run()
 run.name = "SIGTSTP"

@@ -2,6 +2,8 @@
 # spinkeys on the terminal host inside a detached tmux pane: the picture
 # appears as coloured half blocks, keys steer it, Escape ends it with
 # status 0, and the pane is left as it was with the exit banner on it.
+# A terminal that offers 24-bit colours gets them; one that offers 256
+# gets only those.
 # shellcheck disable=SC2016 # wait_for evaluates its conditions when it tries them
 set -u
 build="${1:?usage: terminal_tmux.sh BUILD_DIR}"
@@ -23,7 +25,7 @@ fail() {
 
 # The pane stays open after the program so that what it left can be read.
 tmx new-session -d -s run -x 100 -y 40 \
-  "sh -c 'SPIN_HOST=terminal SPIN_SOUND=0 \"$program\" -i 2>\"$work/err\"; \
+  "sh -c 'COLORTERM=truecolor SPIN_HOST=terminal SPIN_SOUND=0 \"$program\" -i 2>\"$work/err\"; \
 echo \"status=\$?\" > \"$work/status\"; sleep 60'"
 
 pane() { tmx capture-pane -p -e -t run; }
@@ -62,6 +64,15 @@ wait_for '[ -s "$work/status" ]' || fail "program did not end on Escape"
 tmx capture-pane -p -t run | grep -q 'SPINKEYS 1\.0' || fail "exit banner not left on the pane"
 [ "$(tmx display -p -t run '#{alternate_on}')" = 0 ] || fail "alternate screen not left"
 [ "$(tmx display -p -t run '#{cursor_flag}')" = 1 ] || fail "cursor not shown again"
+
+# No COLORTERM and a 256-colour TERM: the cube's colours, never 24 bits.
+tmx new-session -d -s cube -x 100 -y 40 \
+  "env -u COLORTERM TERM=xterm-256color SPIN_HOST=terminal SPIN_SOUND=0 \"$program\" -i"
+cube() { tmx capture-pane -p -e -t cube; }
+wait_for 'cube | grep -q -e "▀" -e "▄"' || fail "no half-block cells at 256 colours"
+cube | grep -q $'\x1b\[[0-9;]*38;5;' || fail "no 256-colour foregrounds"
+if cube | grep -q $'\x1b\[[0-9;]*[34]8;2;'; then fail "24-bit colours sent to a 256-colour TERM"; fi
+tmx kill-session -t cube
 
 [ "$failures" -eq 0 ] && echo "terminal host in tmux: ok"
 exit $((failures > 0))

@@ -26,7 +26,7 @@ TEST(UsageText, ListsTheProgramsItemsInColumnsAndTheHostsOwn) {
       "\nOptions (found anywhere in the arguments, in either case, even inside words):\n"
       "  -i                  skip the intro\n"
       "  -m                  play the melody\n"
-      "  --help              show this text and exit (a whole argument)\n";
+      "  --help, -help       show this text and exit (a whole argument)\n";
   EXPECT_EQ(text.substr(0, head.size()), head);
   const std::string keys =
       "\nKeys:\n"

@@ -234,22 +234,171 @@ test('a page address it cannot run with gives a message, never a blank canvas', 
   }
 });
 
-test('the picture is scaled by whole device pixels where they fit', async () => {
-  for (const [width, height, ratio] of [[1600, 1200, 1], [900, 700, 2], [500, 500, 1]]) {
+// The frame's box and the space it is in, in device pixels.
+async function boxInSpace(page, ratio) {
+  const { box, space } = await page.evaluate(() => ({
+    box: document.getElementById('frame').getBoundingClientRect().toJSON(),
+    space: document.getElementById('picture').getBoundingClientRect().toJSON(),
+  }));
+  const device = (r) => ({
+    left: r.left * ratio, top: r.top * ratio, width: r.width * ratio, height: r.height * ratio,
+  });
+  return { box: device(box), space: device(space) };
+}
+
+test('the picture fills the space below the form at 4:3 in each scale, at any size and ratio', async () => {
+  const sizes = [[1920, 1000, 1], [1366, 768, 1], [390, 844, 3], [1280, 800, 2], [1000, 700, 1.5]];
+  for (const [width, height, ratio] of sizes) {
     const page = await browser.newPage();
     await page.setViewport({ width, height, deviceScaleFactor: ratio });
     const { pageUrl } = await import('./browser.mjs');
     await page.goto(pageUrl('?program=spinsong&args=-i'), { waitUntil: 'load' });
     await waitForState(page, 'running');
-    const box = await page.$eval('#screen', (c) => c.getBoundingClientRect().toJSON());
-    const stage = await page.$eval('#stage', (s) => [s.clientWidth, s.clientHeight]);
-    const devicePixels = box.width * ratio;
-    const factor = Math.floor(Math.min((stage[0] * ratio) / 640, (stage[1] * ratio) / 480));
-    if (factor >= 1) assert.equal(devicePixels, 640 * factor, `${width}x${height}@${ratio}`);
-    else assert.ok(box.width <= stage[0] && box.height <= stage[1] + 0.5);
-    assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01);
+    for (const scale of ['sharp', 'whole', 'smooth']) {
+      await page.select('select[name=scale]', scale);
+      const where = `${width}x${height}@${ratio} ${scale}`;
+      const { box, space } = await boxInSpace(page, ratio);
+      assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.005, `${where}: 4:3 ${box.width}x${box.height}`);
+      assert.ok(box.left >= space.left - 0.5 && box.top >= space.top - 0.5, `${where}: inside`);
+      assert.ok(box.width <= space.width + 0.5 && box.height <= space.height + 0.5, `${where}: inside`);
+      // Centred in the space, to a device pixel.
+      assert.ok(Math.abs(box.left - space.left - (space.width - box.width) / 2) <= 1, `${where}: centred`);
+      // Filled to the device pixel on one side.
+      const filled = box.width >= space.width - 1.5 || box.height >= space.height - 1.5;
+      if (scale === 'whole') {
+        const factor = box.width / 640;
+        assert.ok(Number.isInteger(Math.round(factor * 1000) / 1000), `${where}: factor ${factor}`);
+        assert.ok(640 * (factor + 1) > space.width || 480 * (factor + 1) > space.height,
+          `${where}: a larger whole factor fits`);
+      } else {
+        assert.ok(filled, `${where}: fills ${JSON.stringify({ box, space })}`);
+      }
+      const shown = await page.evaluate(() => window.spinPage.scale);
+      assert.equal(shown, scale === 'sharp' && box.width % 640 === 0 ? 'whole' : scale, where);
+    }
     await page.close();
   }
+});
+
+test('sharp: every point of the picture is a block of whole multiples, drawn down to the space', async () => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1366, height: 768, deviceScaleFactor: 1 });
+  const { pageUrl } = await import('./browser.mjs');
+  for (const args of ['-i', '-i%20-s']) {
+    await page.goto(pageUrl(`?program=spinsong&args=${args}&clock=43200+0.001&until=2`), { waitUntil: 'load' });
+    await waitForState(page, 'ended', 60000);
+    const result = await page.evaluate(() => {
+      const pixelsOf = (canvas) => {
+        const copy = document.createElement('canvas');
+        copy.width = canvas.width;
+        copy.height = canvas.height;
+        const context = copy.getContext('2d');
+        context.drawImage(canvas, 0, 0);
+        return context.getImageData(0, 0, canvas.width, canvas.height).data;
+      };
+      const screen = document.getElementById('screen');
+      const sharp = document.getElementById('sharp');
+      const box = document.getElementById('frame').getBoundingClientRect();
+      const source = pixelsOf(screen);
+      const shown = pixelsOf(sharp);
+      let differing = 0;
+      const across = sharp.width / screen.width;
+      const down = sharp.height / screen.height;
+      for (let y = 0; y < sharp.height; y += 1) {
+        for (let x = 0; x < sharp.width; x += 1) {
+          const from = (Math.floor(y / down) * screen.width + Math.floor(x / across)) * 4;
+          const to = (y * sharp.width + x) * 4;
+          if (shown[to] !== source[from] || shown[to + 1] !== source[from + 1] ||
+              shown[to + 2] !== source[from + 2]) differing += 1;
+        }
+      }
+      const visible = getComputedStyle(sharp).display !== 'none' &&
+        getComputedStyle(screen).visibility === 'hidden';
+      return { across, down, rows: screen.height, width: box.width, height: box.height, differing, visible };
+    });
+    const where = `${args}: ${JSON.stringify(result)}`;
+    assert.ok(result.visible, where);
+    assert.equal(result.differing, 0, where);
+    // The smallest whole multiples at least as large as the box.
+    assert.ok(Number.isInteger(result.across) && Number.isInteger(result.down), where);
+    assert.ok(640 * result.across >= result.width && 640 * (result.across - 1) < result.width, where);
+    assert.ok(result.rows * result.down >= result.height - 0.5, where);
+    assert.ok(result.rows * (result.down - 1) < result.height, where);
+  }
+  await page.close();
+});
+
+test('on a touch screen a tap ends the show, and spinkeys is steered from its key strip', async () => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const { pageUrl } = await import('./browser.mjs');
+  const centre = async () => {
+    const r = await page.$eval('#picture', (element) => element.getBoundingClientRect().toJSON());
+    return [r.left + r.width / 2, r.top + r.height / 2];
+  };
+  await page.goto(pageUrl('?program=spinsong&args=-i'), { waitUntil: 'load' });
+  await waitForState(page, 'running');
+  assert.equal(await page.$eval('#keys', (keys) => keys.hidden), true, 'no key strip for spinsong');
+  await sleep(500);
+  await page.touchscreen.tap(...(await centre()));
+  await waitForState(page, 'ended');
+  assert.equal(await page.evaluate(() => window.spinPage.status), 0);
+
+  // -s: no colour sliding, so colour 15 stays bright white.
+  await page.goto(pageUrl('?program=spinkeys&args=-i%20-s'), { waitUntil: 'load' });
+  await waitForState(page, 'running');
+  assert.equal(await page.$eval('#keys', (keys) => keys.hidden), false, 'the key strip is shown');
+  const { box, space } = await boxInSpace(page, 3);
+  assert.ok(box.width > space.width - 1.5, 'the picture still fills the space above the strip');
+  // "x" from the strip first: the new rings in colour 1, so that a trail
+  // that began in a random bright white does not count as the strip's work.
+  for (let i = 0; i < 30; i += 1) {
+    await page.tap('#keys button[data-key="x"]');
+    await sleep(100);
+  }
+  const colours = async () => colourCounts(await canvasPixels(page));
+  const lit = (counts) => [...counts].reduce((n, [key, c]) => n + (key ? c : 0), 0);
+  const before = await colours();
+  assert.ok((before.get(0xffffff) || 0) < lit(before) / 2);
+  // "p": the new rings in colour 15, bright white (tapped again and again,
+  // as a random colour change may come).
+  for (let i = 0; i < 30; i += 1) {
+    await page.tap('#keys button[data-key="p"]');
+    await sleep(100);
+  }
+  const after_ = await colours();
+  assert.ok((after_.get(0xffffff) || 0) > lit(after_) / 2, 'rings turned white from the strip');
+  assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+  await page.touchscreen.tap(...(await centre()));
+  await waitForState(page, 'ended');
+  assert.equal(await page.evaluate(() => window.spinPage.status), 0);
+  await page.close();
+});
+
+test('timing=1 in the address reports the first picture and the counts on the console', async () => {
+  const page = await browser.newPage();
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+  const { pageUrl } = await import('./browser.mjs');
+  await page.goto(pageUrl('?program=spinsong&args=-i&timing=1'), { waitUntil: 'load' });
+  await waitForState(page, 'running');
+  await sleep(1000);
+  await page.keyboard.press('x');
+  await waitForState(page, 'ended');
+  assert.ok(lines.some((line) => /^first picture shown \d+\.\d ms after start$/.test(line)), lines.join('\n'));
+  const report = lines.find((line) => line.startsWith('pictures shown'));
+  const shown = Number(/^pictures shown (\d+) in ([\d.]+) s/.exec(report)?.[1]);
+  assert.ok(shown >= 10, report);
+  await page.close();
+});
+
+test('a mouse click on the picture does not end the show', async () => {
+  const page = await openPage(browser, '?program=spinsong&args=-i');
+  await waitForState(page, 'running');
+  await page.click('#picture');
+  await sleep(500);
+  assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+  await page.close();
 });
 
 test('the button and Alt+Enter switch to full screen and back', async () => {

@@ -6,6 +6,7 @@
 //                              and draws, closes the window and reports
 //                              how SCR ended
 //   saver_probe settings SCR   starts SCR /c, ticks "no colour sliding",
+//                              chooses the whole scale,
 //                              presses OK and reports how SCR ended
 // Prints what it saw; exits 0 when all was as expected.
 #include <windows.h>
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr int kNoSlidingBox = 102;
+constexpr int kScaleList = 104;
+constexpr int kWholeScale = 1;  // the list's second entry
 
 PROCESS_INFORMATION start(const std::wstring& commandLine) {
   STARTUPINFOW startup = {};
@@ -138,8 +141,10 @@ int preview(const std::wstring& saver) {
 int settings(const std::wstring& saver) {
   const PROCESS_INFORMATION process = start(L"\"" + saver + L"\" /c");
   HWND dialog = nullptr;
-  for (int i = 0; i < 600 && dialog == nullptr; ++i) {  // up to 30 s
-    Sleep(50);
+  // The window is found while it is being made: it is ready once its last
+  // control, the OK button, is there.
+  for (int i = 0; i < 600 && (dialog == nullptr || GetDlgItem(dialog, IDOK) == nullptr); ++i) {
+    Sleep(50);  // up to 30 s
     dialog = FindWindowW(L"spinrings settings", nullptr);
   }
   if (dialog == nullptr) {
@@ -153,10 +158,14 @@ int settings(const std::wstring& saver) {
   HWND ok = GetDlgItem(dialog, IDOK);
   if (box != nullptr) SendMessageW(box, BM_CLICK, 0, 0);
   const bool ticked = box != nullptr && SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  HWND list = GetDlgItem(dialog, kScaleList);
+  if (list != nullptr) SendMessageW(list, CB_SETCURSEL, kWholeScale, 0);
+  const bool scaled = list != nullptr && SendMessageW(list, CB_GETCURSEL, 0, 0) == kWholeScale;
   if (ok != nullptr) SendMessageW(ok, BM_CLICK, 0, 0);
   const long status = endedWith(process, 30000);
-  std::printf("dialog \"%ls\" ticked %d status %ld\n", title, ticked ? 1 : 0, status);
-  return ticked && status == 0 ? 0 : 1;
+  std::printf("dialog \"%ls\" ticked %d scale chosen %d status %ld\n", title, ticked ? 1 : 0,
+              scaled ? 1 : 0, status);
+  return ticked && scaled && status == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #     when that window goes;
 #   - /c shows the dialog, and its choice reaches the next /s run;
 #   - spinsong.exe runs in a window and a key ends it, leaving its banner;
+#     it draws only the changed parts of each picture; grown to a size of no
+#     whole factor, it shows the picture in each scale mode (whole in the
+#     middle, sharp and smooth filling the 4:3 area);
 #     Ctrl+C ends it with status 130 after writing its captures;
 #   - a /p handle that is not a window gives a line and status 1;
 #   - --help names the screen-saver arguments, --version the version;
@@ -189,6 +192,7 @@ refused=(
   "spinsong.exe|SPIN_HOST=headless SPIN_TRACE=.\\a.wav SPIN_WAV=a.wav|spinsong: SPIN_TRACE and SPIN_WAV: two outputs name the same file \"a.wav\"; give each its own"
   "spinsong.exe|SPIN_HOST=headless SPIN_TRACE=sub/../a.wav SPIN_WAV=A.wav|spinsong: SPIN_TRACE and SPIN_WAV: two outputs name the same file \"A.wav\"; give each its own"
   "spinsong.exe|SPIN_HOST=window SPIN_UNTIL=-5|spinsong: SPIN_UNTIL: expected seconds up to 1000000000, got \"-5\""
+  "spinsong.exe|SPIN_HOST=window SPIN_SCALE=big|spinsong: SPIN_SCALE: expected whole, sharp or smooth, got \"big\""
 )
 n=0
 for case in "${refused[@]}"; do
@@ -307,6 +311,8 @@ else
 fi
 timeout 30 wine reg query 'HKCU\Software\spinrings\spinsong' /v NoColourSliding 2>/dev/null |
   grep -q '0x1' || fail "/c: the choice was not kept in the registry"
+timeout 30 wine reg query 'HKCU\Software\spinrings\spinsong' /v Scale 2>/dev/null |
+  grep -q 'REG_SZ.*whole' || fail "/c: the scale chosen was not kept in the registry"
 SPIN_SHOTS="2=after.png" wine "$(saver spinsong)" /s >after.out 2>&1 &
 pid=$!
 wait_window spinsong.scr || fail "/s after /c: no window"
@@ -320,7 +326,7 @@ else
 fi
 
 echo "--- spinsong.exe in a window"
-wine "$windows_build/spinsong.exe" -i >window.out 2>window.err &
+SPIN_DEBUG_TIMING=1 wine "$windows_build/spinsong.exe" -i >window.out 2>window.err &
 pid=$!
 wait_window spinsong.exe || fail "window: none"
 # A 640 x 480 window (the whole factor that fits 90 % of 1280 x 960) with
@@ -341,6 +347,43 @@ else
   fail "window: status $status, lit ${lit_width}x${lit_height}, $(grep spinsong window.tree | head -1)
 $(cat window.err)"
 fi
+# Only the changed parts are drawn: nearly every picture is partial.
+read -r shown_count partial_count <<<"$(tr -d '\r' <window.err |
+  sed -n 's/^pictures shown \([0-9]*\) in .*, \([0-9]*\) of them partial.*/\1 \2/p')"
+if [ "${shown_count:-0}" -gt 60 ] && [ "${partial_count:-0}" -gt $((shown_count * 9 / 10)) ]; then
+  echo "ok: $partial_count of $shown_count pictures drew only their changed parts"
+else
+  fail "window: ${partial_count:-no} of ${shown_count:-no} pictures partial: $(cat window.err)"
+fi
+
+echo "--- scale modes in a window of no whole factor"
+# The help screen holds still. Grown to a size of no whole factor, whole
+# keeps the 640 x 480 picture in the 16 colours, sharp and smooth fill the
+# 4:3 area, mixing colours where points meet.
+for scale in whole sharp smooth; do
+  SPIN_SCALE=$scale wine "$windows_build/spinsong.exe" '?' >scale.out 2>scale.err &
+  pid=$!
+  wait_window spinsong.exe || fail "$scale: no window"
+  id=$(xwininfo -root -tree | grep -F '("spinsong.exe" ' | awk '{print $1}' | head -1)
+  xdotool windowsize "$id" 1000 700
+  sleep 3
+  import -window "$id" scaled.png
+  read -r width height <<<"$(identify -format '%w %h' scaled.png)"
+  read -r lit_width lit_height lit_x lit_y <<<"$(convert scaled.png -trim -format '%w %h %X %Y' info:)"
+  kinds=$(convert scaled.png -unique-colors -format '%w' info:)
+  until_ended $pid "xdotool key x" 10
+  # Wine draws the window's frame inside the captured window too, so only
+  # the width of what is lit tells: whole 640 at most, the others wider.
+  case $scale in
+    whole) shape=$([ "$lit_width" -le 642 ] && [ "$kinds" -le 16 ] && echo ok) ;;
+    *) shape=$([ "$lit_width" -gt 700 ] && [ "$kinds" -gt 16 ] && echo ok) ;;
+  esac
+  if [ "$status" = 0 ] && [ "$width" -gt 660 ] && [ "$shape" = ok ]; then
+    echo "ok: $scale: the help screen ${lit_width}x${lit_height}+$lit_x in ${width}x${height}, $kinds colours"
+  else
+    fail "$scale: status $status, window ${width}x${height}, lit ${lit_width}x${lit_height}+$lit_x+$lit_y, $kinds colours $(cat scale.err)"
+  fi
+done
 
 echo "--- Ctrl+C in the console"
 # Wine passes SIGINT on to a console program as Ctrl+C.

@@ -30,7 +30,8 @@ grep -q 'SIL OPEN FONT LICENSE' "$work/unpacked/LICENSE-Terminus.txt" ||
 grep -q 'MIT License' "$work/unpacked/LICENSE.txt" || fail "LICENSE.txt is not the MIT licence"
 
 # Resource types at the top of the resource tree: icon (3), string table (6),
-# icon group (14), version (16).
+# icon group (14), version (16), manifest (24), the manifest asking for
+# per-monitor DPI awareness.
 for label_program in Spinsong:spinsong Spinpace:spinpace Spinkeys:spinkeys; do
   label=${label_program%%:*} program=${label_program#*:}
   for file in "$program.exe" "$program.scr"; do
@@ -38,7 +39,9 @@ for label_program in Spinsong:spinsong Spinpace:spinpace Spinkeys:spinkeys; do
     types=$(x86_64-w64-mingw32-objdump -p "$path" |
       sed -n '/The .rsrc Resource Directory section/,$p' |
       sed -n 's/^[0-9a-f]\{3\}   Entry: ID: 0x0*\([0-9a-f]*\),.*/\1/p' | tr '\n' ' ')
-    [ "$types" = "3 6 e 10 " ] || fail "$file has the resource types '$types', not icon, strings, icon group, version"
+    [ "$types" = "3 6 e 10 18 " ] ||
+      fail "$file has the resource types '$types', not icon, strings, icon group, version, manifest"
+    grep -q '<dpiAwareness[^>]*>PerMonitorV2' "$path" || fail "$file is not per-monitor DPI aware"
     strings -el -n 3 "$path" >"$work/strings.txt"
     # Each value follows its name in the version block.
     grep -A1 -x FileDescription "$work/strings.txt" | grep -q "^$label: " ||

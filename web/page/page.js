@@ -10,21 +10,92 @@
   const bench = document.body.classList.contains('bench');
   const spin = (window.spinPage = { runs: 0, firstFrameMs: null, frameMs: [], tones: 0 });
 
-  // --- The 4:3 picture: whole device-pixel factors where they fit. ---
-  function fit() {
+  // --- The 4:3 picture in the space below the form, by the scale chosen:
+  // whole (the largest whole factor of device pixels, black margins),
+  // sharp (fills the space: nearest neighbour onto a canvas of a whole
+  // multiple, which the browser draws down smoothly, so every point is
+  // about equally wide) or smooth (fills it, the browser's smoothing). ---
+  const area = document.getElementById('picture');
+  const frame = document.getElementById('frame');
+  const sharpCanvas = document.getElementById('sharp');
+  const scales = ['sharp', 'whole', 'smooth'];
+  let scale = 'sharp';
+  // The sharp canvas's size on the screen, in device pixels; null when it
+  // is not shown.
+  let sharpBox = null;
+
+  // [width, height] in device pixels, the ratio and the way of scaling.
+  function layout() {
     const ratio = window.devicePixelRatio || 1;
-    const width = stage.clientWidth;
-    const height = stage.clientHeight;
-    const factor = Math.floor(Math.min((width * ratio) / 640, (height * ratio) / 480));
-    let cssWidth;
-    if (factor >= 1) {
-      cssWidth = (640 * factor) / ratio;
-    } else {
-      cssWidth = Math.min(width, (height * 4) / 3);
+    const width = Math.floor(area.clientWidth * ratio);
+    const height = Math.floor(area.clientHeight * ratio);
+    const factor = Math.floor(Math.min(width / 640, height / 480));
+    const fillWidth = Math.min(width, Math.floor((height * 4) / 3));
+    const fill = [fillWidth, Math.round((fillWidth * 3) / 4)];
+    // Too small for one whole factor: smooth. A space of a whole factor:
+    // sharp is whole.
+    if (factor < 1) return { ratio, size: fill, way: 'smooth' };
+    if (scale === 'whole' || (scale === 'sharp' && fillWidth === 640 * factor)) {
+      return { ratio, size: [640 * factor, 480 * factor], way: 'whole' };
     }
-    canvas.style.width = `${cssWidth}px`;
-    canvas.style.height = `${(cssWidth * 3) / 4}px`;
+    return { ratio, size: fill, way: scale };
   }
+
+  function fit() {
+    if (!area || !frame) return;
+    const { ratio, size, way } = layout();
+    const [width, height] = size;
+    // Placed on whole device pixels of the space.
+    const left = Math.floor((area.clientWidth * ratio - width) / 2);
+    const top = Math.floor((area.clientHeight * ratio - height) / 2);
+    Object.assign(frame.style, {
+      left: `${left / ratio}px`,
+      top: `${top / ratio}px`,
+      width: `${width / ratio}px`,
+      height: `${height / ratio}px`,
+    });
+    frame.className = way;
+    spin.scale = way;
+    if (way === 'sharp') {
+      sharpBox = { width, height };
+      sharpCanvas.hidden = false;
+      copySharp(0, canvas.height, true);
+    } else {
+      sharpBox = null;
+      sharpCanvas.hidden = true;
+      sharpCanvas.width = 1;  // gives its memory back
+      sharpCanvas.height = 1;
+    }
+  }
+
+  // Rows [top, bottom) of the picture onto the sharp canvas, each pixel a
+  // block of the smallest whole multiples at least as large as the box.
+  let sharpContext = null;
+  function copySharp(top, bottom, all = false) {
+    if (!sharpBox) return;
+    const across = Math.ceil(sharpBox.width / canvas.width);
+    const down = Math.ceil(sharpBox.height / canvas.height);
+    if (sharpCanvas.width !== canvas.width * across || sharpCanvas.height !== canvas.height * down) {
+      sharpCanvas.width = canvas.width * across;
+      sharpCanvas.height = canvas.height * down;
+      sharpContext = null;
+      all = true;
+    }
+    if (all) [top, bottom] = [0, canvas.height];
+    if (bottom <= top) return;
+    if (!sharpContext) sharpContext = sharpCanvas.getContext('2d', { alpha: false });
+    sharpContext.imageSmoothingEnabled = false;
+    sharpContext.drawImage(canvas, 0, top, canvas.width, bottom - top, 0, top * down,
+      canvas.width * across, (bottom - top) * down);
+  }
+
+  function chooseScale(name) {
+    scale = scales.includes(name) ? name : 'sharp';
+    fit();
+  }
+  const scaleInQuery = /(?:^|[?&])scale=([a-z]+)/.exec(location.search);
+  if (scaleInQuery) scale = scales.includes(scaleInQuery[1]) ? scaleInQuery[1] : scale;
+
   let ratioQuery = null;
   function watchRatio() {
     if (ratioQuery) ratioQuery.removeEventListener('change', watchRatio);
@@ -32,7 +103,7 @@
     ratioQuery.addEventListener('change', watchRatio);
     fit();
   }
-  new ResizeObserver(fit).observe(stage);
+  if (area) new ResizeObserver(fit).observe(area);
   watchRatio();
 
   function toggleFullscreen() {
@@ -184,6 +255,9 @@
       }
       if (this.context.state !== 'running') this.context.resume().catch(() => {});
     },
+    running() {
+      return Boolean(this.context && this.context.state === 'running');
+    },
     tone(frequency, start, end) {
       const c = this.context;
       if (!c || c.state !== 'running') return;
@@ -247,6 +321,7 @@
       }
     }
     context.fillText(line, 20, y);
+    copySharp(0, 480, true);
   }
 
   function pageFor(run) {
@@ -257,7 +332,10 @@
       },
       draw(heap, pixels, colours, newColours, width, height, top, bottom) {
         if (!live()) return;
-        drawing().draw(heap, pixels, colours, newColours, width, height, top, bottom);
+        const drawn = drawing();
+        drawn.draw(heap, pixels, colours, newColours, width, height, top, bottom);
+        // WebGL looks new colours up over the whole picture.
+        copySharp(top, bottom, newColours && drawn.kind === 'webgl');
         if (spin.firstFrameMs === null) spin.firstFrameMs = performance.now();
       },
       nextFrame() {
@@ -319,8 +397,11 @@
 
   async function start(query) {
     stopCurrent();
-    const run = {};
+    const program = /(?:^|[?&])program=([a-z]+)/.exec(query);
+    const run = { melody: /(?:^|[?&])args=[^&]*-m/i.test(query) };
     current = run;
+    document.body.dataset.program = program ? program[1] : 'spinsong';
+    stripShown();
     spin.runs += 1;
     spin.exitText = undefined;
     const ended = document.getElementById('ended');
@@ -344,6 +425,14 @@
   function inField(target) {
     return target && /^(INPUT|SELECT|TEXTAREA|BUTTON)$/.test(target.tagName);
   }
+  // A key for the running program; true when it took it.
+  function pressKey(key, { ctrl = false, alt = false, repeat = false } = {}) {
+    const run = current;
+    if (!run || !run.module || !run.host) return false;
+    const module = run.module;
+    module.stringToUTF8(key, module._spin_key_text(run.host), 32);
+    return module._spin_key_down(run.host, ctrl, alt, repeat) !== 0;
+  }
   window.addEventListener(
     'keydown',
     (event) => {
@@ -354,18 +443,61 @@
         event.preventDefault();
         return;
       }
-      const run = current;
-      if (!run || !run.module || !run.host) return;
-      const module = run.module;
-      module.stringToUTF8(event.key, module._spin_key_text(run.host), 32);
-      const taken = module._spin_key_down(run.host, event.ctrlKey, event.altKey, event.repeat);
+      const taken = pressKey(event.key, { ctrl: event.ctrlKey, alt: event.altKey, repeat: event.repeat });
       // The browser keeps its own keys (reload, full screen, tools) and Ctrl combinations.
       const browsers = /^F(5|11|12)$/.test(event.key) || event.ctrlKey || event.metaKey;
       if (taken && !browsers) event.preventDefault();
     },
     true,
   );
-  window.addEventListener('pointerdown', () => audio.start(), true);
+  // Whether the sound was off when the pointer went down: a run with the
+  // melody takes its first tap to start the sound, not to end.
+  let soundWasOff = false;
+  window.addEventListener(
+    'pointerdown',
+    (event) => {
+      soundWasOff = !audio.running();
+      audio.start();
+      if (event.pointerType === 'touch') touchSeen();
+    },
+    true,
+  );
+
+  // --- Touch: a tap on the picture ends the show as a key does (Escape
+  // for spinkeys), and spinkeys gets its keys as a strip of buttons. ---
+  const keyStrip = document.getElementById('keys');
+  function touchSeen() {
+    document.body.classList.add('touch');
+    stripShown();
+  }
+  function stripShown() {
+    if (!keyStrip) return;
+    const wanted = document.body.classList.contains('touch') && document.body.dataset.program === 'spinkeys';
+    if (keyStrip.hidden === !wanted) return;
+    keyStrip.hidden = !wanted;
+    fit();
+  }
+  if (matchMedia('(any-pointer: coarse)').matches) document.body.classList.add('touch');
+  if (keyStrip) {
+    keyStrip.addEventListener('click', (event) => {
+      const button = event.target.closest('button[data-key]');
+      if (button) pressKey(button.dataset.key);
+    });
+  }
+  const tap = { x: 0, y: 0, at: 0, id: -1 };
+  if (area) {
+    area.addEventListener('pointerdown', (event) => {
+      Object.assign(tap, { x: event.clientX, y: event.clientY, at: event.timeStamp, id: event.pointerId });
+    });
+    area.addEventListener('pointerup', (event) => {
+      if (event.pointerType === 'mouse' || event.pointerId !== tap.id) return;
+      tap.id = -1;
+      const still = Math.hypot(event.clientX - tap.x, event.clientY - tap.y) < 24;
+      if (!still || event.timeStamp - tap.at > 800) return;
+      if (current?.melody && soundWasOff) return;
+      pressKey(document.body.dataset.program === 'spinkeys' ? 'Escape' : ' ');
+    });
+  }
 
   // --- The form and the address. ---
   function queryOfForm() {
@@ -377,6 +509,7 @@
     if (data.get('help')) options.push('?');
     let query = `?program=${data.get('program')}`;
     if (options.length) query += `&args=${encodeURIComponent(options.join(' '))}`;
+    if (data.get('scale') !== 'sharp') query += `&scale=${data.get('scale')}`;
     return query;
   }
   function formFromQuery(query) {
@@ -393,6 +526,7 @@
     form.elements.s.checked = text.includes('-s');
     form.elements.m.checked = text.includes('-m');
     form.elements.help.checked = text.includes('?');
+    form.elements.scale.value = scale;
     melodyShown();
   }
   function melodyShown() {
@@ -403,15 +537,23 @@
     const query = queryOfForm();
     history.replaceState(null, '', query);
     start(query);
-    canvas.focus();
+    frame.focus();
   }
   if (form) {
     form.addEventListener('submit', startFromForm);
     form.elements.program.addEventListener('change', melodyShown);
+    // A new scale needs no new run: the address keeps it.
+    form.elements.scale.addEventListener('change', () => {
+      chooseScale(form.elements.scale.value);
+      const parts = location.search.replace(/^\?/, '').split('&');
+      const kept = parts.filter((part) => part && !part.startsWith('scale='));
+      if (scale !== 'sharp') kept.push(`scale=${scale}`);
+      history.replaceState(null, '', `?${kept.join('&')}`);
+    });
     document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
     document.getElementById('again').addEventListener('click', () => {
       start(location.search);
-      canvas.focus();
+      frame.focus();
     });
     formFromQuery(location.search);
   }

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "hosts/capture/host_messages.h"
 #include "hosts/capture/output_file.h"
 #include "hosts/capture/sound_file.h"
 
@@ -96,13 +97,9 @@ bool parseShots(std::string_view text, CaptureSettings& settings, std::string& e
 
 // "a FILE.wav, FILE.flac or FILE.ogg", from the extensions the writer knows.
 std::string soundFileNames() {
-  std::string names = "a ";
-  const std::size_t count = std::size(kSoundFileExtensions);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) names += i + 1 == count ? " or " : ", ";
-    names += "FILE" + std::string(kSoundFileExtensions[i]);
-  }
-  return names;
+  return "a " + namesInWords(kSoundFileExtensions, [](std::string_view extension) {
+           return "FILE" + std::string(extension);
+         });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // cannot drive the terminal.
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,19 @@ std::string escapedControls(std::string_view text);
 
 // Writes "program: message" and a line break to standard error.
 void reportLine(std::string_view program, std::string_view message);
+
+// "a, b or c" for a message: what nameOf gives for each of items.
+template <typename Items, typename NameOf>
+std::string namesInWords(const Items& items, NameOf nameOf) {
+  std::string words;
+  const std::size_t count = std::size(items);
+  std::size_t i = 0;
+  for (const auto& item : items) {
+    if (i > 0) words += i + 1 == count ? " or " : ", ";
+    words += nameOf(item);
+    ++i;
+  }
+  return words;
+}
 
 }  // namespace spin

@@ -26,6 +26,11 @@ std::optional<std::string> keyTextOfName(std::string_view name);
 // the problem in problem.
 bool parseKeyScript(std::string_view text, std::vector<ScriptedKey>& keys, std::string& problem);
 
+// A run on virtual time starts its clock at noon and lets this much time
+// pass at each reading, unless its settings say otherwise.
+inline constexpr double kDefaultClockStart = 43200.0;
+inline constexpr double kDefaultClockStep = 0.001;
+
 // "START" or "START+STEP" in seconds, START below one day, STEP at least
 // a microsecond; a missing STEP leaves step as it is. False with the
 // problem in problem.

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "hosts/capture/capture_settings.h"
+#include "machine/display/screen_size.h"
 
 namespace spin {
 
@@ -18,7 +19,7 @@ LiveVideoRecorder::LiveVideoRecorder(const EmulatedDisplay& display, VideoSettin
       openEncoder_(openEncoder),
       moments_(settings_),
       sound_(settings_) {
-  for (Slot& slot : slots_) slot.picture.indices.reserve(640 * 480);
+  for (Slot& slot : slots_) slot.picture.indices.reserve(kScreenWidth * kScreenHeight);
 }
 
 LiveVideoRecorder::~LiveVideoRecorder() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hosts/capture/capture_settings.h"
+#include "hosts/host/last_resorts.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -281,6 +282,7 @@ OutputFile::OutputFile(std::string target) : target_(resolvedTarget(target)) {
     error_ = std::strerror(errno);
     return;
   }
+  lastResortTicket_ = noteTemporaryFile(writePath_.c_str());
   keepPermissionsOf(target_, fd);
   close(fd);
   open_ = true;
@@ -294,19 +296,25 @@ bool OutputFile::commit() {
   if (!open_) return false;
   open_ = false;
   if (inPlace_) return true;
+  // Forgotten only once renamed or removed: a sudden end just before
+  // finds the temporary file still there.
   if (syncFile(writePath_) && replaceFile(writePath_, target_)) {
+    forgetTemporaryFile(lastResortTicket_);
     syncFolder(partsOf(target_).folder);
     return true;
   }
   error_ = std::strerror(errno);
   std::remove(writePath_.c_str());
+  forgetTemporaryFile(lastResortTicket_);
   return false;
 }
 
 void OutputFile::abandon() {
   if (!open_) return;
   open_ = false;
-  if (!inPlace_) std::remove(writePath_.c_str());
+  if (inPlace_) return;
+  std::remove(writePath_.c_str());
+  forgetTemporaryFile(lastResortTicket_);
 }
 
 bool writeOutputFile(const std::string& target,

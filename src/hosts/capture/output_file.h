@@ -2,7 +2,8 @@
 // a temporary name beside its target and renamed over it once complete.
 // Devices and pipes (/dev/null, /dev/full, a FIFO; NUL on Windows) are
 // written in place. A link is followed, even to a file not there yet. The
-// finished file is synced before the rename and its folder after.
+// finished file is synced before the rename and its folder after. A
+// temporary file is also removed when a signal ends the process at once.
 #pragma once
 
 #include <functional>
@@ -38,6 +39,7 @@ class OutputFile {
   std::string error_;
   bool open_ = false;
   bool inPlace_ = false;
+  int lastResortTicket_ = -1;
 };
 
 // Runs write on the write path of an OutputFile for target and commits

@@ -66,7 +66,7 @@ bool checkMonitor(const SettingLookup& lookup, std::string_view text, std::strin
 }
 
 bool checkClock(const SettingLookup& /*lookup*/, std::string_view text, std::string& error) {
-  double start = 0, step = 0.001;
+  double start = 0, step = kDefaultClockStep;
   std::string problem;
   return parseClockSetting(text, start, step, problem) || fail(error, "SPIN_CLOCK", problem);
 }
@@ -103,7 +103,7 @@ constexpr std::array kSettings{
     SettingCheck{"SPIN_SOUND", "the live hosts", checkSound},
     SettingCheck{"SPIN_FPS", "the live hosts", checkFrameRate},
     SettingCheck{"SPIN_DISPLAY", "window, fullscreen, wayland", checkMonitor},
-    SettingCheck{"SPIN_DEBUG_TIMING", "window", checkDebugTiming},
+    SettingCheck{"SPIN_DEBUG_TIMING", "the live hosts", checkDebugTiming},
     // Checked with --scale where it is read: the screens know the modes.
     SettingCheck{"SPIN_SCALE", "the screens that scale the picture", anyText},
     SettingCheck{"SPIN_CLOCK", "headless", checkClock},

@@ -2,11 +2,9 @@
 
 #include <cstring>
 
-namespace spin {
+#include "machine/display/screen_size.h"
 
-namespace {
-constexpr int kScreenWidth = 640;
-}  // namespace
+namespace spin {
 
 PictureLayout::PictureLayout(int width, int height)
     : width_(width),

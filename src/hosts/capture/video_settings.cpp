@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "hosts/capture/capture_settings.h"
+#include "hosts/capture/host_messages.h"
 
 namespace spin {
 namespace {
@@ -31,12 +32,7 @@ std::optional<VideoFormat> formatOf(std::string_view path) {
 }
 
 std::string extensionList() {
-  std::string list;
-  for (std::size_t i = 0; i < kFormats.size(); ++i) {
-    if (i > 0) list += i + 1 == kFormats.size() ? " or " : ", ";
-    list += kFormats[i].extension;
-  }
-  return list;
+  return namesInWords(kFormats, [](const auto& entry) { return entry.extension; });
 }
 
 std::optional<int> wholeNumber(std::string_view text, int low, int high) {

@@ -178,7 +178,7 @@ std::unique_ptr<Host> makeHeadlessHost(int argc, char** argv, std::string& error
   if (!settings.tracePath.empty())
     outputs.insert(outputs.begin(), {"SPIN_TRACE", settings.tracePath});
   if (!checkOutputs(outputs, error)) return nullptr;
-  installExitSignals();  // before the video encoder starts its threads
+  installExitSignals(settings.programName);  // before the video encoder starts its threads
   try {
     return std::make_unique<HeadlessHost>(std::move(settings));
   } catch (const std::exception& failure) {

@@ -14,8 +14,8 @@
 namespace spin {
 
 struct HeadlessSettings {
-  double clockStart = 43200.0;  // SPIN_CLOCK=START[+STEP]
-  double clockStep = 0.001;
+  double clockStart = kDefaultClockStart;  // SPIN_CLOCK=START[+STEP]
+  double clockStep = kDefaultClockStep;
   std::vector<ScriptedKey> keys;       // SPIN_KEYS, in time order
   double until = 60.0;                 // SPIN_UNTIL
   std::string tracePath;               // SPIN_TRACE

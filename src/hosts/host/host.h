@@ -2,6 +2,8 @@
 // screen, keys and sound to the user, and cleans up when the program ends.
 #pragma once
 
+#include <string_view>
+
 #include "services/platform.h"
 
 namespace spin {
@@ -15,6 +17,10 @@ class Host {
   // the program ended in the text mode and writes what was captured.
   // Returns the status to exit with: 1 instead of 0 when an output failed.
   virtual int finish(int status) = 0;
+  // Keys to press once the show has started, as if typed (--keys): for
+  // programs whose keys cannot reach them, as under the saver daemon.
+  // False when this host takes its keys otherwise.
+  virtual bool pressKeysAtStart(std::string_view /*keys*/) { return false; }
 };
 
 // Runs a program on a host, catching its ends, and finishes the host:

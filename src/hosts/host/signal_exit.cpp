@@ -7,11 +7,12 @@ namespace spin {
 // No POSIX exit signals here: a Windows console run ends on Ctrl+C
 // through the console's own handler, which the Win32 host takes, and the
 // page ends a run by its stop request; nothing is ever noted.
-void installExitSignals() {}
+void installExitSignals(std::string_view /*programName*/) {}
 int exitSignalStatus() {
   return 0;
 }
 void throwIfExitSignalled() {}
+void endByNotedSignal() {}
 
 }  // namespace spin
 
@@ -21,9 +22,13 @@ void throwIfExitSignalled() {}
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <optional>
+#include <string>
 #include <thread>
 
+#include "hosts/host/last_resorts.h"
 #include "services/errors.h"
 
 namespace spin {
@@ -32,22 +37,40 @@ namespace {
 // The one global of the hosts: the signal is noted by a thread of its own.
 std::atomic<int> noted_signal{0};
 
+// How long after a repeat a third signal ends the process at once: two
+// quick presses of Ctrl+C after the first mean "now".
+constexpr std::chrono::seconds kImpatience{2};
+
+void sayStillFinishing(const std::string& programName) {
+  const std::string line = programName +
+                           ": still finishing the outputs; a third signal within 2 s ends at "
+                           "once and removes them\n";
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+}
+
 // Takes the exit signals on a thread of their own. No other thread ever
 // sees them, so no system call of the program or of the libraries it uses
 // is cut short by one (the display connection treats an interrupted read
-// as fatal). A second signal ends the process at once, as usual.
-void watchSignals(sigset_t signals) {
+// as fatal). The first is noted for the host; a repeat is only said.
+void watchSignals(sigset_t signals, std::string programName) {
+  using Clock = std::chrono::steady_clock;
+  std::optional<Clock::time_point> repeated;
   while (true) {
     int number = 0;
     if (sigwait(&signals, &number) != 0) continue;
     int expected = 0;
-    if (!noted_signal.compare_exchange_strong(expected, number)) _exit(128 + number);
+    if (noted_signal.compare_exchange_strong(expected, number)) continue;
+    const Clock::time_point now = Clock::now();
+    if (repeated && now - *repeated < kImpatience) endBySignal(number);
+    repeated = now;
+    sayStillFinishing(programName);
   }
 }
 
 }  // namespace
 
-void installExitSignals() {
+void installExitSignals(std::string_view programName) {
+  installLastResortsOnFatalSignals();
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
@@ -60,7 +83,7 @@ void installExitSignals() {
   // Blocked here, before the host starts its threads, so they all inherit
   // the block.
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  std::thread(watchSignals, signals).detach();
+  std::thread(watchSignals, signals, std::string(programName)).detach();
 }
 
 int exitSignalStatus() {
@@ -70,6 +93,10 @@ int exitSignalStatus() {
 
 void throwIfExitSignalled() {
   if (const int status = exitSignalStatus(); status != 0) throw ProgramExit{status};
+}
+
+void endByNotedSignal() {
+  if (const int number = noted_signal.load(); number != 0) endBySignal(number);
 }
 
 }  // namespace spin

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "services/pc_keys.h"
+
 namespace spin {
 
 struct KeyAction {
@@ -12,6 +14,11 @@ struct KeyAction {
   Kind kind = kNothing;
   std::string text;  // kText: a character, or a zero and a scan code
   bool operator==(const KeyAction&) const = default;
+
+  // A key that types one character, and one that gives a zero and its PC
+  // scan code.
+  static KeyAction character(char c) { return {kText, std::string(1, c)}; }
+  static KeyAction scanCode(int code) { return {kText, pc_keys::extendedKey(code)}; }
 };
 
 }  // namespace spin

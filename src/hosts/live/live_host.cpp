@@ -8,8 +8,10 @@
 #include "hosts/capture/host_messages.h"
 #include "hosts/capture/output_file.h"
 #include "hosts/capture/settings_reader.h"
+#include "hosts/host/last_resorts.h"
 #include "hosts/host/signal_exit.h"
 #include "hosts/live/live_text_screen.h"
+#include "hosts/live/screen_report.h"
 #include "services/text.h"
 
 namespace spin {
@@ -38,7 +40,7 @@ LiveHost::LiveHost(int argc, char** argv, CaptureSettings capture)
       machine_(argc, argv, std::move(capture), keys_, *this, [this] { pumpWhileWaiting(0); }) {}
 
 bool LiveHost::startLive(std::string& error) {
-  installExitSignals();
+  installExitSignals(programName_);
   return machine_.openCaptures(error);
 }
 
@@ -48,10 +50,17 @@ void LiveHost::paceFrames(std::optional<int> framesPerSecond, int refreshRate) {
 }
 
 int LiveHost::finish(int status) {
-  if (debugTiming_) reportCounts(std::chrono::duration<double>(Steady::now() - started_).count());
+  if (debugTiming_) {
+    const double seconds = std::chrono::duration<double>(Steady::now() - started_).count();
+    const ScreenCounts* counts = screenCounts();
+    const std::string line =
+        screenReport(counts ? *counts : ScreenCounts{}, seconds, firstPictureMs_);
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
   machine_.stopSound();
   endShow();
   status = machine_.finishCaptures(status);
+  capturesFinished_ = true;
   leaveText();
   closeLive();
   return status;
@@ -62,13 +71,38 @@ void LiveHost::closeLive() {
   closeScreen();
 }
 
+void LiveHost::endWithoutScreen(std::string_view why) {
+  reportLine(programName_, why);
+  machine_.stopSound();
+  // Lost while the screen closed at the end: the captures are done.
+  if (!capturesFinished_) machine_.finishCaptures(1);
+  runLastResorts();
+  endByNotedSignal();
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
 void LiveHost::leaveText() {
   leaveTextScreen(machine_.display);
+}
+
+bool LiveHost::pressKeysAtStart(std::string_view keys) {
+  startKeys_ = keys;
+  nextStartKey_ = 0;
+  return true;
+}
+
+void LiveHost::pressNextStartKey() {
+  // One a frame, as the program reads them, and only once the keys typed
+  // before have been read.
+  if (nextStartKey_ >= startKeys_.size() || keys_.waiting() > 0) return;
+  keys_.push(std::string(1, startKeys_[nextStartKey_++]));
 }
 
 void LiveHost::frameDone() {
   throwIfExitSignalled();
   pumpEvents(0);
+  pressNextStartKey();
   show();
   if (pacer_) pacer_->holdFrame();
 }
@@ -92,16 +126,16 @@ void LiveHost::show() {
   if (closed()) return;
   present();
   machine_.recording().poll();
-  if (!firstFrameShown_) noteFirstFrame();
+  noteShown();
 }
 
-void LiveHost::noteFirstFrame() {
-  firstFrameShown_ = true;
-  if (!debugTiming_) return;
-  const std::chrono::duration<double, std::milli> took = Steady::now() - started_;
-  char line[64];
-  std::snprintf(line, sizeof line, "first frame shown %.1f ms after start", took.count());
-  reportLine(programName_, line);
+void LiveHost::noteShown() {
+  if (firstPictureMs_) return;
+  // A screen without counts counts its first present.
+  const ScreenCounts* counts = screenCounts();
+  if (counts != nullptr && counts->shown == 0) return;
+  firstPictureMs_ = std::chrono::duration<double, std::milli>(Steady::now() - started_).count();
+  if (debugTiming_) reportLine(programName_, firstPictureReport(*firstPictureMs_));
 }
 
 }  // namespace spin

@@ -7,12 +7,14 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "hosts/capture/capture_settings.h"
 #include "hosts/host/host.h"
 #include "hosts/live/frame_pacer.h"
-#include "hosts/live/key_queue.h"
+#include "hosts/live/live_keyboard.h"
 #include "hosts/live/live_machine.h"
+#include "hosts/screen/screen.h"
 #include "services/presenter.h"
 
 namespace spin {
@@ -33,6 +35,9 @@ class LiveHost : public Host, private Presenter {
   // Stops the sound, ends the show, finishes the captures, leaves the text
   // screen and closes the screen.
   int finish(int status) final;
+  // Pressed one a frame from the first frame of the show on, after the
+  // intro (which drops the keys typed during it).
+  bool pressKeysAtStart(std::string_view keys) final;
 
  protected:
   LiveHost(int argc, char** argv, CaptureSettings capture);
@@ -48,6 +53,11 @@ class LiveHost : public Host, private Presenter {
   // Silences the sound and closes the screen; a host's destructor calls it,
   // as its screen must close while the host is whole.
   void closeLive();
+  // The screen is lost beyond use (its display connection broke): says
+  // why in one line, finishes the captures without touching the screen,
+  // removes what could not be finished and ends the process with status 1
+  // (or by the exit signal that was ending it).
+  [[noreturn]] void endWithoutScreen(std::string_view why);
 
   // The screen's part. Reads the screen's pending events, waiting up to
   // timeoutMs for one (0: not at all); may throw ProgramExit (the screen
@@ -63,8 +73,12 @@ class LiveHost : public Host, private Presenter {
   virtual void endShow() {}
   // After the captures: leaves the text screen on standard output.
   virtual void leaveText();
-  // With SPIN_DEBUG_TIMING=1, at the end: what the screen did in seconds.
-  virtual void reportCounts(double /*seconds*/) const {}
+  // What the screen counted, for SPIN_DEBUG_TIMING=1 (none: nothing to
+  // report but the time).
+  virtual const ScreenCounts* screenCounts() const { return nullptr; }
+  // Notes the first picture once the screen counts one; a host that shows
+  // frames itself calls it after each.
+  void noteShown();
 
   // Frames and waits: the frame hooks of the program.
   void frameDone() override;
@@ -74,22 +88,25 @@ class LiveHost : public Host, private Presenter {
   void pumpWhileWaiting(int timeoutMs);
 
   LiveMachine& machine() { return machine_; }
-  KeyQueue& keys() { return keys_; }
+  LiveKeyboard& keys() { return keys_; }
   const std::string& programName() const { return programName_; }
 
  private:
   using Steady = std::chrono::steady_clock;
 
   void show();
-  void noteFirstFrame();
+  void pressNextStartKey();
 
   Steady::time_point started_;
   bool debugTiming_;
-  bool firstFrameShown_ = false;
+  std::optional<double> firstPictureMs_;
+  bool capturesFinished_ = false;
   std::string programName_;
-  KeyQueue keys_;
+  LiveKeyboard keys_;
   LiveMachine machine_;
   std::optional<FramePacer> pacer_;
+  std::string startKeys_;
+  std::size_t nextStartKey_ = 0;
 };
 
 }  // namespace spin

@@ -8,14 +8,20 @@ namespace spin {
 LiveMachine::LiveMachine(int argc, char** argv, CaptureSettings capture, Keyboard& keyboard,
                          Presenter& presenter, std::function<void()> whileWaiting)
     : programName_(programNameOf(argc, argv)),
-      player_(tones_, std::move(whileWaiting),
-              [this] {
-                if (!soundStopped_) audio_.emplace(tones_, programName_);
-              }),
+      player_(tones_, std::move(whileWaiting), [this] { openSound(); }),
       recording_(display, player_, std::move(capture)),
       music_(recording_),
       system_(commandTailOf(argc, argv), recording_),
       platform_{display, keyboard, clock_, random_, music_, system_, presenter} {}
+
+void LiveMachine::openSound() {
+  if (soundStopped_) return;
+  if (soundClaim_ && !soundClaim_()) {
+    tones_.markNoDevice();
+    return;
+  }
+  audio_.emplace(tones_, programName_);
+}
 
 void LiveMachine::stopSound() {
   soundStopped_ = true;

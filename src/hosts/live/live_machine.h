@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "hosts/capture/capture_settings.h"
 #include "hosts/capture/recording.h"
@@ -34,6 +35,9 @@ class LiveMachine {
   // Silences and closes the sound; it is not opened again. The device is
   // opened when the first tone is queued (without one the run is silent).
   void stopSound();
+  // Asked once, at the first tone, before the sound device is opened:
+  // false keeps this run silent (its tones still take their time).
+  void claimSoundWith(std::function<bool()> claim) { soundClaim_ = std::move(claim); }
   // Writes the captures; returns the exit status, 1 instead of 0 when a
   // file could not be written (each said on standard error).
   int finishCaptures(int status);
@@ -43,6 +47,9 @@ class LiveMachine {
   Platform& platform() { return platform_; }
 
  private:
+  // The sound device for the first tone, unless the claim keeps it shut.
+  void openSound();
+
   std::string programName_;
   LiveToneQueue tones_;
   LivePlayer player_;
@@ -53,6 +60,7 @@ class LiveMachine {
   ProgramSystem system_;
   Platform platform_;
   std::optional<SoundOutput> audio_;
+  std::function<bool()> soundClaim_;
   bool soundStopped_ = false;
 };
 

@@ -1,15 +1,9 @@
 #include "hosts/screen/change_tracker.h"
 
 namespace spin {
-namespace {
-
-constexpr std::size_t kMostBlocks =
-    static_cast<std::size_t>(EmulatedDisplay::kBlockColumns) * 480 / EmulatedDisplay::kBlockSize;
-
-}  // namespace
 
 ChangeTracker::ChangeTracker() {
-  blocks_.reserve(kMostBlocks);
+  blocks_.reserve(EmulatedDisplay::kMaxBlocks);
 }
 
 bool ChangeTracker::collect(const EmulatedDisplay& display,

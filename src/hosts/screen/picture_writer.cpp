@@ -6,6 +6,7 @@
 
 #include "hosts/screen/screen_fit.h"
 #include "machine/display/emulated_display.h"
+#include "machine/display/screen_size.h"
 
 namespace spin {
 
@@ -88,10 +89,10 @@ std::uint8_t* rowAt(std::uint8_t* out, int pitch, int row) {
 }  // namespace
 
 PictureWriter::PictureWriter()
-    : shown_(static_cast<std::size_t>(640) * 480, 0),
+    : shown_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0),
       mixes_(static_cast<std::size_t>(kWeights) * kPairs),
       mixesMade_(kWeights, 0),
-      runStartingAt_(640, 0) {}
+      runStartingAt_(kScreenWidth, 0) {}
 
 void PictureWriter::startPicture(const std::array<std::uint32_t, 16>& colours, bool keep) {
   changedIndices_ = 0;

@@ -19,8 +19,7 @@ constexpr std::size_t kWrittenBeyond = 4;
 }  // namespace
 
 PresentationPolicy::PresentationPolicy() {
-  rects_.reserve(static_cast<std::size_t>(EmulatedDisplay::kBlockColumns) * 480 /
-                 EmulatedDisplay::kBlockSize);
+  rects_.reserve(EmulatedDisplay::kMaxBlocks);
 }
 
 Presentation PresentationPolicy::decide(bool collected, const ChangeTracker& changes,

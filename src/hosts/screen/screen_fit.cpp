@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "machine/display/screen_size.h"
+
 namespace spin {
 
 FitRect letterbox(int width, int height) {
@@ -39,8 +41,8 @@ RowMix rowMix(int outRow, int outRows, int sourceRows) {
 }
 
 int windowScale(int desktopWidth, int desktopHeight) {
-  const int across = desktopWidth * 9 / 10 / 640;
-  const int down = desktopHeight * 9 / 10 / 480;
+  const int across = desktopWidth * 9 / 10 / kScreenWidth;
+  const int down = desktopHeight * 9 / 10 / kScreenHeight;
   return std::max(1, std::min(across, down));
 }
 

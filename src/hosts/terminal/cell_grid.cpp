@@ -37,31 +37,22 @@ void appendNumber(int value, std::string& out) {
   out.append(digits, end);
 }
 
-void appendColour(const char* lead, Rgb colour, std::string& out) {
-  out += lead;
-  appendNumber(colour.r, out);
-  out.push_back(';');
-  appendNumber(colour.g, out);
-  out.push_back(';');
-  appendNumber(colour.b, out);
-}
-
 // The colours the terminal draws with at the moment, as far as known.
 struct Pen {
   bool hasForeground = false, hasBackground = false;
   Rgb foreground{}, background{};
 };
 
-void appendCell(const TermCell& cell, Pen& pen, std::string& out) {
+void appendCell(const TermCell& cell, Pen& pen, ColourDepth depth, std::string& out) {
   // A blank shows no foreground: leave it as it is.
   const bool needsForeground =
       cell.glyph != U' ' && !(pen.hasForeground && pen.foreground == cell.foreground);
   const bool needsBackground = !(pen.hasBackground && pen.background == cell.background);
   if (needsForeground || needsBackground) {
     out += "\x1b[";
-    if (needsForeground) appendColour("38;2;", cell.foreground, out);
+    if (needsForeground) appendColourParameters(true, cell.foreground, depth, out);
     if (needsForeground && needsBackground) out.push_back(';');
-    if (needsBackground) appendColour("48;2;", cell.background, out);
+    if (needsBackground) appendColourParameters(false, cell.background, depth, out);
     out.push_back('m');
   }
   if (needsForeground) pen = {true, pen.hasBackground, cell.foreground, pen.background};
@@ -83,7 +74,9 @@ bool blankInPen(const CellGrid& grid, int row, int from, int to, const Pen& pen)
 
 }  // namespace
 
-void appendChangedCells(const CellGrid& previous, const CellGrid& next, std::string& out) {
+CellsWritten appendChangedCells(const CellGrid& previous, const CellGrid& next, std::string& out,
+                                ColourDepth depth) {
+  CellsWritten written;
   const bool whole = previous.columns() != next.columns() || previous.rows() != next.rows();
   Pen pen;
   const auto rowBytes = static_cast<std::size_t>(next.columns()) * sizeof(TermCell);
@@ -102,20 +95,24 @@ void appendChangedCells(const CellGrid& previous, const CellGrid& next, std::str
         // A short gap of blanks in the pen's background: cheaper written.
         out.append(static_cast<std::size_t>(column - cursor), ' ');
       } else if (cursor >= 0 && cursor < column) {
+        ++written.runs;
         out += "\x1b[";
         if (column - cursor > 1) appendNumber(column - cursor, out);
         out.push_back('C');
       } else if (cursor != column) {
+        ++written.runs;
         out += "\x1b[";
         appendNumber(row + 1, out);
         out.push_back(';');
         appendNumber(column + 1, out);
         out.push_back('H');
       }
-      appendCell(cell, pen, out);
+      appendCell(cell, pen, depth, out);
+      ++written.cells;
       cursor = column + 1;
     }
   }
+  return written;
 }
 
 }  // namespace spin

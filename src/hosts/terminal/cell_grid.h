@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/terminal/terminal_colours.h"
 #include "machine/display/emulated_display.h"
 
 namespace spin {
@@ -52,10 +53,16 @@ class CellGrid {
 };
 
 // Appends to out what turns the screen showing previous into next: cursor
-// moves, 24-bit colours and glyphs for the changed cells only; runs of
-// changed cells need one cursor move, and colours are sent only when they
-// change. A grid of another size is redrawn whole.
-void appendChangedCells(const CellGrid& previous, const CellGrid& next, std::string& out);
+// moves, colours at the terminal's depth and glyphs for the changed cells
+// only; runs of changed cells need one cursor move, and colours are sent
+// only when they change. A grid of another size is redrawn whole.
+// Returns how many runs of changed cells (each begun by a cursor move) and
+// changed cells were written.
+struct CellsWritten {
+  int runs = 0, cells = 0;
+};
+CellsWritten appendChangedCells(const CellGrid& previous, const CellGrid& next, std::string& out,
+                                ColourDepth depth = ColourDepth::kDirect);
 
 // UTF-8 of one code point.
 void appendUtf8(char32_t glyph, std::string& out);

@@ -82,21 +82,4 @@ std::array<std::uint8_t, 16> indicesByRank(const std::array<std::uint8_t, 16>& r
   return indexOfRank;
 }
 
-void downsampleBrightest(const std::vector<std::uint8_t>& source, int sourceWidth, int sourceHeight,
-                         const std::array<std::uint8_t, 16>& ranks,
-                         std::vector<std::uint8_t>& destination, int width, int height) {
-  destination.assign(static_cast<std::size_t>(std::max(0, width)) * std::max(0, height), 0);
-  const auto needed = static_cast<std::size_t>(sourceWidth) * std::max(0, sourceHeight);
-  if (width <= 0 || height <= 0 || source.size() < needed) return;
-  PictureSpans spans;
-  spans.prepare(sourceWidth, sourceHeight, width, height);
-  const auto indexOfRank = indicesByRank(ranks);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      destination[static_cast<std::size_t>(y) * width + x] =
-          brightestOfBlock(source.data(), sourceWidth, spans, ranks, indexOfRank, x, y);
-    }
-  }
-}
-
 }  // namespace spin

@@ -33,11 +33,4 @@ std::uint8_t brightestOfBlock(const std::uint8_t* source, int sourceWidth,
 // Which index has each rank (the inverse of ranks).
 std::array<std::uint8_t, 16> indicesByRank(const std::array<std::uint8_t, 16>& ranks);
 
-// Each destination pixel takes the index of highest rank among the source
-// pixels of its block, so a lone lit point anywhere in a block shows.
-// Blocks partition the source when the destination is not larger.
-void downsampleBrightest(const std::vector<std::uint8_t>& source, int sourceWidth, int sourceHeight,
-                         const std::array<std::uint8_t, 16>& ranks,
-                         std::vector<std::uint8_t>& destination, int width, int height);
-
 }  // namespace spin

@@ -23,9 +23,19 @@ class TerminalHost final : public LiveHost {
   bool start(std::string& error) { return startLive(error) && terminal_.enter(error); }
 
  private:
-  void frameDone() override { screen_.frameDone(); }
-  void idle() override { screen_.idle(); }
-  void pumpEvents(int timeoutMs) override { screen_.pump(timeoutMs); }
+  void frameDone() override {
+    screen_.frameDone();
+    noteShown();
+  }
+  void idle() override {
+    screen_.idle();
+    noteShown();
+  }
+  void pumpEvents(int timeoutMs) override {
+    screen_.pump(timeoutMs);
+    noteShown();
+  }
+  const ScreenCounts* screenCounts() const override { return &screen_.counts(); }
   void present() override {}
   // The captures' messages must reach the user's own screen.
   void endShow() override { terminal_.restore(); }

@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "hosts/host/last_resorts.h"
+#include "hosts/terminal/colour_depth.h"
+
 namespace spin {
 namespace {
 
@@ -59,12 +62,6 @@ void putBack() {
 
 extern "C" void putBackAtExit() {
   putBack();
-}
-
-extern "C" void putBackAndDie(int number) {
-  putBack();
-  std::signal(number, SIG_DFL);
-  std::raise(number);
 }
 
 // The screen as the user had it, while the program is stopped (safe in a
@@ -118,26 +115,13 @@ extern "C" void continueTerminal(int) {
   errno = savedErrno;
 }
 
-// Every signal whose default action ends the process, beside the exit
-// signals the host ends on itself (SIGINT, SIGTERM, SIGHUP).
-constexpr int kFatalSignals[] = {SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,
-                                 SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGSTKFLT, SIGXCPU, SIGXFSZ,
-                                 SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
-
-void putBackOnFatalSignal(int number) {
-  struct sigaction current = {};
-  // A signal the program was started with ignored stays ignored.
-  if (sigaction(number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
-  handle(number, putBackAndDie, SA_RESETHAND);
-}
-
 void installLastResorts() {
   static bool installed = false;
   if (installed) return;
   installed = true;
   std::atexit(putBackAtExit);
-  for (const int number : kFatalSignals) putBackOnFatalSignal(number);
-  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) putBackOnFatalSignal(number);
+  // Every signal that ends the process puts it back too.
+  installLastResortsOnFatalSignals();
   handle(SIGWINCH, noteResize, SA_RESTART);
   handle(SIGTSTP, suspendTerminal, SA_RESTART);
   handle(SIGCONT, continueTerminal, SA_RESTART);
@@ -175,6 +159,7 @@ bool TerminalMode::enter(std::string& error) {
     error = "standard output is not a terminal";
     return false;
   }
+  if (!colourDepthFromEnvironment(colourDepth_, error)) return false;
   outputFd_ = STDOUT_FILENO;
   inputFd_ = STDIN_FILENO;
   if (isatty(inputFd_) != 1) {
@@ -204,6 +189,7 @@ bool TerminalMode::enter(std::string& error) {
     tcsetattr(inputFd_, TCSAFLUSH, &raw);
   }
   saved.active = 1;
+  noteScreenRestorer(putBack);
   writeAll(outputFd_, kEnterSequence, sizeof kEnterSequence - 1);
   holdStandardError();
   return true;

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "hosts/terminal/terminal_colours.h"
+
 namespace spin {
 
 struct TerminalSize {
@@ -26,14 +28,16 @@ class TerminalMode {
   TerminalMode& operator=(const TerminalMode&) = delete;
   ~TerminalMode() { restore(); }
 
-  // false with a one-line reason when standard output is no terminal or no
-  // terminal can be read.
+  // false with a one-line reason when standard output is no terminal, no
+  // terminal can be read or the colour setting is malformed.
   bool enter(std::string& error);
   void restore();
 
   int inputFd() const { return inputFd_; }
   int outputFd() const { return outputFd_; }
   TerminalSize size() const;
+  // The colours the terminal takes, chosen on entering.
+  ColourDepth colourDepth() const { return colourDepth_; }
   // The terminal was resized since the last call.
   static bool takeResize();
 
@@ -41,6 +45,7 @@ class TerminalMode {
   int inputFd_ = -1;
   int outputFd_ = -1;
   bool ownInput_ = false;  // opened /dev/tty because standard input is no terminal
+  ColourDepth colourDepth_ = ColourDepth::kDirect;
 };
 
 // Writes all of text, retrying after interruptions and short writes.

@@ -11,8 +11,10 @@ char32_t glyphOfCharacter(char character) {
   return static_cast<char32_t>(code);
 }
 
-void TerminalPicture::compose(const EmulatedDisplay& display, CellGrid& grid) {
+void TerminalPicture::compose(const EmulatedDisplay& display, CellGrid& grid, ColourDepth depth) {
   const std::array<Rgb, 16> palette = display.shownPalette();
+  std::array<Rgb, 16> shown{};
+  for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = shownColour(palette[i], depth);
   const bool textFits =
       grid.columns() >= EmulatedDisplay::kColumns && grid.rows() >= display.textRows();
   const bool text = display.isTextMode() && textFits;
@@ -20,11 +22,13 @@ void TerminalPicture::compose(const EmulatedDisplay& display, CellGrid& grid) {
                      sourceHeight_ == display.height();
   if (!sized) prepareSize(display, grid.columns(), grid.rows());
   if (text) {
-    composeText(display, palette);
+    composeText(display, shown);
   } else {
-    composePixels(display, palette, !sized || composedText_ || display.isTextMode());
+    composePixels(display, palette, shown,
+                  !sized || composedText_ || display.isTextMode() || depth != composedDepth_);
   }
   composedText_ = text;
+  composedDepth_ = depth;
   std::copy(composed_.cells().begin(), composed_.cells().end(), grid.cells().begin());
 }
 
@@ -67,7 +71,7 @@ void TerminalPicture::prepareSize(const EmulatedDisplay& display, int columns, i
 }
 
 void TerminalPicture::composeText(const EmulatedDisplay& display,
-                                  const std::array<Rgb, 16>& palette) {
+                                  const std::array<Rgb, 16>& shown) {
   composed_.fill(TermCell{});
   const int rows = display.textRows();
   const int top = (composed_.rows() - rows) / 2;
@@ -76,8 +80,8 @@ void TerminalPicture::composeText(const EmulatedDisplay& display,
     for (int column = 1; column <= EmulatedDisplay::kColumns; ++column) {
       const TextCell& cell = display.cell(row, column);
       composed_.at(top + row - 1, left + column - 1) =
-          TermCell{glyphOfCharacter(cell.character), palette[cell.foreground & 15],
-                   palette[cell.background & 15]};
+          TermCell{glyphOfCharacter(cell.character), shown[cell.foreground & 15],
+                   shown[cell.background & 15]};
     }
   }
 }
@@ -104,7 +108,8 @@ void TerminalPicture::composeCell(int row, int column, const std::array<Rgb, 16>
 }
 
 void TerminalPicture::composePixels(const EmulatedDisplay& display,
-                                    const std::array<Rgb, 16>& palette, bool all) {
+                                    const std::array<Rgb, 16>& palette,
+                                    const std::array<Rgb, 16>& shown, bool all) {
   const bool collected = changes_.collect(display, packedColours(palette), all);
   if (fit_.w <= 0 || fit_.h <= 0) {
     composed_.fill(TermCell{});
@@ -129,7 +134,7 @@ void TerminalPicture::composePixels(const EmulatedDisplay& display,
     }
     for (int row = firstRow; row <= lastRow; ++row) {
       for (int column = fit_.x; column < fit_.x + fit_.w; ++column) {
-        composeCell(row, column, palette);
+        composeCell(row, column, shown);
       }
     }
     return;
@@ -179,7 +184,7 @@ void TerminalPicture::composePixels(const EmulatedDisplay& display,
     for (int column = fit_.x; column < fit_.x + fit_.w; ++column) {
       if (dirty[column] == 0) continue;
       dirty[column] = 0;
-      composeCell(row, column, palette);
+      composeCell(row, column, shown);
     }
   }
 }

@@ -18,14 +18,18 @@ namespace spin {
 
 class TerminalPicture {
  public:
-  // Fills grid (already sized to the terminal) with the display as shown.
-  void compose(const EmulatedDisplay& display, CellGrid& grid);
+  // Fills grid (already sized to the terminal) with the display as shown,
+  // in the colours the terminal shows at depth.
+  void compose(const EmulatedDisplay& display, CellGrid& grid,
+               ColourDepth depth = ColourDepth::kDirect);
 
  private:
-  void composeText(const EmulatedDisplay& display, const std::array<Rgb, 16>& palette);
+  void composeText(const EmulatedDisplay& display, const std::array<Rgb, 16>& shown);
   // Works out the pixels again, those over changed blocks or (all) every
-  // one, and the cells they fall in.
-  void composePixels(const EmulatedDisplay& display, const std::array<Rgb, 16>& palette, bool all);
+  // one, and the cells they fall in; the pixels from the display's
+  // palette, the cells in the colours shown.
+  void composePixels(const EmulatedDisplay& display, const std::array<Rgb, 16>& palette,
+                     const std::array<Rgb, 16>& shown, bool all);
   void prepareSize(const EmulatedDisplay& display, int columns, int rows);
   void composeCell(int row, int column, const std::array<Rgb, 16>& palette);
   void workOutPixel(const std::uint8_t* source, int sourceWidth,
@@ -35,6 +39,7 @@ class TerminalPicture {
   // The picture as composed last, and what changed since.
   CellGrid composed_;
   bool composedText_ = false;
+  ColourDepth composedDepth_ = ColourDepth::kDirect;
   ChangeTracker changes_;
   std::array<std::uint8_t, 16> composedRanks_{};
   // Worked out once per size of terminal and picture. The picture's pixels

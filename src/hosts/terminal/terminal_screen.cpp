@@ -13,7 +13,7 @@
 namespace spin {
 
 TerminalScreen::TerminalScreen(const EmulatedDisplay& display, TerminalMode& terminal,
-                               KeyQueue& keys, LiveRecording& recording, int framesPerSecond)
+                               LiveKeyboard& keys, LiveRecording& recording, int framesPerSecond)
     : display_(display),
       terminal_(terminal),
       keys_(keys),

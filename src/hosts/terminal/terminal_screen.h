@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "hosts/live/frame_pacer.h"
-#include "hosts/live/key_queue.h"
+#include "hosts/live/live_keyboard.h"
 #include "hosts/terminal/cell_screen.h"
 #include "hosts/terminal/terminal_keys.h"
 #include "hosts/terminal/terminal_mode.h"
@@ -25,7 +25,7 @@ class TerminalScreen final : public Presenter {
  public:
   using Clock = std::chrono::steady_clock;
 
-  TerminalScreen(const EmulatedDisplay& display, TerminalMode& terminal, KeyQueue& keys,
+  TerminalScreen(const EmulatedDisplay& display, TerminalMode& terminal, LiveKeyboard& keys,
                  LiveRecording& recording, int framesPerSecond);
 
   // Holds the frame to the frame rate, then shows it.
@@ -35,6 +35,7 @@ class TerminalScreen final : public Presenter {
   // Reads the keys that came, waiting up to timeoutMs for one, and shows a
   // frame when one is due. Throws ProgramExit once an exit signal came.
   void pump(int timeoutMs);
+  const ScreenCounts& counts() const { return cells_.counts(); }
 
  private:
   void readKeys(int timeoutMs);
@@ -44,7 +45,7 @@ class TerminalScreen final : public Presenter {
 
   const EmulatedDisplay& display_;
   TerminalMode& terminal_;
-  KeyQueue& keys_;
+  LiveKeyboard& keys_;
   LiveRecording& recording_;
   FramePacer pacer_;
   Clock::time_point lastByte_{};

@@ -17,8 +17,8 @@ namespace spin {
 
 struct TimelineSettings {
   double until = 60.0;  // virtual seconds; the run ends there
-  double clockStart = 43200.0;
-  double clockStep = 0.001;
+  double clockStart = kDefaultClockStart;
+  double clockStep = kDefaultClockStep;
   std::vector<ScriptedKey> keys;  // in time order
   bool keepsTones = false;        // every tone kept, for a sound file
 };

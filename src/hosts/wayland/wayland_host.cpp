@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -130,7 +129,7 @@ class WaylandHost final : public LiveHost {
   // The seat was used: the saver goes until the seat is next idle (the
   // compositor's word that it is in use again may come later).
   void hide() {
-    surfaces_.clear();
+    dropSurfaces([](const ShowSurface&) { return true; });
     input_.keyboardLeft();
     idle_.setIdle(false);
   }
@@ -144,8 +143,8 @@ class WaylandHost final : public LiveHost {
   }
 
   void outputRemoved(WaylandOutput& output) {
-    std::erase_if(surfaces_, [&](const auto& surface) {
-      return surface->output() == &output && options_.role == WaylandOptions::kLayer;
+    dropSurfaces([&](const ShowSurface& surface) {
+      return surface.output() == &output && options_.role == WaylandOptions::kLayer;
     });
   }
 
@@ -187,9 +186,8 @@ class WaylandHost final : public LiveHost {
 
   // --- The loop's steps.
   [[noreturn]] void lostCompositor() {
-    reportLine(programName(), "lost the connection to the Wayland compositor");
     connectionLost_ = true;
-    throw ProgramExit{1};
+    endWithoutScreen("lost the connection to the Wayland compositor");
   }
 
   void pumpEvents(int timeoutMs) override {
@@ -202,7 +200,7 @@ class WaylandHost final : public LiveHost {
     for (const auto& surface : surfaces_) {
       if (surface->closed() && options_.role != WaylandOptions::kLayer) throw ProgramExit{0};
     }
-    std::erase_if(surfaces_, [](const auto& surface) { return surface->closed(); });
+    dropSurfaces([](const ShowSurface& surface) { return surface.closed(); });
     if (options_.idleMs) showAsAsked();
     if (endRequested_) throw ProgramExit{0};
   }
@@ -233,26 +231,33 @@ class WaylandHost final : public LiveHost {
     if (!connection_.flush()) lostCompositor();
   }
 
-  void reportCounts(double seconds) const override {
-    ScreenCounts total;
-    for (const auto& surface : surfaces_) {
-      const ScreenCounts& counts = surface->counts();
-      total.shown += counts.shown;
-      total.partial += counts.partial;
-      total.rectangles += counts.rectangles;
-      total.pixels += counts.pixels;
-    }
-    std::fprintf(stderr,
-                 "pictures shown %llu in %.2f s on %zu surfaces, %llu of them partial with %llu "
-                 "damaged rectangles of %llu pixels\n",
-                 static_cast<unsigned long long>(total.shown), seconds, surfaces_.size(),
-                 static_cast<unsigned long long>(total.partial),
-                 static_cast<unsigned long long>(total.rectangles),
-                 static_cast<unsigned long long>(total.pixels));
+  // The counts of every surface shown, those gone included.
+  const ScreenCounts* screenCounts() const override {
+    total_ = retired_;
+    for (const auto& surface : surfaces_) add(total_, surface->counts());
+    return &total_;
+  }
+
+  static void add(ScreenCounts& to, const ScreenCounts& counts) {
+    to.shown += counts.shown;
+    to.partial += counts.partial;
+    to.rectangles += counts.rectangles;
+    to.pixels += counts.pixels;
+    to.filled += counts.filled;
+    to.fills += counts.fills;
+  }
+
+  template <typename Gone>
+  void dropSurfaces(Gone gone) {
+    std::erase_if(surfaces_, [&](const auto& surface) {
+      if (!gone(*surface)) return false;
+      add(retired_, surface->counts());
+      return true;
+    });
   }
 
   void closeScreen() override {
-    surfaces_.clear();
+    dropSurfaces([](const ShowSurface&) { return true; });
     if (!connectionLost_ && connection_.display != nullptr) connection_.flush();
   }
 
@@ -265,6 +270,8 @@ class WaylandHost final : public LiveHost {
   bool endRequested_ = false;
   bool hideRequested_ = false;
   bool connectionLost_ = false;
+  ScreenCounts retired_;
+  mutable ScreenCounts total_;
 };
 
 }  // namespace

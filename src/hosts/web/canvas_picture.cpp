@@ -6,8 +6,6 @@
 namespace spin {
 namespace {
 
-constexpr int kMaxHeight = 480;
-
 std::uint32_t rgbaBytes(const Rgb& colour) {
   const std::uint8_t bytes[4] = {colour.r, colour.g, colour.b, 255};
   std::uint32_t packed = 0;
@@ -33,9 +31,9 @@ std::uint32_t attributesIn(const std::uint8_t* indices) {
 }  // namespace
 
 CanvasPicture::CanvasPicture()
-    : lastIndices_(static_cast<std::size_t>(kWidth) * kMaxHeight),
+    : lastIndices_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight),
       rgba_(lastIndices_.size()),
-      blockRowMarked_(kMaxHeight / EmulatedDisplay::kBlockSize) {
+      blockRowMarked_(kScreenHeight / EmulatedDisplay::kBlockSize) {
   indices_.reserve(lastIndices_.size());
 }
 
@@ -58,7 +56,7 @@ const std::uint8_t* CanvasPicture::pixels() const {
 }
 
 void CanvasPicture::writeRow(const std::uint8_t* row, std::uint32_t* out) const {
-  for (int x = 0; x < kWidth; x += 8) {
+  for (int x = 0; x < kScreenWidth; x += 8) {
     if (wordAt(row + x) == 0) {
       std::fill_n(out + x, 8, colours_[0]);
       continue;
@@ -92,15 +90,15 @@ CanvasPicture::Band CanvasPicture::update(const EmulatedDisplay& display, Form f
         blockRowMarked_[static_cast<std::size_t>(y >> EmulatedDisplay::kBlockShift)] == 0) {
       continue;
     }
-    const std::size_t at = static_cast<std::size_t>(y) * kWidth;
+    const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth;
     const std::uint8_t* row = indices_.data() + at;
     std::uint8_t* last = lastIndices_.data() + at;
-    bool changed = whole || std::memcmp(row, last, kWidth) != 0;
-    for (int x = 0; !changed && recolouredRows != 0 && x < kWidth; x += 8) {
+    bool changed = whole || std::memcmp(row, last, kScreenWidth) != 0;
+    for (int x = 0; !changed && recolouredRows != 0 && x < kScreenWidth; x += 8) {
       changed = (attributesIn(row + x) & recolouredRows) != 0;
     }
     if (!changed) continue;
-    std::memcpy(last, row, kWidth);
+    std::memcpy(last, row, kScreenWidth);
     if (form == Form::kRgba) writeRow(row, rgba_.data() + at);
     band.top = std::min(band.top, y);
     band.bottom = y + 1;

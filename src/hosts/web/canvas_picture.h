@@ -24,8 +24,6 @@ class CanvasPicture {
     bool empty() const { return top >= bottom; }
   };
 
-  static constexpr int kWidth = 640;
-
   CanvasPicture();
 
   // Reads the display. With indices, the band holds the rows whose indices
@@ -34,7 +32,7 @@ class CanvasPicture {
   Band update(const EmulatedDisplay& display, Form form);
   void forget() { lastHeight_ = 0; }
 
-  int width() const { return kWidth; }
+  int width() const { return kScreenWidth; }
   int height() const { return lastHeight_; }
   // width() * height() indices or RGBA pixels, as the last update's form.
   const std::uint8_t* pixels() const;

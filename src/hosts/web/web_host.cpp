@@ -2,15 +2,18 @@
 
 #include <emscripten.h>
 
+#include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "hosts/capture/capture_settings.h"
 #include "hosts/capture/text_screen.h"
 #include "hosts/host/host.h"
-#include "hosts/live/key_queue.h"
 #include "hosts/live/live_clock.h"
+#include "hosts/live/live_keyboard.h"
+#include "hosts/live/screen_report.h"
 #include "hosts/timeline/timeline.h"
 #include "hosts/web/canvas_screen.h"
 #include "hosts/web/dom_keys.h"
@@ -54,6 +57,7 @@ class WebHost final : public Host, private Presenter, private ToneOutput {
  public:
   explicit WebHost(const WebSettings& settings)
       : fixedTime_(settings.fixedTime),
+        debugTiming_(settings.debugTiming),
         liveKeys_([this](int timeoutMs) { pump(timeoutMs); }),
         liveTones_(*this),
         timeline_({settings.until.value_or(std::numeric_limits<double>::infinity()),
@@ -67,7 +71,8 @@ class WebHost final : public Host, private Presenter, private ToneOutput {
                   music_,
                   system_,
                   *this},
-        sliceStart_(page::nowSeconds()) {}
+        sliceStart_(page::nowSeconds()),
+        started_(sliceStart_) {}
 
   Platform& platform() override { return platform_; }
 
@@ -75,6 +80,13 @@ class WebHost final : public Host, private Presenter, private ToneOutput {
     toneSink().silence();
     if (stopRequested_) return status;  // the page has moved on to another run
     show();
+    if (debugTiming_) {
+      // Standard output reaches the page's console as a plain line.
+      const std::string line =
+          screenReport(screen_.counts(), page::nowSeconds() - started_, firstPictureMs_);
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    }
     const bool textMode = display_.isTextMode();
     page::reportEnd(status,
                     textMode ? utf8OfBytes(renderTextScreen(display_, TextColours::kNone)) : "",
@@ -108,7 +120,14 @@ class WebHost final : public Host, private Presenter, private ToneOutput {
     if (stopRequested_) throw ProgramExit{0};
   }
 
-  void show() { screen_.show(display_); }
+  void show() {
+    screen_.show(display_);
+    if (firstPictureMs_ || screen_.counts().shown == 0) return;
+    firstPictureMs_ = (page::nowSeconds() - started_) * 1000.0;
+    if (!debugTiming_) return;
+    std::printf("%s\n", firstPictureReport(*firstPictureMs_).c_str());
+    std::fflush(stdout);
+  }
 
   // Virtual time runs as fast as it can, with the browser's turn now and
   // then so the page can paint and take clicks.
@@ -166,10 +185,11 @@ class WebHost final : public Host, private Presenter, private ToneOutput {
   void hush() override { page::hushTones(); }
 
   bool fixedTime_;
+  bool debugTiming_;
   bool stopRequested_ = false;
   EmulatedDisplay display_;
   CanvasScreen screen_;
-  KeyQueue liveKeys_;
+  LiveKeyboard liveKeys_;
   LiveClock liveClock_;
   WebToneQueue liveTones_;
   Timeline timeline_;
@@ -178,6 +198,8 @@ class WebHost final : public Host, private Presenter, private ToneOutput {
   ProgramSystem system_;
   Platform platform_;
   double sliceStart_;
+  double started_;
+  std::optional<double> firstPictureMs_;
   char keyText_[32] = {};
 };
 

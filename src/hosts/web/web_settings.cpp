@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hosts/capture/capture_settings.h"
+#include "hosts/capture/host_messages.h"
 
 namespace spin {
 namespace {
@@ -21,23 +22,14 @@ bool failWith(std::string& error, std::string_view name, std::string_view proble
   return false;
 }
 
-// "a, b or c".
-std::string namesInWords(std::span<const std::string_view> names) {
-  std::string words;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) words += i + 1 == names.size() ? " or " : ", ";
-    words += names[i];
-  }
-  return words;
-}
-
 bool takeParameter(std::span<const std::string_view> programs, std::string_view name,
                    const std::string& value, WebSettings& settings, std::string& error) {
   std::string problem;
   if (name == "program") {
     if (std::find(programs.begin(), programs.end(), value) == programs.end()) {
       return failWith(error, name,
-                      "unknown program " + quoted(value) + "; use " + namesInWords(programs));
+                      "unknown program " + quoted(value) + "; use " +
+                          namesInWords(programs, [](std::string_view program) { return program; }));
     }
     settings.program = value;
   } else if (name == "args") {
@@ -58,9 +50,20 @@ bool takeParameter(std::span<const std::string_view> programs, std::string_view 
     }
     settings.until = *seconds;
     settings.fixedTime = true;
+  } else if (name == "scale") {
+    // The page scales the canvas itself; the program only checks the word.
+    if (value != "whole" && value != "sharp" && value != "smooth") {
+      return failWith(error, name, "expected whole, sharp or smooth, got " + quoted(value));
+    }
+  } else if (name == "timing") {
+    // As SPIN_DEBUG_TIMING: the first picture's time and the counts, on the console.
+    if (value != "0" && value != "1") {
+      return failWith(error, name, "expected 0 or 1, got " + quoted(value));
+    }
+    settings.debugTiming = value == "1";
   } else {
     error = "unknown address parameter " + quoted(name) +
-            "; known are program, args, clock, keys and until";
+            "; known are program, args, clock, keys, until, scale and timing";
     return false;
   }
   return true;

@@ -1,5 +1,6 @@
 // What the page's address asks for: the program, its command line and, for
-// a run on virtual time, the clock, the key script and where to stop.
+// a run on virtual time, the clock, the key script and where to stop
+// (scale=, how the page shows the canvas, is only checked here).
 // Parameters are NAME=VALUE pairs joined by "&", values percent-encoded;
 // "+" stands for itself (it separates a clock's start from its step).
 #pragma once
@@ -20,10 +21,11 @@ struct WebSettings {
   // Set by any of clock=, keys=, until=: the run follows virtual time as
   // on the headless host, as fast as the browser allows.
   bool fixedTime = false;
-  double clockStart = 43200.0;  // clock=START[+STEP]
-  double clockStep = 0.001;
+  double clockStart = kDefaultClockStart;  // clock=START[+STEP]
+  double clockStep = kDefaultClockStep;
   std::vector<ScriptedKey> keys;  // keys=TIME=KEY ...
   std::optional<double> until;    // until=SECONDS: the run stops there
+  bool debugTiming = false;       // timing=1, as SPIN_DEBUG_TIMING=1
 };
 
 // query: the address's part after "?" (a leading "?" is skipped);

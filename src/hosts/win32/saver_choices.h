@@ -14,8 +14,12 @@ struct SaverChoices {
   bool skipIntro = false;
   bool noColourSliding = false;
   bool melody = false;  // only for the program that has one
+  std::string scale;    // whole, sharp or smooth; empty: the default
   bool operator==(const SaverChoices&) const = default;
 };
+
+// The scale modes the dialog offers, the default first.
+inline constexpr std::string_view kScaleChoices[] = {"sharp", "whole", "smooth"};
 
 // Whether the program offers the melody: its daemon switches include -m.
 bool offersMelody(const ProgramAbout& about);
@@ -23,5 +27,10 @@ bool offersMelody(const ProgramAbout& about);
 // The options as the program reads them from its command line, melody
 // only where offered.
 std::vector<std::string> optionsOf(const SaverChoices& choices, bool melodyOffered);
+
+// The SPIN_SCALE=... setting the saved scale gives a run, when the
+// environment sets none (environment: SPIN_SCALE's value, or null); empty
+// when nothing is to be set.
+std::string scaleSettingOf(const SaverChoices& choices, const char* environment);
 
 }  // namespace spin

@@ -12,6 +12,31 @@ std::wstring keyPath(const std::string& programName) {
 constexpr const wchar_t* kSkipIntro = L"SkipIntro";
 constexpr const wchar_t* kNoColourSliding = L"NoColourSliding";
 constexpr const wchar_t* kMelody = L"Melody";
+constexpr const wchar_t* kScale = L"Scale";
+
+// A short text value (a scale mode's name), empty when missing.
+std::string readWord(HKEY key, const wchar_t* name) {
+  wchar_t text[16] = {};
+  DWORD size = sizeof(text) - sizeof(wchar_t);
+  DWORD type = 0;
+  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) !=
+          ERROR_SUCCESS ||
+      type != REG_SZ) {
+    return {};
+  }
+  std::string word;
+  for (const wchar_t* c = text; *c != 0; ++c) {
+    if (*c > 0x7f) return {};
+    word.push_back(static_cast<char>(*c));
+  }
+  return word;
+}
+
+bool writeWord(HKEY key, const wchar_t* name, const std::string& word) {
+  const std::wstring text(word.begin(), word.end());
+  return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                        static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
 
 bool readFlag(HKEY key, const wchar_t* name) {
   DWORD value = 0;
@@ -40,6 +65,7 @@ SaverChoices loadChoices(const std::string& programName) {
   choices.skipIntro = readFlag(key, kSkipIntro);
   choices.noColourSliding = readFlag(key, kNoColourSliding);
   choices.melody = readFlag(key, kMelody);
+  choices.scale = readWord(key, kScale);
   RegCloseKey(key);
   return choices;
 }
@@ -52,7 +78,7 @@ bool saveChoices(const std::string& programName, const SaverChoices& choices) {
   }
   const bool ok = writeFlag(key, kSkipIntro, choices.skipIntro) &&
                   writeFlag(key, kNoColourSliding, choices.noColourSliding) &&
-                  writeFlag(key, kMelody, choices.melody);
+                  writeFlag(key, kMelody, choices.melody) && writeWord(key, kScale, choices.scale);
   RegCloseKey(key);
   return ok;
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,13 @@ std::optional<int> runAsScreenSaver(ProgramMain program, const ProgramAbout& abo
   // The program reads the saved choices as its options, then what followed
   // the host's own arguments.
   std::vector<std::string> programArguments{argc > 0 ? argv[0] : file.name};
-  for (std::string& option : optionsOf(loadChoices(file.name), offersMelody(about))) {
+  const SaverChoices choices = loadChoices(file.name);
+  // The saved scale, unless the environment chooses one.
+  if (const std::string scale = scaleSettingOf(choices, std::getenv("SPIN_SCALE"));
+      !scale.empty()) {
+    _putenv(scale.c_str());
+  }
+  for (std::string& option : optionsOf(choices, offersMelody(about))) {
     programArguments.push_back(std::move(option));
   }
   programArguments.insert(programArguments.end(), call.programArguments.begin(),

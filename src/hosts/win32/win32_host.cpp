@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "hosts/live/live_host.h"
+#include "hosts/screen/scale_mode.h"
 #include "hosts/win32/console_interrupt.h"
 #include "services/text.h"
 
@@ -44,10 +45,11 @@ class Arguments {
 
 class Win32Host final : public LiveHost {
  public:
-  Win32Host(ScreenKind kind, HWND preview, Arguments& arguments, CaptureSettings capture)
+  Win32Host(ScreenKind kind, HWND preview, ScaleMode scale, Arguments& arguments,
+            CaptureSettings capture)
       : LiveHost(arguments.count(), arguments.values(), std::move(capture)),
         kind_(kind),
-        screen_(keys(), kind, preview) {}
+        screen_(keys(), kind, preview, scale) {}
 
   ~Win32Host() override { closeLive(); }
 
@@ -75,6 +77,7 @@ class Win32Host final : public LiveHost {
   void pumpEvents(int timeoutMs) override { screen_.pump(timeoutMs); }
   void present() override { screen_.show(machine().display); }
   bool closed() const override { return screen_.closed(); }
+  const ScreenCounts* screenCounts() const override { return &screen_.counts(); }
 
   void leaveText() override {
     if (!onConsole()) return;
@@ -101,9 +104,11 @@ std::unique_ptr<Host> makeWin32Host(ScreenKind kind, HWND preview,
                                     std::vector<std::string> arguments, std::string& error) {
   LiveSettings settings;
   if (!liveSettingsFromEnvironment(settings, error)) return nullptr;
+  const std::optional<ScaleMode> scale = chooseScaleMode(nullptr, std::getenv("SPIN_SCALE"), error);
+  if (!scale) return nullptr;
   // The machine copies what it reads of them.
   Arguments kept(std::move(arguments));
-  auto host = std::make_unique<Win32Host>(kind, preview, kept, std::move(settings.capture));
+  auto host = std::make_unique<Win32Host>(kind, preview, *scale, kept, std::move(settings.capture));
   if (!host->open(settings.framesPerSecond, error)) return nullptr;
   return host;
 }

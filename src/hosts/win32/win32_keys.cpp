@@ -56,26 +56,19 @@ constexpr std::array<ExtendedKey, 10> kExtendedKeys = {{
     {kVkDelete, kDelete},
 }};
 
-KeyAction text(char c) {
-  return {KeyAction::kText, std::string(1, c)};
-}
-
-KeyAction extended(int scanCode) {
-  return {KeyAction::kText, extendedKey(scanCode)};
-}
-
 }  // namespace
 
 KeyAction keyActionOf(unsigned virtualKey, Modifiers modifiers) {
   switch (virtualKey) {
     case kVkReturn:
-      return modifiers.alt ? KeyAction{KeyAction::kToggleFullscreen, {}} : text(kEnter);
+      return modifiers.alt ? KeyAction{KeyAction::kToggleFullscreen, {}}
+                           : KeyAction::character(kEnter);
     case kVkEscape:
-      return text(kEscape);
+      return KeyAction::character(kEscape);
     case kVkBack:
-      return text(kBackspace);
+      return KeyAction::character(kBackspace);
     case kVkTab:
-      return text(kTab);
+      return KeyAction::character(kTab);
     case kVkShift:
     case kVkControl:
     case kVkMenu:
@@ -85,14 +78,14 @@ KeyAction keyActionOf(unsigned virtualKey, Modifiers modifiers) {
   }
   if (virtualKey >= kVkLeftShift && virtualKey <= kVkRightMenu) return {KeyAction::kModifier, {}};
   if (virtualKey >= kVkF1 && virtualKey <= kVkF12) {
-    return extended(functionKey(static_cast<int>(virtualKey - kVkF1) + 1));
+    return KeyAction::scanCode(functionKey(static_cast<int>(virtualKey - kVkF1) + 1));
   }
   for (const ExtendedKey& entry : kExtendedKeys) {
-    if (entry.virtualKey == virtualKey) return extended(entry.scanCode);
+    if (entry.virtualKey == virtualKey) return KeyAction::scanCode(entry.scanCode);
   }
   // Ctrl with a letter types its control code (AltGr is Ctrl with Alt).
   if (modifiers.ctrl && !modifiers.alt && virtualKey >= kVkA && virtualKey <= kVkZ) {
-    return text(static_cast<char>(virtualKey - kVkA + 1));
+    return KeyAction::character(static_cast<char>(virtualKey - kVkA + 1));
   }
   return {};
 }

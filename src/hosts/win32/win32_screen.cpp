@@ -5,6 +5,7 @@
 #include "hosts/screen/screen_fit.h"
 #include "hosts/win32/console_interrupt.h"
 #include "hosts/win32/win32_keys.h"
+#include "machine/display/screen_size.h"
 #include "services/errors.h"
 
 namespace spin {
@@ -36,7 +37,7 @@ RECT defaultWindowRect() {
   RECT work{0, 0, 1024, 768};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const int scale = windowScale(work.right - work.left, work.bottom - work.top);
-  RECT rect{0, 0, 640 * scale, 480 * scale};
+  RECT rect{0, 0, kScreenWidth * scale, kScreenHeight * scale};
   AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, 0);
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
@@ -119,7 +120,26 @@ bool Win32Screen::makeWindow(DWORD style, DWORD extendedStyle, const RECT& rect,
     return false;
   }
   windows_.push_back(window);
+  pictures_.push_back(std::make_unique<DibPicture>(scale_));
+  if (kind_ == ScreenKind::kWindow) keepClientSize(window, rect);
   return true;
+}
+
+// The frame of a window on a scaled monitor is wider than the one worked
+// out before the window existed: the client area is set to the size asked
+// for, in the monitor's own pixels.
+void Win32Screen::keepClientSize(HWND window, const RECT& frame) {
+  RECT wanted{0, 0, 0, 0};
+  AdjustWindowRectEx(&wanted, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  const int clientWidth = frame.right - frame.left - (wanted.right - wanted.left);
+  const int clientHeight = frame.bottom - frame.top - (wanted.bottom - wanted.top);
+  RECT client{}, outer{};
+  GetClientRect(window, &client);
+  GetWindowRect(window, &outer);
+  const int extraWidth = clientWidth - client.right, extraHeight = clientHeight - client.bottom;
+  if (extraWidth == 0 && extraHeight == 0) return;
+  SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + extraWidth,
+               outer.bottom - outer.top + extraHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Screen::close() {
@@ -127,6 +147,7 @@ void Win32Screen::close() {
     if (IsWindow(window) != 0) DestroyWindow(window);
   }
   windows_.clear();
+  pictures_.clear();
   if (cursorHidden_) {
     ShowCursor(TRUE);
     cursorHidden_ = false;
@@ -163,30 +184,37 @@ void Win32Screen::followPreview() {
 
 void Win32Screen::show(const EmulatedDisplay& display) {
   if (ended_) return;
-  const DibPicture::Change change = picture_.update(display);
-  if (change.empty()) return;
-  for (HWND window : windows_) {
+  bool whole = false, parts = false;
+  for (std::size_t i = 0; i < windows_.size(); ++i) {
     RECT client{};
-    GetClientRect(window, &client);
-    HDC dc = GetDC(window);
-    picture_.draw(dc, client.right, client.bottom, change);
-    ReleaseDC(window, dc);
+    GetClientRect(windows_[i], &client);
+    DibPicture& picture = *pictures_[i];
+    const DibPicture::Change change = picture.update(display, client.right, client.bottom);
+    if (change == DibPicture::Change::kNothing) continue;
+    HDC dc = GetDC(windows_[i]);
+    if (change == DibPicture::Change::kWhole) {
+      picture.drawAll(dc, client.right, client.bottom);
+      whole = true;
+    } else {
+      picture.drawParts(dc);
+      parts = true;
+      for (const FitRect& part : picture.parts()) counts_.countPart(part.w, part.h);
+    }
+    ReleaseDC(windows_[i], dc);
   }
-  if (change.all) {
+  if (whole) {
     counts_.countWhole();
-  } else {
-    // One rectangle, drawn into every window.
+  } else if (parts) {
     counts_.countPartial();
-    ++counts_.rectangles;
   }
 }
 
 void Win32Screen::drawAll(HWND window, HDC dc) {
   RECT client{};
   GetClientRect(window, &client);
-  DibPicture::Change all;
-  all.all = true;
-  picture_.draw(dc, client.right, client.bottom, all);
+  for (std::size_t i = 0; i < windows_.size(); ++i) {
+    if (windows_[i] == window) pictures_[i]->drawAll(dc, client.right, client.bottom);
+  }
 }
 
 int Win32Screen::refreshRate() const {
@@ -219,6 +247,17 @@ LRESULT Win32Screen::handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       EndPaint(window, &paint);
       return 0;
     }
+    case WM_DPICHANGED:
+      // Moved to a monitor of another scale: the window keeps its size in
+      // that monitor's pixels, as Windows suggests (full screens and savers
+      // cover their monitor already).
+      if (kind_ == ScreenKind::kWindow && !fullScreen_) {
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      return 0;
     case WM_CLOSE:
       ended_ = true;
       return 0;

@@ -7,10 +7,12 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "hosts/live/key_queue.h"
+#include "hosts/live/live_keyboard.h"
+#include "hosts/screen/scale_mode.h"
 #include "hosts/screen/screen.h"
 #include "hosts/win32/dib_picture.h"
 #include "machine/display/emulated_display.h"
@@ -21,9 +23,10 @@ enum class ScreenKind { kWindow, kFullScreen, kSaver, kPreview };
 
 class Win32Screen final : public Screen {
  public:
-  // preview: the window to draw in, for kPreview.
-  Win32Screen(KeyQueue& keys, ScreenKind kind, HWND preview)
-      : keys_(keys), kind_(kind), preview_(preview) {}
+  // preview: the window to draw in, for kPreview; scale: how the picture
+  // fills each window.
+  Win32Screen(LiveKeyboard& keys, ScreenKind kind, HWND preview, ScaleMode scale)
+      : keys_(keys), kind_(kind), preview_(preview), scale_(scale) {}
   ~Win32Screen() override { close(); }
   Win32Screen(const Win32Screen&) = delete;
   Win32Screen& operator=(const Win32Screen&) = delete;
@@ -50,13 +53,16 @@ class Win32Screen final : public Screen {
   void mouseAt(HWND window, LPARAM position);
   void toggleFullScreen();
   void followPreview();
+  void keepClientSize(HWND window, const RECT& frame);
   void drawAll(HWND window, HDC dc);
 
-  KeyQueue& keys_;
+  LiveKeyboard& keys_;
   ScreenKind kind_;
   HWND preview_;
   std::vector<HWND> windows_;
-  DibPicture picture_;
+  ScaleMode scale_;
+  // One picture a window, as each has its own size.
+  std::vector<std::unique_ptr<DibPicture>> pictures_;
   ScreenCounts counts_;
   bool ended_ = false;
   bool cursorHidden_ = false;

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "machine/display/screen_size.h"
+
 namespace spin {
 namespace {
 
@@ -45,7 +47,8 @@ bool SdlScreen::open(const std::string& title, bool fullscreen, int monitor, std
   // The full screen of the desktop covers the monitor the window is on.
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int centre = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(monitor));
-  window_ = SDL_CreateWindow(title.c_str(), centre, centre, 640 * scale, 480 * scale, flags);
+  window_ = SDL_CreateWindow(title.c_str(), centre, centre, kScreenWidth * scale,
+                             kScreenHeight * scale, flags);
   if (window_ == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -57,9 +60,8 @@ bool SdlScreen::open(const std::string& title, bool fullscreen, int monitor, std
   }
   fullscreen_ = fullscreen;
   if (fullscreen_) SDL_ShowCursor(SDL_DISABLE);
-  indices_.reserve(640 * 480);
-  windowRects_.reserve(static_cast<std::size_t>(EmulatedDisplay::kBlockColumns) * 480 /
-                       EmulatedDisplay::kBlockSize);
+  indices_.reserve(kScreenWidth * kScreenHeight);
+  windowRects_.reserve(EmulatedDisplay::kMaxBlocks);
   // Only through X11; other drivers take the window's pixels alone.
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);

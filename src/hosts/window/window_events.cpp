@@ -1,5 +1,7 @@
 #include "hosts/window/window_events.h"
 
+#include <SDL_syswm.h>
+
 #include <string>
 
 #include "hosts/window/window_keys.h"
@@ -19,11 +21,30 @@ void WindowEvents::pump(int timeoutMs) {
   }
 }
 
+void WindowEvents::watchDestruction() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(screen_.window(), &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return;
+  }
+  xWindow_ = info.info.x11.window;
+  // SDL says nothing of a destroyed window; its raw X events do.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
 void WindowEvents::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       closed_ = true;
       break;
+    case SDL_SYSWMEVENT: {
+      const SDL_SysWMmsg& message = *event.syswm.msg;
+      if (message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == DestroyNotify &&
+          message.msg.x11.event.xdestroywindow.window == xWindow_) {
+        closed_ = true;
+      }
+      break;
+    }
     case SDL_KEYDOWN: {
       const KeyAction action = keyActionOf(event.key.keysym.sym, event.key.keysym.mod);
       switch (action.kind) {

@@ -1,6 +1,7 @@
 #include "hosts/window/window_host.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "hosts/window/monitor_choice.h"
 #include "hosts/window/sdl_screen.h"
 #include "hosts/window/window_events.h"
+#include "hosts/x11/x_errors.h"
 #include "services/text.h"
 
 namespace spin {
@@ -86,36 +88,54 @@ class WindowHost final : public LiveHost {
     }
     SDL_StartTextInput();
     paceFrames(framesPerSecond, screen_.refreshRate());
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") watchXConnection();
     return true;
   }
 
  private:
+  // A window destroyed by another program ends the show as its close
+  // button does: SDL's requests on it fail, and the errors are only
+  // noted. A lost connection ends it without the screen.
+  void watchXConnection() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(screen_.window(), &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+      return;
+    }
+    xDisplay_ = info.info.x11.display;
+    noteXErrors();
+    onLostXConnection(endOnLostConnection, this);
+    events_.watchDestruction();
+  }
+  static void endOnLostConnection(void* host, const char* displayName) {
+    static_cast<WindowHost*>(host)->endWithoutScreen(
+        "the connection to the X server " + setting_text::quoted(displayName) + " was lost");
+  }
+
   void pumpEvents(int timeoutMs) override { events_.pump(timeoutMs); }
   void present() override { screen_.show(machine().display); }
   bool closed() const override { return events_.closed(); }
 
   void closeScreen() override {
     screen_.close();
+    // The errors of closing a window already destroyed come now, while
+    // they are only noted, not once SDL has put back Xlib's handler.
+    if (xDisplay_ != nullptr) {
+      syncAndTakeXError(xDisplay_);
+      xDisplay_ = nullptr;
+    }
     if (videoUp_) {
       SDL_Quit();
       videoUp_ = false;
     }
+    onLostXConnection(nullptr, nullptr);  // no connection left to lose
   }
 
-  void reportCounts(double seconds) const override {
-    const ScreenCounts& counts = screen_.counts();
-    std::fprintf(stderr,
-                 "pictures shown %llu in %.2f s, %llu of them partial with %llu rectangles "
-                 "of %llu pixels, %llu drawn as %llu filled rectangles\n",
-                 static_cast<unsigned long long>(counts.shown), seconds,
-                 static_cast<unsigned long long>(counts.partial),
-                 static_cast<unsigned long long>(counts.rectangles),
-                 static_cast<unsigned long long>(counts.pixels),
-                 static_cast<unsigned long long>(counts.filled),
-                 static_cast<unsigned long long>(counts.fills));
-  }
+  const ScreenCounts* screenCounts() const override { return &screen_.counts(); }
 
   bool videoUp_ = false;
+  ::Display* xDisplay_ = nullptr;  // SDL's X connection, on X11
   SdlScreen screen_;
   WindowEvents events_;
 };

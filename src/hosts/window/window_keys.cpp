@@ -54,14 +54,6 @@ constexpr std::array<ExtendedKey, 10> kKeypadKeys = {{
     {SDLK_KP_PERIOD, kDelete},
 }};
 
-KeyAction text(char c) {
-  return {KeyAction::kText, std::string(1, c)};
-}
-
-KeyAction extended(int scanCode) {
-  return {KeyAction::kText, extendedKey(scanCode)};
-}
-
 }  // namespace
 
 KeyAction keyActionOf(SDL_Keycode key, Uint16 modifiers) {
@@ -70,13 +62,13 @@ KeyAction keyActionOf(SDL_Keycode key, Uint16 modifiers) {
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return alt ? KeyAction{KeyAction::kToggleFullscreen, {}} : text(kEnter);
+      return alt ? KeyAction{KeyAction::kToggleFullscreen, {}} : KeyAction::character(kEnter);
     case SDLK_ESCAPE:
-      return text(kEscape);
+      return KeyAction::character(kEscape);
     case SDLK_BACKSPACE:
-      return text(kBackspace);
+      return KeyAction::character(kBackspace);
     case SDLK_TAB:
-      return text(kTab);
+      return KeyAction::character(kTab);
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
     case SDLK_LCTRL:
@@ -88,16 +80,16 @@ KeyAction keyActionOf(SDL_Keycode key, Uint16 modifiers) {
       break;
   }
   for (const ExtendedKey& entry : kExtendedKeys) {
-    if (entry.key == key) return extended(entry.scanCode);
+    if (entry.key == key) return KeyAction::scanCode(entry.scanCode);
   }
   if ((modifiers & KMOD_NUM) == 0) {
     for (const ExtendedKey& entry : kKeypadKeys) {
-      if (entry.key == key) return extended(entry.scanCode);
+      if (entry.key == key) return KeyAction::scanCode(entry.scanCode);
     }
   }
   // Ctrl with a letter types its control code; no text input comes for it.
   if (ctrl && !alt && key >= SDLK_a && key <= SDLK_z) {
-    return text(static_cast<char>(key - SDLK_a + 1));
+    return KeyAction::character(static_cast<char>(key - SDLK_a + 1));
   }
   return {};
 }

@@ -15,4 +15,12 @@ int syncAndTakeXError(_XDisplay* display);
 // The error noted last, without clearing it.
 int lastXError();
 
+// What ends the program when the connection to the X server is lost (a
+// killed server, XKillClient): end(context, display name) is called in
+// place of Xlib's own message and exit, and must not return (the
+// connection is unusable). One at a time, for every connection; nullptr
+// puts Xlib's own back.
+using LostXConnection = void (*)(void* context, const char* displayName);
+void onLostXConnection(LostXConnection end, void* context);
+
 }  // namespace spin

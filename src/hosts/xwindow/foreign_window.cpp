@@ -32,7 +32,11 @@ bool resolveForeignWindow(const ForeignWindowRequest& request, ForeignWindowTarg
     target = {false, *id};
     return true;
   };
-  if (request.windowId) return named(*request.windowId, "--window-id");
+  if (request.windowId) {
+    if (!named(*request.windowId, "--window-id")) return false;
+    target.preview = true;
+    return true;
+  }
   if (request.daemonWindow) return named(*request.daemonWindow, "XSCREENSAVER_WINDOW");
   if (request.root) {
     target = {true, 0};

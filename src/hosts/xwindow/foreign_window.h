@@ -19,6 +19,9 @@ struct ForeignWindowRequest {
 struct ForeignWindowTarget {
   bool rootWindow = false;  // the screen's root window; id is then unused
   unsigned long id = 0;
+  // A settings dialog's preview pane (--window-id): shown among other
+  // settings, it stays silent.
+  bool preview = false;
 };
 
 // A window id in hex (0x...) or decimal, as X prints them. Nullopt when the

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "hosts/x11/x_errors.h"
+#include "machine/display/screen_size.h"
 
 namespace spin {
 namespace {
@@ -64,7 +65,7 @@ bool XWindowScreen::open(const ForeignWindowTarget& target, std::string& error) 
     return false;
   }
   dirty_ = true;
-  indices_.reserve(640 * 480);
+  indices_.reserve(kScreenWidth * kScreenHeight);
   // Without a 24-bit visual, every picture goes as an image.
   fills_.open(x_->display, x_->window, mostFills_);
   return true;

@@ -15,6 +15,8 @@ constexpr Single kAngleLimit = static_cast<Single>(kTwoPi);
 // The pen keeps pixel positions within a billion either way.
 constexpr double kLargestPixelRadius = 1e9;
 constexpr double kPi = kTwoPi / 2;
+// The window maps onto the pixel columns 0 to this one.
+constexpr double kLastColumn = kScreenWidth - 1;
 
 // Nearest integer, ties to even, without the library call: adding 1.5 *
 // 2^52 leaves no fraction bits, so the default rounding mode does the work.
@@ -44,7 +46,7 @@ double mapped(double offset, double scale, double factor, double span) {
 }  // namespace
 
 double EmulatedDisplay::mapX(Single x) const {
-  return mapped(static_cast<double>(x) - xMin_, xScale_, 639.0, xSpan_);
+  return mapped(static_cast<double>(x) - xMin_, xScale_, kLastColumn, xSpan_);
 }
 
 double EmulatedDisplay::mapY(Single y) const {
@@ -89,7 +91,7 @@ double EmulatedDisplay::cachedY(Single y) {
 void EmulatedDisplay::resetWindow() {
   windowSet_ = false;
   xMin_ = 0;
-  xSpan_ = 639;
+  xSpan_ = kLastColumn;
   yMin_ = 0;
   ySpan_ = std::max(pageHeight() - 1, 1);
   xScale_ = 1;
@@ -108,7 +110,7 @@ void EmulatedDisplay::defineWindow(Single x1, Single y1, Single x2, Single y2) {
   xSpan_ = static_cast<double>(std::max(x1, x2)) - xMin_;
   yMin_ = std::min(y1, y2);
   ySpan_ = static_cast<double>(std::max(y1, y2)) - yMin_;
-  xScale_ = 639.0 / xSpan_;
+  xScale_ = kLastColumn / xSpan_;
   yScale_ = (pageHeight() - 1.0) / ySpan_;
   windowChanged();
 }
@@ -126,7 +128,7 @@ void EmulatedDisplay::drawArc(Single centreX, Single centreY, Single startAngle,
   // A radius beyond what pixel coordinates hold is out of the service's
   // range.
   const auto radii = [&](double& r, double& ry) {
-    r = nearest(static_cast<double>(radius) * 639.0 / xSpan_);
+    r = nearest(static_cast<double>(radius) * kLastColumn / xSpan_);
     if (!(r <= kLargestPixelRadius)) throw IllegalFunctionCall();
     ry = mode_ == 9 ? r * 187.0 / 256.0 : r;
   };
@@ -149,12 +151,12 @@ void EmulatedDisplay::drawArc(Single centreX, Single centreY, Single startAngle,
     cache.valid = true;
   }
   const double x = cx + cache.x, y = cy - cache.y;
-  if (x >= 0 && x < 640 && y >= 0 && y < pageHeight()) {
+  if (x >= 0 && x < kScreenWidth && y >= 0 && y < pageHeight()) {
     const auto px = static_cast<std::size_t>(x), py = static_cast<std::size_t>(y);
     // The stamp before the pixel: a byte store makes every member be read
     // again.
     stampPixel(activePage_, px, py);
-    pages_[activePage_][py * 640 + px] = shade;
+    pages_[activePage_][py * kScreenWidth + px] = shade;
     // A pixel on the screen means a graphics mode: counted when shown.
     if (activePage_ == visiblePage_) ++changes_;
   }
@@ -210,7 +212,7 @@ void EmulatedDisplay::drawArcOutline(double cx, double cy, double r, double ry, 
     const double a = from + sweep * static_cast<double>(i) / static_cast<double>(steps);
     const double x = cx + nearest(r * std::cos(a));
     const double y = cy - nearest(ry * std::sin(a));
-    if (x >= 0 && x < 640 && y >= 0 && y < pageHeight()) {
+    if (x >= 0 && x < kScreenWidth && y >= 0 && y < pageHeight()) {
       plot(static_cast<int>(x), static_cast<int>(y), colour);
     }
   };

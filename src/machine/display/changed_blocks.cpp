@@ -18,7 +18,7 @@ void EmulatedDisplay::copyChangedBlocks(int fromPage, int toPage) {
   const bool shownPage = toPage == visiblePage_;
   if (pageWholeWritten_[fromPage] > pagesEqualAt_ || pageWholeWritten_[toPage] > pagesEqualAt_) {
     std::memcpy(pages_[toPage].data(), pages_[fromPage].data(),
-                static_cast<std::size_t>(640) * pageHeight());
+                static_cast<std::size_t>(kScreenWidth) * pageHeight());
     if (shownPage) wholeChanged_ = changes_ + 1;
     return;
   }
@@ -34,7 +34,7 @@ void EmulatedDisplay::copyChangedBlocks(int fromPage, int toPage) {
       if (fromStamps[block] <= pagesEqualAt_ && toStamps[block] <= pagesEqualAt_) continue;
       for (int y = top; y < bottom; ++y) {
         const auto at =
-            static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(bx) * kBlockSize;
+            static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(bx) * kBlockSize;
         std::memcpy(to + at, from + at, kBlockSize);
       }
       if (shownPage) toStamps[block] = changes_ + 1;
@@ -54,7 +54,7 @@ std::uint16_t EmulatedDisplay::indicesOfBlock(std::size_t block) const {
   static_assert(kBlockSize == 8, "a row of a block is read as one word");
   unsigned held = 0;
   for (int y = top; y < bottom; ++y) {
-    const std::uint8_t* line = pixels + static_cast<std::size_t>(y) * 640;
+    const std::uint8_t* line = pixels + static_cast<std::size_t>(y) * kScreenWidth;
     // Rows of background alone are common: eight pixels at once.
     std::uint64_t eight = 0;
     std::memcpy(&eight, line, sizeof eight);

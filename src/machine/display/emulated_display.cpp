@@ -25,12 +25,12 @@ EmulatedDisplay::EmulatedDisplay()
       blockIndices_(kMaxBlocks, 0),
       indicesAt_(kMaxBlocks, 0) {
   // Both pages at the largest size, so no mode change allocates.
-  for (auto& page : pages_) page.assign(640 * kMaxHeight, 0);
+  for (auto& page : pages_) page.assign(kScreenWidth * kScreenHeight, 0);
   setMode(0, 0, 0);
 }
 
 int EmulatedDisplay::height() const {
-  return mode_ == 0 ? 400 : pageHeight();
+  return mode_ == 0 ? kTextScreenHeight : pageHeight();
 }
 int EmulatedDisplay::textRows() const {
   return mode_ == 12 ? 30 : 25;
@@ -47,7 +47,7 @@ void EmulatedDisplay::setMode(int mode, int activePage, int visiblePage) {
   if (mode != 0 && mode != 9 && mode != 12) throw IllegalFunctionCall();
   if (!hasPage(mode, activePage) || !hasPage(mode, visiblePage)) throw IllegalFunctionCall();
   mode_ = mode;
-  pageHeight_ = mode == 9 ? 350 : mode == 12 ? 480 : 0;
+  pageHeight_ = mode == 9 ? kTwoPageScreenHeight : mode == 12 ? kScreenHeight : 0;
   activePage_ = activePage;
   visiblePage_ = visiblePage;
   for (auto& page : pages_) std::fill(page.begin(), page.end(), std::uint8_t{0});
@@ -144,8 +144,8 @@ const TextCell& EmulatedDisplay::cell(int row, int column) const {
 }
 
 int EmulatedDisplay::pixel(int x, int y) const {
-  if (x < 0 || x >= 640 || y < 0 || y >= pageHeight()) return -1;
-  return pages_[activePage_][static_cast<std::size_t>(y) * 640 + x];
+  if (x < 0 || x >= kScreenWidth || y < 0 || y >= pageHeight()) return -1;
+  return pages_[activePage_][static_cast<std::size_t>(y) * kScreenWidth + x];
 }
 
 }  // namespace spin

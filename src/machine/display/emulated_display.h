@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/display/screen_size.h"
 #include "services/display.h"
 
 namespace spin {
@@ -47,7 +48,7 @@ class EmulatedDisplay final : public Display {
   bool isTextMode() const { return mode_ == 0; }
   // Size of the shown picture: 640 x 480, 640 x 350, or 640 x 400 for the
   // text mode drawn with its 8 x 16 font.
-  int width() const { return 640; }
+  int width() const { return kScreenWidth; }
   int height() const;
   int textRows() const;  // 25 or 30
   // The shown picture as palette indices, width() * height(), row-major;
@@ -72,8 +73,10 @@ class EmulatedDisplay final : public Display {
   // (the last row of blocks of the 640 x 350 mode is cut short).
   static constexpr int kBlockShift = 3;
   static constexpr int kBlockSize = 1 << kBlockShift;
-  static constexpr int kBlockColumns = 640 / kBlockSize;
+  static constexpr int kBlockColumns = kScreenWidth / kBlockSize;
   int blockRows() const { return (height() + kBlockSize - 1) / kBlockSize; }
+  // The blocks of the tallest mode: what a list of blocks holds at the most.
+  static constexpr int kMaxBlocks = kBlockColumns * kScreenHeight / kBlockSize;
   // Whether everything must be drawn again for a picture drawn at change
   // count since: a mode change, a clear or a scroll came after it, or the
   // text mode changed (its cells are drawn whole).
@@ -100,7 +103,6 @@ class EmulatedDisplay final : public Display {
   int penX_ = 0, penY_ = 0;
   std::uint64_t changes_ = 0;
   // Private state is the implementation's own and may change freely.
-  static constexpr int kMaxHeight = 480;
   std::vector<std::uint8_t> pages_[2];
   // Text mode: the screen itself; graphics modes: what was printed, so
   // hosts and tests can read the text back.
@@ -112,8 +114,8 @@ class EmulatedDisplay final : public Display {
   int turtleColour_ = -1;  // -1: the current foreground
   // Window: pixel = (v - min) * factor / span, rounded. The identity is the
   // window over the pixel range itself.
-  double xMin_ = 0, xSpan_ = 639, yMin_ = 0, ySpan_ = 479;
-  double xScale_ = 1, yScale_ = 1;  // 639 / xSpan_ and (height - 1) / ySpan_
+  double xMin_ = 0, xSpan_ = kScreenWidth - 1, yMin_ = 0, ySpan_ = kScreenHeight - 1;
+  double xScale_ = 1, yScale_ = 1;  // (width - 1) / xSpan_ and (height - 1) / ySpan_
   Single windowCorners_[4] = {0, 0, 0, 0};
   bool windowSet_ = false;
   // draw-arc is called with the same few centres (one, or a grid of up to
@@ -139,7 +141,6 @@ class EmulatedDisplay final : public Display {
   // What changed, by change count: every write to a page stamps its block
   // with the count it will have once the write is counted (a write to the
   // hidden page is not counted, so its stamps only tell the pages apart).
-  static constexpr int kMaxBlocks = kBlockColumns * kMaxHeight / kBlockSize;
   std::vector<std::uint64_t> blockWritten_[2];
   std::uint64_t wholeChanged_ = 0;          // of the shown page
   std::uint64_t pageWholeWritten_[2] = {};  // cleared or scrolled
@@ -182,8 +183,8 @@ class EmulatedDisplay final : public Display {
   std::uint8_t* activePixels() { return pages_[activePage_].data(); }
   // Off-screen pixels are skipped; the caller counts the change.
   void plot(int x, int y, std::uint8_t colour) {
-    if (x >= 0 && x < 640 && y >= 0 && y < pageHeight()) {
-      pages_[activePage_][static_cast<std::size_t>(y) * 640 + x] = colour;
+    if (x >= 0 && x < kScreenWidth && y >= 0 && y < pageHeight()) {
+      pages_[activePage_][static_cast<std::size_t>(y) * kScreenWidth + x] = colour;
       stampPixel(activePage_, static_cast<std::size_t>(x), static_cast<std::size_t>(y));
     }
   }

@@ -20,8 +20,9 @@ void EmulatedDisplay::renderIndices(std::vector<std::uint8_t>& out) const {
     std::memcpy(out.data(), pages_[visiblePage_].data(), size);
     return;
   }
-  for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 640; ++x) out[static_cast<std::size_t>(y) * 640 + x] = shownIndex(x, y);
+  for (int y = 0; y < kTextScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x)
+      out[static_cast<std::size_t>(y) * kScreenWidth + x] = shownIndex(x, y);
   }
 }
 
@@ -33,10 +34,10 @@ void EmulatedDisplay::renderRgb(std::vector<std::uint32_t>& out) const {
                 std::uint32_t{palette[i].b};
   }
   const int h = height();
-  out.resize(static_cast<std::size_t>(640) * h);
+  out.resize(static_cast<std::size_t>(kScreenWidth) * h);
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      const std::size_t at = static_cast<std::size_t>(y) * 640 + x;
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + x;
       out[at] = packed[(mode_ == 0 ? shownIndex(x, y) : pages_[visiblePage_][at]) & 15];
     }
   }

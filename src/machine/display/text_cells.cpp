@@ -38,10 +38,10 @@ void EmulatedDisplay::paintCell(int row, int column, char c) {
   const std::uint8_t* glyph = mode_ == 9 ? glyph8x14(code) : glyph8x16(code);
   const auto colour = static_cast<std::uint8_t>(foreground_);
   std::uint8_t* top =
-      activePixels() + static_cast<std::size_t>((row - 1) * h) * 640 + (column - 1) * 8;
+      activePixels() + static_cast<std::size_t>((row - 1) * h) * kScreenWidth + (column - 1) * 8;
   const auto left = static_cast<std::size_t>((column - 1) * 8);
   for (int y = 0; y < h; ++y) {
-    std::uint8_t* line = top + static_cast<std::size_t>(y) * 640;
+    std::uint8_t* line = top + static_cast<std::size_t>(y) * kScreenWidth;
     for (int x = 0; x < 8; ++x) line[x] = ((glyph[y] << x) & 0x80) != 0 ? colour : 0;
     stampPixel(activePage_, left, static_cast<std::size_t>((row - 1) * h + y));
   }
@@ -61,7 +61,7 @@ void EmulatedDisplay::scrollUp() {
   std::copy(cells_.begin() + kColumns, cells_.begin() + rows * kColumns, cells_.begin());
   blankCells(rows, rows);
   if (mode_ == 0) return;
-  const std::size_t rowBytes = static_cast<std::size_t>(640) * cellHeight();
+  const std::size_t rowBytes = static_cast<std::size_t>(kScreenWidth) * cellHeight();
   std::uint8_t* pixels = activePixels();
   std::memmove(pixels, pixels + rowBytes, rowBytes * (rows - 1));
   std::memset(pixels + rowBytes * (rows - 1), 0, rowBytes);

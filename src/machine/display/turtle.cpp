@@ -123,7 +123,7 @@ void EmulatedDisplay::drawLine(int x0, int y0, int x1, int y1, std::uint8_t colo
   // The steps at which the longer axis is on the screen.
   const std::int64_t start = alongX ? x0 : y0;
   const int step = alongX ? sx : sy;
-  const std::int64_t limit = alongX ? 640 : pageHeight();
+  const std::int64_t limit = alongX ? kScreenWidth : pageHeight();
   std::int64_t first = step > 0 ? -start : start - (limit - 1);
   std::int64_t last = step > 0 ? limit - 1 - start : start;
   first = std::max<std::int64_t>(first, 0);
@@ -132,7 +132,7 @@ void EmulatedDisplay::drawLine(int x0, int y0, int x1, int y1, std::uint8_t colo
     const std::int64_t across = major == 0 ? 0 : (2 * minor * k + major) / (2 * major);
     const std::int64_t x = alongX ? x0 + sx * k : x0 + sx * across;
     const std::int64_t y = alongX ? y0 + sy * across : y0 + sy * k;
-    if (x >= 0 && x < 640 && y >= 0 && y < pageHeight()) {
+    if (x >= 0 && x < kScreenWidth && y >= 0 && y < pageHeight()) {
       plot(static_cast<int>(x), static_cast<int>(y), colour);
     }
   }

@@ -12,6 +12,7 @@
 
 #include "hosts/capture/capture_settings.h"
 #include "hosts/capture/sound_file.h"
+#include "hosts/host/last_resorts.h"
 
 namespace spin {
 namespace {
@@ -79,6 +80,36 @@ TEST_F(OutputFileTest, AFinishedFileReplacesTheTargetAndAFailedOneLeavesItAlone)
   umask(mask);
   EXPECT_EQ(fs::status(at("b.txt")).permissions(), fs::perms(0644));
   EXPECT_EQ(fs::status(at("a.txt")).permissions(), fs::perms(0600));
+}
+
+int restored = 0;
+void countRestore() {
+  ++restored;
+}
+
+// What a signal that ends the process at once removes: only the files not
+// finished, however many were finished or abandoned before; the screen is
+// put back once.
+TEST_F(OutputFileTest, ASuddenEndRemovesOnlyTheUnfinishedFiles) {
+  for (int i = 0; i < 100; ++i) {
+    OutputFile finished(at("done.txt"));
+    ASSERT_TRUE(finished.isOpen());
+    ASSERT_TRUE(writeText(finished.writePath(), "done " + std::to_string(i)));
+    ASSERT_TRUE(finished.commit());
+    OutputFile abandoned(at("dropped.txt"));
+    ASSERT_TRUE(abandoned.isOpen());
+  }
+  OutputFile unfinished(at("half.txt"));
+  ASSERT_TRUE(unfinished.isOpen());
+  ASSERT_TRUE(writeText(unfinished.writePath(), "half"));
+  ASSERT_EQ(names().size(), 2u);  // done.txt and the temporary file
+  restored = 0;
+  noteScreenRestorer(countRestore);
+  runLastResorts();
+  runLastResorts();
+  EXPECT_EQ(names(), std::vector<std::string>{"done.txt"});
+  EXPECT_EQ(contents(at("done.txt")), "done 99");
+  EXPECT_EQ(restored, 1);
 }
 
 TEST_F(OutputFileTest, ALinkIsFollowedAndADeviceWrittenInPlace) {

@@ -46,6 +46,11 @@ TEST(CellDiff, GapsInARowAreSkippedByTheCheaperWay) {
   CellGrid after = before;
   for (const int column : {0, 3, 8}) after.at(0, column) = TermCell{U'x', kRed, Rgb{}};
   EXPECT_EQ(diff(before, after), "\x1b[1;1H\x1b[38;2;255;0;0;48;2;0;0;0mx  x\x1b[4Cx");
+  // Two runs (the gap written over joins the first two cells), three cells.
+  std::string out;
+  const CellsWritten written = appendChangedCells(before, after, out);
+  EXPECT_EQ(written.runs, 2);
+  EXPECT_EQ(written.cells, 3);
   // Not over cells that differ from the pen's background.
   CellGrid blue = before;
   blue.at(0, 1) = TermCell{U' ', kBlue, kBlue};

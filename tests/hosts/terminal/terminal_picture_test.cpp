@@ -2,9 +2,10 @@
 
 #include <vector>
 
+#include "hosts/terminal/brightest_downsample.h"
 #include "hosts/terminal/cell_picture.h"
 
-namespace spin {
+namespace spin::test {
 namespace {
 
 std::array<Rgb, 16> greyRamp() {
@@ -60,4 +61,4 @@ TEST(Downsample, BrightestIndexWinsAndAnyPointBeatsTheBackground) {
 }
 
 }  // namespace
-}  // namespace spin
+}  // namespace spin::test

@@ -6,6 +6,7 @@
 
 #include "hosts/program_frames.h"
 #include "hosts/screen/screen_fit.h"
+#include "hosts/terminal/brightest_downsample.h"
 #include "hosts/terminal/cell_grid.h"
 #include "hosts/terminal/cell_picture.h"
 #include "hosts/terminal/terminal_picture.h"

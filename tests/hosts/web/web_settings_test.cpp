@@ -51,6 +51,17 @@ TEST(WebSettings, AnyOneFixedTimeParameterTurnsTheModeOn) {
   }
 }
 
+TEST(WebSettings, TheScaleAndTheTimingLeaveTheRunLive) {
+  for (const char* query :
+       {"scale=whole", "scale=sharp&program=spinkeys", "scale=smooth", "timing=1"}) {
+    WebSettings settings;
+    std::string error;
+    EXPECT_TRUE(webSettingsFromQuery(kPrograms, query, settings, error)) << query << ": " << error;
+    EXPECT_FALSE(settings.fixedTime) << query;
+    EXPECT_EQ(settings.debugTiming, std::string_view(query) == "timing=1") << query;
+  }
+}
+
 TEST(WebSettings, UnknownNamesAndValuesAreRefusedWithTheirName) {
   const struct {
     const char* query;
@@ -66,6 +77,8 @@ TEST(WebSettings, UnknownNamesAndValuesAreRefusedWithTheirName) {
       {"until=1e308", "address parameter \"until\": expected seconds up to 1000000000"},
       {"until=1000000001", "address parameter \"until\""},
       {"colour=red", "unknown address parameter \"colour\""},
+      {"scale=crisp", "address parameter \"scale\": expected whole, sharp or smooth"},
+      {"timing=yes", "address parameter \"timing\": expected 0 or 1"},
       {"program", "unknown program \"\""},
       {"args=%zz", "malformed %-escape"},
       {"args=%4", "malformed %-escape"},

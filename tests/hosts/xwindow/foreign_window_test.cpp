@@ -33,11 +33,11 @@ TEST(ForeignWindowChoice, FollowsTheDaemonsConventions) {
     ForeignWindowRequest request;
     ForeignWindowTarget target;
   } cases[] = {
-      {"the preview pane", {false, "0x10", std::nullopt}, {false, 0x10}},
-      {"the pane wins over the daemon", {true, "0x10", "0x20"}, {false, 0x10}},
-      {"--root under the daemon is its window", {true, std::nullopt, "0x20"}, {false, 0x20}},
-      {"the daemon's window alone", {false, std::nullopt, "32"}, {false, 32}},
-      {"--root alone is the root window", {true, std::nullopt, std::nullopt}, {true, 0}},
+      {"the preview pane", {false, "0x10", std::nullopt}, {false, 0x10, true}},
+      {"the pane wins over the daemon", {true, "0x10", "0x20"}, {false, 0x10, true}},
+      {"--root under the daemon is its window", {true, std::nullopt, "0x20"}, {false, 0x20, false}},
+      {"the daemon's window alone", {false, std::nullopt, "32"}, {false, 32, false}},
+      {"--root alone is the root window", {true, std::nullopt, std::nullopt}, {true, 0, false}},
   };
   for (const auto& c : cases) {
     ForeignWindowTarget target;
@@ -45,6 +45,7 @@ TEST(ForeignWindowChoice, FollowsTheDaemonsConventions) {
     ASSERT_TRUE(resolveForeignWindow(c.request, target, error)) << c.name << ": " << error;
     EXPECT_EQ(target.rootWindow, c.target.rootWindow) << c.name;
     EXPECT_EQ(target.id, c.target.id) << c.name;
+    EXPECT_EQ(target.preview, c.target.preview) << c.name;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "hosts/capture/video_encoder.h"
 #include "hosts/capture/video_picture.h"
 #include "hosts/capture/yuv_picture.h"
+#include "machine/display/screen_size.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -21,9 +22,6 @@ extern "C" {
 
 namespace spin {
 namespace {
-
-constexpr int kScreenWidth = 640;
-constexpr int kSquareRows = 480;  // rows of a 4:3 picture 640 wide
 
 struct Codecs {
   const char* muxer;
@@ -129,7 +127,7 @@ struct FfmpegState {
   // header.
   bool start(const VideoSettings& settings, int firstRows) {
     const Codecs codecs = codecsOf(settings.format);
-    const int rows = videoHasPixelAspect(settings.format) ? firstRows : kSquareRows;
+    const int rows = videoHasPixelAspect(settings.format) ? firstRows : kScreenHeight;
     const int width = kScreenWidth * settings.scale;
     const int height = rows * settings.scale;
     const AVCodec* codec = avcodec_find_encoder_by_name(codecs.video);
@@ -142,8 +140,8 @@ struct FfmpegState {
     video->time_base = {1, settings.framesPerSecond};
     video->framerate = {settings.framesPerSecond, 1};
     // Every mode is shown at 4:3.
-    av_reduce(&video->sample_aspect_ratio.num, &video->sample_aspect_ratio.den, rows, kSquareRows,
-              kSquareRows);
+    av_reduce(&video->sample_aspect_ratio.num, &video->sample_aspect_ratio.den, rows, kScreenHeight,
+              kScreenHeight);
     video->flags |= AV_CODEC_FLAG_BITEXACT;
     // One thread: the same bytes every time, and the show keeps the rest.
     video->thread_count = 1;

@@ -13,7 +13,7 @@
 
 namespace spin {
 
-class KeyQueue final : public Keyboard {
+class LiveKeyboard final : public Keyboard {
  public:
   // Reads the host's pending events, waiting up to timeoutMs for one (0:
   // not at all). May throw ProgramExit (window closed, signal).
@@ -24,7 +24,7 @@ class KeyQueue final : public Keyboard {
   // How long one pump may wait while wait-key waits.
   static constexpr int kWaitSliceMs = 5;
 
-  explicit KeyQueue(Pump pump);
+  explicit LiveKeyboard(Pump pump);
 
   std::string pollKey() override;
   void waitKey() override;

@@ -1,4 +1,4 @@
-#include "hosts/live/key_queue.h"
+#include "hosts/live/live_keyboard.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@ namespace {
 
 // A host whose events arrive at given pump calls.
 struct ScriptedHost {
-  std::vector<std::function<void(KeyQueue&)>> events;  // one per pump call
+  std::vector<std::function<void(LiveKeyboard&)>> events;  // one per pump call
   std::vector<int> timeouts;
-  KeyQueue* queue = nullptr;
+  LiveKeyboard* queue = nullptr;
 
-  KeyQueue::Pump pump() {
+  LiveKeyboard::Pump pump() {
     return [this](int timeoutMs) {
       const std::size_t call = timeouts.size();
       timeouts.push_back(timeoutMs);
@@ -24,9 +24,9 @@ struct ScriptedHost {
   }
 };
 
-TEST(KeyQueue, PollNeverWaitsAndGivesKeysInOrder) {
+TEST(LiveKeyboard, PollNeverWaitsAndGivesKeysInOrder) {
   ScriptedHost host;
-  KeyQueue keys(host.pump());
+  LiveKeyboard keys(host.pump());
   host.queue = &keys;
   EXPECT_EQ(keys.pollKey(), "");
   ASSERT_FALSE(host.timeouts.empty());
@@ -38,12 +38,12 @@ TEST(KeyQueue, PollNeverWaitsAndGivesKeysInOrder) {
   EXPECT_EQ(keys.pollKey(), "");
 }
 
-TEST(KeyQueue, WaitEndsOnlyOnAPressAfterTheCallAndLeavesItQueued) {
+TEST(LiveKeyboard, WaitEndsOnlyOnAPressAfterTheCallAndLeavesItQueued) {
   ScriptedHost host;
-  KeyQueue keys(host.pump());
+  LiveKeyboard keys(host.pump());
   host.queue = &keys;
   keys.push("a");  // already waiting: does not end the wait
-  host.events = {nullptr, nullptr, [](KeyQueue& q) { q.push("b"); }};
+  host.events = {nullptr, nullptr, [](LiveKeyboard& q) { q.push("b"); }};
   keys.waitKey();
   EXPECT_EQ(host.timeouts.size(), 3u);
   for (int timeout : host.timeouts) EXPECT_GT(timeout, 0);
@@ -51,33 +51,33 @@ TEST(KeyQueue, WaitEndsOnlyOnAPressAfterTheCallAndLeavesItQueued) {
   EXPECT_EQ(keys.pollKey(), "b");
 }
 
-TEST(KeyQueue, BareModifierEndsTheWaitAndQueuesNothing) {
+TEST(LiveKeyboard, BareModifierEndsTheWaitAndQueuesNothing) {
   ScriptedHost host;
-  KeyQueue keys(host.pump());
+  LiveKeyboard keys(host.pump());
   host.queue = &keys;
-  host.events = {nullptr, [](KeyQueue& q) { q.pressModifier(); }};
+  host.events = {nullptr, [](LiveKeyboard& q) { q.pressModifier(); }};
   keys.waitKey();
   EXPECT_EQ(host.timeouts.size(), 2u);
   EXPECT_EQ(keys.waiting(), 0u);
   EXPECT_EQ(keys.pollKey(), "");
 }
 
-TEST(KeyQueue, PressesBeforeTheWaitDoNotEndALaterOne) {
+TEST(LiveKeyboard, PressesBeforeTheWaitDoNotEndALaterOne) {
   ScriptedHost host;
-  KeyQueue keys(host.pump());
+  LiveKeyboard keys(host.pump());
   host.queue = &keys;
   keys.pressModifier();
   keys.push("x");
   EXPECT_EQ(keys.pollKey(), "x");  // queue empty again, but the presses are past
-  host.events = {nullptr, [](KeyQueue& q) { q.push("y"); }};
+  host.events = {nullptr, [](LiveKeyboard& q) { q.push("y"); }};
   keys.waitKey();
   EXPECT_EQ(host.timeouts.size(), 2u);  // the poll's pump, then one in the wait
   EXPECT_EQ(keys.pollKey(), "y");
 }
 
-TEST(KeyQueue, PollReadsEventsAtMostEveryFewMilliseconds) {
+TEST(LiveKeyboard, PollReadsEventsAtMostEveryFewMilliseconds) {
   ScriptedHost host;
-  KeyQueue keys(host.pump());
+  LiveKeyboard keys(host.pump());
   host.queue = &keys;
   for (int i = 0; i < 1000; ++i) keys.pollKey();
   // A thousand polls take far less than a millisecond each here.

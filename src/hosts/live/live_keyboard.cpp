@@ -1,12 +1,12 @@
-#include "hosts/live/key_queue.h"
+#include "hosts/live/live_keyboard.h"
 
 #include <utility>
 
 namespace spin {
 
-KeyQueue::KeyQueue(Pump pump) : pump_(std::move(pump)) {}
+LiveKeyboard::LiveKeyboard(Pump pump) : pump_(std::move(pump)) {}
 
-std::string KeyQueue::pollKey() {
+std::string LiveKeyboard::pollKey() {
   // Programs poll in tight loops; reading events every call would cost
   // more than the frame itself.
   const auto now = std::chrono::steady_clock::now();
@@ -17,12 +17,12 @@ std::string KeyQueue::pollKey() {
   return keys_.take();
 }
 
-void KeyQueue::waitKey() {
+void LiveKeyboard::waitKey() {
   const std::uint64_t before = presses_;
   while (presses_ == before) pump_(kWaitSliceMs);
 }
 
-void KeyQueue::push(std::string text) {
+void LiveKeyboard::push(std::string text) {
   keys_.push(text);
   ++presses_;
 }
