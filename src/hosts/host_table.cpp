@@ -51,8 +51,8 @@ constexpr std::array kHosts{
 };
 #else
 constexpr HostOption kHostOptions[] = {
-    {"-root", false},  {"--root", false},  {"-window-id", true}, {"--window-id", true},
-    {"-keys", true},   {"--keys", true},   {"--scale", true},    {"--output", true},
+    {"-root", false},  {"--root", false}, {"-window-id", true}, {"--window-id", true},
+    {"-keys", true},   {"--keys", true},  {"--scale", true},    {"--output", true},
     {"--layer", true}, {"--idle", true}};
 
 bool standardOutputIsTerminal(const HostArguments& /*hostArguments*/) {
