@@ -5,7 +5,7 @@
 #        tools/build.sh --preset NAME [cmake options...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-bash "$here/tools/install_deps.sh" build
+bash "$here/tools/install_deps.sh" build wayland
 if [ "${1:-}" = --preset ]; then
   preset=${2:?usage: tools/build.sh --preset NAME [cmake options...]}
   shift 2

@@ -9,7 +9,7 @@ werror=-DSPIN_WERROR=OFF
 [ "${SPIN_WERROR:-0}" = 1 ] && werror=-DSPIN_WERROR=ON
 # What the end-to-end tests, the daemon tests, the package checks and the
 # style checks need (tools/debian-packages.txt).
-bash "$here/tools/install_deps.sh" test daemon package style
+bash "$here/tools/install_deps.sh" test daemon package style wayland-test
 # The presets of CMakePresets.json: default (build/) or sanitize
 # (build-sanitize/), each built and tested as its preset says.
 preset=default

@@ -18,6 +18,8 @@ struct HostArguments {
   std::optional<std::string> windowId;      // -window-id ID, --window-id ID
   std::optional<std::string> scale;         // --scale MODE, checked before any host opens
   ScaleMode scaleMode = kDefaultScaleMode;  // from --scale or SPIN_SCALE
+  // The Wayland host's: --output NAME, --layer LAYER, --idle SECONDS.
+  std::optional<std::string> output, layer, idle;
 };
 
 struct HostKind {

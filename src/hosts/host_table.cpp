@@ -23,6 +23,9 @@
 #include "hosts/window/window_host.h"
 #include "hosts/xwindow/foreign_window_host.h"
 #endif
+#ifdef SPIN_WAYLAND_HOST
+#include "hosts/wayland/wayland_host.h"
+#endif
 #include "services/text.h"
 
 namespace spin {
@@ -48,8 +51,9 @@ constexpr std::array kHosts{
 };
 #else
 constexpr HostOption kHostOptions[] = {
-    {"-root", false}, {"--root", false}, {"-window-id", true}, {"--window-id", true},
-    {"-keys", true},  {"--keys", true},  {"--scale", true}};
+    {"-root", false},  {"--root", false}, {"-window-id", true}, {"--window-id", true},
+    {"-keys", true},   {"--keys", true},  {"--scale", true},    {"--output", true},
+    {"--layer", true}, {"--idle", true}};
 
 bool standardOutputIsTerminal(const HostArguments& /*hostArguments*/) {
   return isatty(STDOUT_FILENO) == 1;
@@ -82,13 +86,57 @@ std::unique_ptr<Host> scaled(const HostArguments& hostArguments, int argc, char*
   return make(hostArguments.scaleMode, argc, argv, error);
 }
 
+#ifdef SPIN_WAYLAND_HOST
+bool waylandNamed() {
+  return std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+// Tried first on a Wayland desktop, and whenever a layer is asked for (so
+// that its reason is the one given where no compositor is there).
+bool waylandAsked(const HostArguments& hostArguments) {
+  if (namesForeignWindow(hostArguments)) return false;
+  return waylandNamed() || hostArguments.layer || hostArguments.idle;
+}
+
+WaylandRequest waylandRequestOf(const HostArguments& hostArguments, bool fullscreen) {
+  return {fullscreen, hostArguments.output, hostArguments.layer, hostArguments.idle};
+}
+
+std::unique_ptr<Host> makeWaylandWindow(const HostArguments& hostArguments, int argc, char** argv,
+                                        std::string& error) {
+  return makeWaylandHost(waylandRequestOf(hostArguments, false), hostArguments.scale, argc, argv,
+                         error);
+}
+
+// On Wayland the full screen is the Wayland host's, on X11 the SDL one.
+std::unique_ptr<Host> makeFullscreen(const HostArguments& hostArguments, int argc, char** argv,
+                                     std::string& error) {
+  if (waylandNamed() || hostArguments.layer || hostArguments.idle) {
+    return makeWaylandHost(waylandRequestOf(hostArguments, true), hostArguments.scale, argc, argv,
+                           error);
+  }
+  return makeFullscreenHost(hostArguments.scaleMode, argc, argv, error);
+}
+#else
+std::unique_ptr<Host> makeFullscreen(const HostArguments& hostArguments, int argc, char** argv,
+                                     std::string& error) {
+  return makeFullscreenHost(hostArguments.scaleMode, argc, argv, error);
+}
+#endif
+
 constexpr std::array kHosts{
+#ifdef SPIN_WAYLAND_HOST
+    HostKind{"wayland",
+             "a Wayland window (Alt+Enter: full screen), or a layer: --layer LAYER, --idle "
+             "SECONDS, --output NAME",
+             makeWaylandWindow, true, waylandAsked},
+#endif
     HostKind{"xwindow",
              "a window another program owns: --root, --window-id ID or XSCREENSAVER_WINDOW",
              makeInForeignWindow, true, namesForeignWindow},
     HostKind{"window", "a window on the desktop (Alt+Enter: full screen)", scaled<makeWindowHost>,
              true, nullptr},
-    HostKind{"fullscreen", "the whole screen", scaled<makeFullscreenHost>, false, nullptr},
+    HostKind{"fullscreen", "the whole screen", makeFullscreen, false, nullptr},
     HostKind{"terminal", "the terminal, in coloured half-height blocks", plain<makeTerminalHost>,
              true, standardOutputIsTerminal},
     HostKind{"headless", "no screen: virtual time, scripted keys, captured pictures and sound",
@@ -161,6 +209,18 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
   if (const auto* window = split.last({"-window-id", "--window-id"})) {
     hostArguments.windowId = window->value;
   }
+  for (const auto& [option, field] :
+       {std::pair{"--output", &HostArguments::output}, std::pair{"--layer", &HostArguments::layer},
+        std::pair{"--idle", &HostArguments::idle}}) {
+    if (const auto* taken = split.last({option})) hostArguments.*field = taken->value;
+  }
+#ifndef SPIN_WAYLAND_HOST
+  if (hostArguments.output || hostArguments.layer || hostArguments.idle) {
+    return failWith(name,
+                    "--output, --layer and --idle need the Wayland host, which this build "
+                    "lacks (it needs libwayland-dev, libxkbcommon-dev and wayland-protocols)");
+  }
+#endif
 #ifndef _WIN32
   if (const auto* scale = split.last({"--scale"})) hostArguments.scale = scale->value;
   std::string scaleError;

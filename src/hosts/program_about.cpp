@@ -48,10 +48,15 @@ Host arguments (taken out before the options are read):
                       press these keys, one a frame, once the show has started
   --scale MODE        how the picture fills a window of any size: sharp (the
                       default), smooth or whole (as SPIN_SCALE)
+  --layer LAYER       on Wayland: background, bottom (a wallpaper), top or
+                      overlay (a saver that ends at the first input)
+  --output NAME       on Wayland: that output only
+  --idle SECONDS      on Wayland: shown after SECONDS idle, hidden at input
 
 Host settings (environment variables):
-  SPIN_HOST           window, fullscreen, terminal, headless or xwindow
+  SPIN_HOST           wayland, window, fullscreen, terminal, headless or xwindow
   SPIN_DISPLAY        the monitor of the window and the full screen: 0, 1, ...
+                      (on Wayland also an output's name)
   SPIN_SCALE          sharp (default: fills the 4:3 area, points stay even),
                       smooth (fills it, mixed softly) or whole (the largest
                       whole factor, black margins around)

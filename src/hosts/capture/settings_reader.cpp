@@ -1,5 +1,6 @@
 #include "hosts/capture/settings_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -51,8 +52,15 @@ bool checkFrameRate(const SettingLookup& /*lookup*/, std::string_view text, std:
 }
 
 // The monitor's number; whether such a monitor exists is the window's to say.
-bool checkMonitor(const SettingLookup& /*lookup*/, std::string_view text, std::string& error) {
+// On a Wayland desktop an output's name too (printable, no blanks), as
+// compositors name them; whether it exists is the compositor's to say.
+bool checkMonitor(const SettingLookup& lookup, std::string_view text, std::string& error) {
   if (text.size() <= 9 && wholeNumber(text)) return true;
+  const auto printable = [](char c) { return c > ' ' && c < 127; };
+  if (lookup("WAYLAND_DISPLAY") != nullptr && text.size() <= 64 &&
+      std::all_of(text.begin(), text.end(), printable)) {
+    return true;
+  }
   return fail(error, "SPIN_DISPLAY",
               "expected a monitor's number (0, 1, ...), got " + quoted(text));
 }
@@ -94,7 +102,7 @@ constexpr std::array kSettings{
     SettingCheck{"SPIN_HOST", "every host (checked against the host table)", anyText},
     SettingCheck{"SPIN_SOUND", "the live hosts", checkSound},
     SettingCheck{"SPIN_FPS", "the live hosts", checkFrameRate},
-    SettingCheck{"SPIN_DISPLAY", "window, fullscreen", checkMonitor},
+    SettingCheck{"SPIN_DISPLAY", "window, fullscreen, wayland", checkMonitor},
     SettingCheck{"SPIN_DEBUG_TIMING", "the live hosts", checkDebugTiming},
     // Checked with --scale where it is read: the screens know the modes.
     SettingCheck{"SPIN_SCALE", "the screens that scale the picture", anyText},

@@ -9,15 +9,12 @@
 #include <string_view>
 
 #include "hosts/live/key_action.h"
+#include "hosts/live/key_texts.h"
 
 namespace spin {
 
 // A key-down event. Printable characters give kNothing here: they arrive
 // as text input, typed by the user's layout.
 KeyAction keyActionOf(SDL_Keycode key, Uint16 modifiers);
-
-// Text input as key texts, one byte per character: characters up to 255
-// are kept, others (no byte for them) are dropped.
-std::string keyBytesOfText(std::string_view utf8);
 
 }  // namespace spin

@@ -35,6 +35,10 @@ TEST(SettingsReader, EverySetValueIsCheckedWhateverTheHostReads) {
       {{{"SPIN_DEBUG_TIMING", "yes"}}, "SPIN_DEBUG_TIMING:"},
       {{{"SPIN_FPS", "1001"}}, "SPIN_FPS: expected frames per second"},
       {{{"SPIN_DISPLAY", "-1"}}, "SPIN_DISPLAY: expected a monitor's number"},
+      // An output's name, on a Wayland desktop only.
+      {{{"SPIN_DISPLAY", "HEADLESS-2"}}, "SPIN_DISPLAY: expected a monitor's number"},
+      {{{"SPIN_DISPLAY", "HEADLESS-2"}, {"WAYLAND_DISPLAY", "wayland-1"}}, nullptr},
+      {{{"SPIN_DISPLAY", "DP 1"}, {"WAYLAND_DISPLAY", "wayland-1"}}, "SPIN_DISPLAY:"},
       // The headless host's settings, set for another host.
       {{{"SPIN_CLOCK", "abc"}}, "SPIN_CLOCK: expected START"},
       {{{"SPIN_KEYS", "1=nokey"}}, "SPIN_KEYS: unknown key"},
