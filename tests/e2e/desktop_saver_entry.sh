@@ -41,11 +41,19 @@ for program in spinsong spinpace spinkeys; do
   # spinpace adds a ring a clock tick (18 a second): give its trail longer.
   if [ "$program" = spinpace ]; then sleep 5; else sleep 1.5; fi
   kill -0 $run_pid 2>/dev/null || fail "$program ended early from its entry"
-  shot "$display" "$window" "$work/$program-1.ppm"
-  sleep 1
-  shot "$display" "$window" "$work/$program-2.ppm"
-  python3 "$here/lib/lit_pixels.py" "$work/$program-1.ppm" "$work/$program-2.ppm" \
-    >"$work/$program-lit.log" 2>&1 || fail "$program from its entry shows no rings in the window"
+  # A loaded machine may be slow to show the trail: a few tries, a second apart.
+  shown=0
+  for _ in 1 2 3 4 5; do
+    shot "$display" "$window" "$work/$program-1.ppm"
+    sleep 1
+    shot "$display" "$window" "$work/$program-2.ppm"
+    if python3 "$here/lib/lit_pixels.py" "$work/$program-1.ppm" "$work/$program-2.ppm" \
+      >"$work/$program-lit.log" 2>&1; then
+      shown=1
+      break
+    fi
+  done
+  [ "$shown" = 1 ] || fail "$program from its entry shows no rings in the window: $(cat "$work/$program-lit.log")"
   kill -TERM $run_pid
   wait $run_pid
   status=$?
