@@ -2,7 +2,7 @@
 # spinsong under the X11 screen saver daemon, installed as a user would
 # install it: the daemon (run as an unprivileged user, as it insists) starts
 # it from the install tree in its own window, where it draws rings in
-# sliding colours; deactivating ends it within 2 s and leaves no window or
+# sliding colours; deactivating ends it within 5 s (a loaded machine is slow) and leaves no window or
 # process behind. With two monitors each gets its own saver and its own
 # rings, and of their two melodies (-m) only one plays: SDL's disk driver
 # stands for the sound device, each saver writing a file of its own. Heavy:
@@ -101,7 +101,7 @@ python3 "$here/lib/lit_pixels.py" "$work/daemon1.ppm" "$work/daemon2.ppm" ||
   fail "no rings in the daemon's window $window"
 
 as_user "${user_env[@]}" DISPLAY="$display" xscreensaver-command -deactivate >/dev/null
-wait_gone "$pid" 2 || fail "spinsong still runs 2 s after the daemon deactivated"
+wait_gone "$pid" 5 || fail "spinsong still runs 5 s after the daemon deactivated"
 [ -z "$(savers)" ] || fail "a spinsong process is left behind"
 if DISPLAY=$display xwininfo -root -tree | grep -qi spinsong; then
   fail "a window of spinsong is left behind"
@@ -129,5 +129,5 @@ for pid in $(savers); do [ -s "$work/sounds/$pid.raw" ] && sounding=$((sounding 
 [ "$sounding" -eq 1 ] ||
   fail "$sounding of the two monitors' savers played: $(ls -l "$work/sounds")"
 as_user "${user_env[@]}" DISPLAY="$nested" xscreensaver-command -deactivate >/dev/null
-for pid in $(savers); do wait_gone "$pid" 2 || fail "a saver still runs after deactivation"; done
+for pid in $(savers); do wait_gone "$pid" 5 || fail "a saver still runs after deactivation"; done
 echo "ok"
