@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Reads screenshots (binary PPM, 8 bits a channel) for the Wayland tests.
+"""Reads screenshots (binary PPM, 8 bits a channel) for the end-to-end tests.
 
 usage: ppm_pixels.py lit FILE [X Y W H]      lit pixels in a region
        ppm_pixels.py colours FILE [X Y W H]  distinct lit colours there
