@@ -17,28 +17,8 @@
 #                         (it comes and goes with the tool: typed at once,
 #                         the keys would be gone before they asked for it)
 # shellcheck shell=bash disable=SC2034,SC2154  # work and status are the callers'
-tracked=()
-track() { tracked+=("$1"); }
-cleanup_session() {
-  for ((i = ${#tracked[@]} - 1; i >= 0; i--)); do kill "${tracked[i]}" 2>/dev/null; done
-  wait 2>/dev/null
-  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
-}
-trap cleanup_session EXIT
-
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*.log "$work"/*.err; do
-    [ -s "$f" ] && { echo "--- $f"; tail -n 30 "$f"; }
-  done
-  exit 1
-}
-
-need() {
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (tools/test.sh installs it)"
-  done
-}
+# shellcheck source=tests/e2e/lib/session.sh
+. "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 wayland_user=spinwayland
 start_sway() {

@@ -9,28 +9,8 @@
 #   wait_gone PID SECS  waits for a process that is not our child to end
 #   shot D WINDOW FILE  a screenshot of a window (root for the whole screen)
 #   track PID           kills PID when the script ends
-tracked=()
-track() { tracked+=("$1"); }
-cleanup_session() {
-  for ((i = ${#tracked[@]} - 1; i >= 0; i--)); do kill "${tracked[i]}" 2>/dev/null; done
-  wait 2>/dev/null
-  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
-}
-trap cleanup_session EXIT
-
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*.log "$work"/*.err; do
-    [ -s "$f" ] && { echo "--- $f"; tail -n 30 "$f"; }
-  done
-  exit 1
-}
-
-need() {
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (tools/test.sh installs it)"
-  done
-}
+# shellcheck source=tests/e2e/lib/session.sh
+. "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 # Starts an X server ("$@": its command and options) on a display number
 # it picks itself (so parallel tests never race for one); sets display.
