@@ -33,7 +33,7 @@ class SdlScreen final : public Screen {
   // mostFills: rectangles of one picture drawn as fills at most.
   static constexpr std::size_t kMostFills = XFills::kMostRectangles;
   explicit SdlScreen(ScaleMode mode = kDefaultScaleMode, std::size_t mostFills = kMostFills)
-      : mode_(mode), mostFills_(mostFills), x11_(mostFills) {}
+      : mode_(mode), x11_(mostFills) {}
   ~SdlScreen() override;
   SdlScreen(const SdlScreen&) = delete;
   SdlScreen& operator=(const SdlScreen&) = delete;
@@ -92,7 +92,6 @@ class SdlScreen final : public Screen {
   PresentationPolicy policy_;
   PictureWriter writer_;
   std::vector<SDL_Rect> windowRects_;
-  std::size_t mostFills_;
   XFills fills_;
   bool onX11_ = false;
   XScaledWindow x11_;
