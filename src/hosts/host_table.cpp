@@ -193,6 +193,36 @@ int runAndClose(std::unique_ptr<Host> host, ProgramMain program, const std::stri
   return status;
 }
 
+// The host arguments taken out of the command line, and the scale mode they
+// or SPIN_SCALE choose; false with a one-line reason.
+bool hostArgumentsOf(const SplitArguments& split, HostArguments& out, std::string& error) {
+  out.root = split.last({"-root", "--root"}) != nullptr;
+  if (const auto* window = split.last({"-window-id", "--window-id"})) {
+    out.windowId = window->value;
+  }
+  for (const auto& [option, field] :
+       {std::pair{"--output", &HostArguments::output}, std::pair{"--layer", &HostArguments::layer},
+        std::pair{"--idle", &HostArguments::idle}}) {
+    if (const auto* taken = split.last({option})) out.*field = taken->value;
+  }
+#ifndef SPIN_WAYLAND_HOST
+  if (out.output || out.layer || out.idle) {
+    error =
+        "--output, --layer and --idle need the Wayland host, which this build lacks (it needs "
+        "libwayland-dev, libxkbcommon-dev and wayland-protocols)";
+    return false;
+  }
+#endif
+#ifndef _WIN32
+  if (const auto* scale = split.last({"--scale"})) out.scale = scale->value;
+  const auto scaleMode =
+      chooseScaleMode(out.scale ? &*out.scale : nullptr, std::getenv("SPIN_SCALE"), error);
+  if (!scaleMode) return false;
+  out.scaleMode = *scaleMode;
+#endif
+  return true;
+}
+
 }  // namespace
 
 int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** argv) {
@@ -205,31 +235,8 @@ int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** 
   if (!split.error.empty()) return failWith(name, split.error);
   if (answerAboutRequest(name, about, split.argc(), split.argv())) return 0;
   HostArguments hostArguments;
-  hostArguments.root = split.last({"-root", "--root"}) != nullptr;
-  if (const auto* window = split.last({"-window-id", "--window-id"})) {
-    hostArguments.windowId = window->value;
-  }
-  for (const auto& [option, field] :
-       {std::pair{"--output", &HostArguments::output}, std::pair{"--layer", &HostArguments::layer},
-        std::pair{"--idle", &HostArguments::idle}}) {
-    if (const auto* taken = split.last({option})) hostArguments.*field = taken->value;
-  }
-#ifndef SPIN_WAYLAND_HOST
-  if (hostArguments.output || hostArguments.layer || hostArguments.idle) {
-    return failWith(name,
-                    "--output, --layer and --idle need the Wayland host, which this build "
-                    "lacks (it needs libwayland-dev, libxkbcommon-dev and wayland-protocols)");
-  }
-#endif
-#ifndef _WIN32
-  if (const auto* scale = split.last({"--scale"})) hostArguments.scale = scale->value;
-  std::string scaleError;
-  const auto scaleMode = chooseScaleMode(hostArguments.scale ? &*hostArguments.scale : nullptr,
-                                         std::getenv("SPIN_SCALE"), scaleError);
-  if (!scaleMode) return failWith(name, scaleError);
-  hostArguments.scaleMode = *scaleMode;
-#endif
   std::string error;
+  if (!hostArgumentsOf(split, hostArguments, error)) return failWith(name, error);
   std::string keys;
   if (!startKeysOf(split, keys, error)) return failWith(name, error);
   argc = split.argc();
