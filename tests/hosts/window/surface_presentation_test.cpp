@@ -74,6 +74,12 @@ class SurfacePresentation : public ::testing::Test {
 };
 
 TEST_F(SurfacePresentation, EveryFrameIsAFullConversion) {
+#ifdef __SANITIZE_ADDRESS__
+  // SDL's offscreen driver loads graphics libraries that leak what they
+  // allocate, and a full conversion of every frame takes minutes there: the
+  // plain build runs this test.
+  GTEST_SKIP() << "not under the sanitizers";
+#endif
   struct SizeFrom {
     int frame, width, height;
   };
