@@ -35,9 +35,12 @@ start_xvfb() {
 }
 
 wait_gone() {
-  local pid=$1 limit=$2
+  local pid=$1 limit=$2 state
   for _ in $(seq $((limit * 20))); do
-    kill -0 "$pid" 2>/dev/null || return 0
+    # Ended, or a zombie: a process whose parent died first waits there
+    # until whoever adopts it reaps it, which some init processes never do.
+    state=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | cut -d' ' -f1)
+    [ -z "$state" ] || [ "$state" = Z ] && return 0
     sleep 0.05
   done
   return 1
