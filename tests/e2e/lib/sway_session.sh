@@ -60,19 +60,6 @@ start_sway() {
   unset DISPLAY
 }
 
-wait_for() {
-  local pid=$1 limit=$2
-  for _ in $(seq $((limit * 10))); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid" 2>/dev/null
-    fail "the program did not end within $limit s"
-  fi
-  wait "$pid"
-  status=$?
-}
 
 shot() {
   grim -t ppm -o "$1" "$2" || fail "no screenshot of $1"
