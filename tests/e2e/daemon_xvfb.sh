@@ -2,8 +2,8 @@
 # spinsong under the X11 screen saver daemon, installed as a user would
 # install it: the daemon (run as an unprivileged user, as it insists) starts
 # it from the install tree in its own window, where it draws rings in
-# sliding colours; deactivating ends it within 5 s (a loaded machine is slow) and leaves no window or
-# process behind. With two monitors each gets its own saver and its own
+# sliding colours; it ends within 5 s of the daemon's signal and leaves no
+# window or process behind. With two monitors each gets its own saver and its own
 # rings, and of their two melodies (-m) only one plays: SDL's disk driver
 # stands for the sound device, each saver writing a file of its own. Heavy:
 # only in the plain test pass.
@@ -75,6 +75,18 @@ start_daemon() {
   fail "the daemon did not start on $1"
 }
 savers() { pgrep -u "$user" -f "^$saver" ; }
+# Whether saver $1 ends within 5 s of the daemon's graphics process, which
+# logs to $2, sending it the signal. On a loaded machine that process may
+# take many seconds to act on the deactivation itself, which is not ours to
+# measure: up to 30 s are allowed for the signal to be sent.
+ends_when_told() {
+  for _ in $(seq 300); do
+    grep -q "killing pid $1 " "$2" && break
+    [ -d "/proc/$1" ] || return 0
+    sleep 0.1
+  done
+  wait_gone "$1" 5
+}
 # Waits up to 10 s until $1 savers run, then lets them draw for a while.
 wait_for_savers() {
   for _ in $(seq 100); do
@@ -101,7 +113,8 @@ python3 "$here/lib/lit_pixels.py" "$work/daemon1.ppm" "$work/daemon2.ppm" ||
   fail "no rings in the daemon's window $window"
 
 as_user "${user_env[@]}" DISPLAY="$display" xscreensaver-command -deactivate >/dev/null
-wait_gone "$pid" 5 || fail "spinsong still runs 5 s after the daemon deactivated"
+ends_when_told "$pid" "$work/daemon${display#:}.log" ||
+  fail "spinsong still runs 5 s after the daemon told it to end"
 [ -z "$(savers)" ] || fail "a spinsong process is left behind"
 if DISPLAY=$display xwininfo -root -tree | grep -qi spinsong; then
   fail "a window of spinsong is left behind"
@@ -129,5 +142,8 @@ for pid in $(savers); do [ -s "$work/sounds/$pid.raw" ] && sounding=$((sounding 
 [ "$sounding" -eq 1 ] ||
   fail "$sounding of the two monitors' savers played: $(ls -l "$work/sounds")"
 as_user "${user_env[@]}" DISPLAY="$nested" xscreensaver-command -deactivate >/dev/null
-for pid in $(savers); do wait_gone "$pid" 5 || fail "a saver still runs after deactivation"; done
+for pid in $(savers); do
+  ends_when_told "$pid" "$work/daemon${nested#:}.log" ||
+    fail "a saver still runs 5 s after the daemon told it to end"
+done
 echo "ok"

@@ -404,14 +404,21 @@ test('a mouse click on the picture does not end the show', async () => {
 test('the button and Alt+Enter switch to full screen and back', async () => {
   const page = await openPage(browser, '?program=spinsong&args=-i');
   await waitForState(page, 'running');
+  // Each switch is waited for until the browser has finished it (its change
+  // event), so the next one never lands in the middle of a transition.
+  await page.evaluate(() => {
+    window.fullscreenChanges = 0;
+    document.addEventListener('fullscreenchange', () => { window.fullscreenChanges += 1; });
+  });
   const shown = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
   await page.click('#fullscreen');
-  await page.waitForFunction(() => document.fullscreenElement !== null);
+  await page.waitForFunction(() => window.fullscreenChanges === 1);
   assert.equal(await shown(), 'stage');
   await page.keyboard.down('Alt');
   await page.keyboard.press('Enter');
   await page.keyboard.up('Alt');
-  await page.waitForFunction(() => document.fullscreenElement === null);
+  await page.waitForFunction(() => window.fullscreenChanges === 2);
+  assert.equal(await shown(), null);
   // Neither the Alt nor the Enter of the switch ended the program.
   assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
   await page.close();

@@ -107,7 +107,7 @@
   watchRatio();
 
   function toggleFullscreen() {
-    if (document.fullscreenElement) document.exitFullscreen();
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
   }
 
@@ -550,7 +550,11 @@
       if (scale !== 'sharp') kept.push(`scale=${scale}`);
       history.replaceState(null, '', `?${kept.join('&')}`);
     });
-    document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+    // The keys go to the program afterwards, not to the button.
+    document.getElementById('fullscreen').addEventListener('click', () => {
+      toggleFullscreen();
+      frame.focus();
+    });
     document.getElementById('again').addEventListener('click', () => {
       start(location.search);
       frame.focus();
