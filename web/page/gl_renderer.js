@@ -22,14 +22,49 @@ window.spinGlRenderer = (() => {
   // pixel is looked up in the palette first; the weighted channels (shares
   // of both axes, in 65536ths) are summed in integers and rounded once, as
   // the native hosts' scaler does.
+  function runningShare(upTo, begin, span) {
+    return Math.floor((512 * (upTo - begin) + span) / (2 * span));
+  }
+
+  // Where the picture is at least as large as the source, an output
+  // position mixes at most two source positions: the first and its share
+  // (the next one has the rest), one texel a position of an axis table.
+  function axisTable(source, out, table) {
+    for (let j = 0; j < out; j += 1) {
+      const begin = j * source;
+      const first = Math.floor(begin / out);
+      table[2 * j] = first;
+      table[2 * j + 1] = runningShare(Math.min((first + 1) * out, begin + source), begin, source);
+    }
+  }
+
   const fragmentShader = `#version 300 es
     precision highp float;
     precision highp int;
     precision highp usampler2D;
     uniform usampler2D indices;
-    uniform sampler2D palette;
+    uniform usampler2D columns;
+    uniform usampler2D rows;
+    uniform uvec3 colours[16];
     uniform ivec2 outSize;
+    uniform bool shrinking;
     out vec4 colour;
+
+    uvec3 at(int x, int y) {
+      return colours[texelFetch(indices, ivec2(x, y), 0).r & 15u];
+    }
+
+    // Two taps an axis, from the tables.
+    uvec3 growing(ivec2 pixel, ivec2 source) {
+      uvec2 column = texelFetch(columns, ivec2(pixel.x, 0), 0).rg;
+      uvec2 row = texelFetch(rows, ivec2(pixel.y, 0), 0).rg;
+      ivec2 first = ivec2(int(column.x), int(row.x));
+      ivec2 next = min(first + 1, source - 1);
+      uvec2 share = uvec2(column.y, row.y);
+      uvec2 rest = 256u - share;
+      return (at(first.x, first.y) * share.x + at(next.x, first.y) * rest.x) * share.y +
+             (at(first.x, next.y) * share.x + at(next.x, next.y) * rest.x) * rest.y;
+    }
 
     uint runningShare(int upTo, int begin, int span) {
       return uint((512 * (upTo - begin) + span) / (2 * span));
@@ -40,21 +75,24 @@ window.spinGlRenderer = (() => {
              runningShare(max(s * out_, begin), begin, span);
     }
 
-    void main() {
-      ivec2 source = textureSize(indices, 0);
-      ivec2 at = ivec2(int(gl_FragCoord.x), outSize.y - 1 - int(gl_FragCoord.y));
-      ivec2 begin = at * source;
+    // Any number of taps, worked out here.
+    uvec3 anySize(ivec2 pixel, ivec2 source) {
+      ivec2 begin = pixel * source;
       ivec2 end = begin + source;
       uvec3 sum = uvec3(0u);
       for (int y = begin.y / outSize.y; y * outSize.y < end.y; ++y) {
         uint rowShare = share(y, outSize.y, begin.y, end.y, source.y);
         for (int x = begin.x / outSize.x; x * outSize.x < end.x; ++x) {
-          uint weight = rowShare * share(x, outSize.x, begin.x, end.x, source.x);
-          uint index = texelFetch(indices, ivec2(x, y), 0).r & 15u;
-          uvec3 rgb = uvec3(round(texelFetch(palette, ivec2(int(index), 0), 0).rgb * 255.0));
-          sum += rgb * weight;
+          sum += at(x, y) * (rowShare * share(x, outSize.x, begin.x, end.x, source.x));
         }
       }
+      return sum;
+    }
+
+    void main() {
+      ivec2 source = textureSize(indices, 0);
+      ivec2 pixel = ivec2(int(gl_FragCoord.x), outSize.y - 1 - int(gl_FragCoord.y));
+      uvec3 sum = shrinking ? anySize(pixel, source) : growing(pixel, source);
       colour = vec4(vec3((sum + 32768u) >> 16) / 255.0, 1.0);
     }`;
 
@@ -108,9 +146,16 @@ window.spinGlRenderer = (() => {
       return made;
     };
     texture(0, 'indices');
-    texture(1, 'palette');
-    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, 16, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
-    const outSize = gl.getUniformLocation(program, 'outSize');
+    texture(1, 'columns');
+    texture(2, 'rows');
+    const uniform = (name) => gl.getUniformLocation(program, name);
+    const outSize = uniform('outSize');
+    const shrinking = uniform('shrinking');
+    const colourValues = uniform('colours');
+    const colourBytes = new Uint32Array(48); // red, green, blue of each colour
+    // The axis tables for the largest picture drawn.
+    const columnTable = new Uint16Array(2 * 4096);
+    const rowTable = new Uint16Array(2 * 4096);
     gl.enable(gl.SCISSOR_TEST);
 
     let source = [0, 0]; // the index texture's size; 0 before the first picture
@@ -129,8 +174,23 @@ window.spinGlRenderer = (() => {
       // A buffer larger than the browser allows comes smaller.
       drawn = [gl.drawingBufferWidth, gl.drawingBufferHeight];
       gl.viewport(0, 0, drawn[0], drawn[1]);
-      gl.uniform2i(outSize, drawn[0], drawn[1]);
+      tabled();
       return true;
+    }
+
+    // The axis tables and sizes for the source and the drawing buffer.
+    function tabled() {
+      const [width, height] = drawn;
+      gl.uniform2i(outSize, width, height);
+      const shrunk = width < source[0] || height < source[1] || width > 4096 || height > 4096;
+      gl.uniform1i(shrinking, shrunk ? 1 : 0);
+      if (shrunk || source[1] === 0) return;
+      axisTable(source[0], width, columnTable);
+      axisTable(source[1], height, rowTable);
+      for (const [unit, table, size] of [[1, columnTable, width], [2, rowTable, height]]) {
+        gl.activeTexture(gl.TEXTURE0 + unit);
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RG16UI, size, 1, 0, gl.RG_INTEGER, gl.UNSIGNED_SHORT, table, 0);
+      }
     }
 
     // Canvas rows reading source rows [top, bottom), all of them when all.
@@ -160,16 +220,18 @@ window.spinGlRenderer = (() => {
           gl.activeTexture(gl.TEXTURE0);
           gl.texImage2D(gl.TEXTURE_2D, 0, gl.R8UI, width, rows, 0, gl.RED_INTEGER, gl.UNSIGNED_BYTE, null);
           all = true;
+          if (!sized()) tabled();
+        } else if (sized()) {
+          all = true;
         }
-        if (sized()) all = true;
         if (bottom > top) {
           gl.activeTexture(gl.TEXTURE0);
           gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, top, width, bottom - top, gl.RED_INTEGER,
             gl.UNSIGNED_BYTE, heap, pixels + top * width);
         }
         if (newColours) {
-          gl.activeTexture(gl.TEXTURE1);
-          gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 16, 1, gl.RGBA, gl.UNSIGNED_BYTE, heap, colours);
+          for (let i = 0; i < 48; i += 1) colourBytes[i] = heap[colours + 4 * Math.floor(i / 3) + (i % 3)];
+          gl.uniform3uiv(colourValues, colourBytes);
         }
         paint(top, bottom, all);
       },
