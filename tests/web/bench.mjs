@@ -107,8 +107,10 @@ await frameTimes('?program=spinsong&args=-i');
 await frameTimes('?program=spinkeys&args=-i');
 await frameTimes('?program=spinsong&args=-i%20-s');
 for (const space of [[1366, 768], [1000, 700]]) {
-  await frameTimes('?program=spinsong&args=-i', { space, renderer: 'webgl' });
-  await frameTimes('?program=spinsong&args=-i%20-s', { space, renderer: 'webgl' });
+  for (const renderer of ['webgl', '2d']) {
+    await frameTimes('?program=spinsong&args=-i', { space, renderer });
+    await frameTimes('?program=spinsong&args=-i%20-s', { space, renderer });
+  }
 }
 await firstFrame('?program=spinsong');
 await firstFrame('?program=spinsong&args=-i');
