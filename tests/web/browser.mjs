@@ -54,9 +54,14 @@ export function pageUrl(query = '', file = 'index.html') {
 }
 
 // A page that fails the run on any console error or page error.
-// renderer: 'webgl' or '2d' instead of the page's own choice.
-export async function openPage(browser, query, { file, errors = [], renderer } = {}) {
+// renderer: 'webgl' or '2d' instead of the page's own choice; viewport:
+// [width, height, device pixel ratio] instead of the browser's.
+export async function openPage(browser, query, { file, errors = [], renderer, viewport } = {}) {
   const page = await browser.newPage();
+  if (viewport) {
+    const [width, height, deviceScaleFactor] = viewport;
+    await page.setViewport({ width, height, deviceScaleFactor });
+  }
   if (renderer) await page.evaluateOnNewDocument((kind) => { window.spinRenderer = kind; }, renderer);
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());

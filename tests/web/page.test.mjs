@@ -248,15 +248,13 @@ async function boxInSpace(page, ratio) {
 
 test('the picture fills the space below the form at 4:3 in each scale, at any size and ratio', async () => {
   const sizes = [[1920, 1000, 1], [1366, 768, 1], [390, 844, 3], [1280, 800, 2], [1000, 700, 1.5]];
-  for (const [width, height, ratio] of sizes) {
-    const page = await browser.newPage();
-    await page.setViewport({ width, height, deviceScaleFactor: ratio });
-    const { pageUrl } = await import('./browser.mjs');
-    await page.goto(pageUrl('?program=spinsong&args=-i'), { waitUntil: 'load' });
+  for (const [[width, height, ratio], renderer] of sizes.flatMap((size) => [[size, '2d'], [size, 'webgl']])) {
+    const page = await openPage(browser, '?program=spinsong&args=-i', { renderer, viewport: [width, height, ratio] });
     await waitForState(page, 'running');
+    await page.waitForFunction(() => window.spinPage.firstFrameMs !== null);
     for (const scale of ['sharp', 'whole', 'smooth']) {
       await page.select('select[name=scale]', scale);
-      const where = `${width}x${height}@${ratio} ${scale}`;
+      const where = `${width}x${height}@${ratio} ${scale} ${renderer}`;
       const { box, space } = await boxInSpace(page, ratio);
       assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.005, `${where}: 4:3 ${box.width}x${box.height}`);
       assert.ok(box.left >= space.left - 0.5 && box.top >= space.top - 0.5, `${where}: inside`);
@@ -275,6 +273,13 @@ test('the picture fills the space below the form at 4:3 in each scale, at any si
       }
       const shown = await page.evaluate(() => window.spinPage.scale);
       assert.equal(shown, scale === 'sharp' && box.width % 640 === 0 ? 'whole' : scale, where);
+      // WebGL draws the sharp scale at the box's device pixels, the
+      // others at the picture's size for the page's style to scale.
+      const drawn = await page.$eval('#screen', (canvas) => [canvas.width, canvas.height]);
+      if (renderer === 'webgl') {
+        const wanted = shown === 'sharp' ? [Math.round(box.width), Math.round(box.height)] : [640, 480];
+        assert.deepEqual(drawn, wanted, where);
+      }
     }
     await page.close();
   }
@@ -457,12 +462,146 @@ test('a served page starts again offline once it has been loaded', async () => {
   }
 });
 
+// The sharp scale as the native hosts work it out, from the rule: along
+// each axis output position j covers source [j, j + 1) * source / out;
+// a source pixel's share, in 256ths, is the running total of the part
+// covered up to its end, rounded half up, less the total before it. Each
+// output pixel is the sum of its source colours times both shares,
+// rounded from 65536ths.
+function sharpTaps(source, out) {
+  const taps = [];
+  for (let j = 0; j < out; j += 1) {
+    const from = j * source; // in 1 / out of a source pixel
+    const to = from + source;
+    const list = [];
+    let before = 0;
+    for (let s = Math.floor(from / out); s * out < to; s += 1) {
+      const total = Math.floor((256 * (Math.min((s + 1) * out, to) - from)) / source + 0.5);
+      list.push([s, total - before]);
+      before = total;
+    }
+    taps.push(list);
+  }
+  return taps;
+}
+
+function sharpScaled(picture, width, height) {
+  const columns = sharpTaps(picture.width, width);
+  const rows = sharpTaps(picture.height, height);
+  const data = new Uint8Array(width * height * 4);
+  for (let y = 0; y < height; y += 1) {
+    for (let x = 0; x < width; x += 1) {
+      const sum = [0, 0, 0];
+      for (const [row, rowShare] of rows[y]) {
+        for (const [column, columnShare] of columns[x]) {
+          const at = (row * picture.width + column) * 4;
+          for (let c = 0; c < 3; c += 1) sum[c] += picture.data[at + c] * rowShare * columnShare;
+        }
+      }
+      const to = (y * width + x) * 4;
+      for (let c = 0; c < 3; c += 1) data[to + c] = Math.floor((sum[c] + 32768) / 65536);
+      data[to + 3] = 255;
+    }
+  }
+  return { width, height, data };
+}
+
+// The largest difference of a channel, and how many pixels differ at all.
+function difference(a, b) {
+  let most = 0;
+  let differing = 0;
+  for (let i = 0; i < a.data.length; i += 4) {
+    let here = 0;
+    for (let c = 0; c < 3; c += 1) here = Math.max(here, Math.abs(a.data[i + c] - b.data[i + c]));
+    most = Math.max(most, here);
+    if (here) differing += 1;
+  }
+  return { most, differing };
+}
+
+test('the sharp scale table matches the area rule on small cases worked by hand', () => {
+  // 2 source pixels onto 3: thirds of 256 (85.33, rounded as running totals).
+  assert.deepEqual(sharpTaps(2, 3), [[[0, 256]], [[0, 128], [1, 128]], [[1, 256]]]);
+  // 3 onto 2: 1.5 source pixels each, 2/3 and 1/3 of 256.
+  assert.deepEqual(sharpTaps(3, 2), [[[0, 171], [1, 85]], [[1, 85], [2, 171]]]);
+  // 640 onto 1000: output 1 covers 0.64 .. 1.28, 56.25% and 43.75%.
+  assert.deepEqual(sharpTaps(640, 1000)[1], [[0, 144], [1, 112]]);
+});
+
+// A single white point moved across the picture through the WebGL
+// renderer, each move sending only the rows it changed: its total
+// brightness on the canvas stays that of its area, wherever it lands.
+test('sharp through WebGL: a moving point keeps its brightness, no twinkling', async () => {
+  const { pageFolder } = await import('./browser.mjs');
+  const page = await browser.newPage();
+  await page.goto('about:blank');
+  await page.addScriptTag({ path: path.join(pageFolder, 'gl_renderer.js') });
+  for (const [width, height] of [[1013, 760], [1366, 1025], [480, 360]]) {
+    const totals = await page.evaluate(([w, h]) => {
+      const canvas = document.createElement('canvas');
+      const renderer = window.spinGlRenderer.create(canvas);
+      const heap = new Uint8Array(640 * 480 + 64);
+      const palette = 640 * 480;
+      heap.set([255, 255, 255, 255], palette + 15 * 4);
+      heap.fill(255, palette + 3, palette + 4);
+      renderer.show([w, h]);
+      renderer.draw(heap, 0, palette, true, 640, 480, 0, 480);
+      const copy = document.createElement('canvas');
+      copy.width = w;
+      copy.height = h;
+      const context = copy.getContext('2d', { willReadFrequently: true });
+      const found = [];
+      let last = -1;
+      for (let step = 0; step < 40; step += 1) {
+        const x = 200 + step;
+        const y = 150 + Math.floor(step / 3);
+        const at = y * 640 + x;
+        if (last >= 0) heap[last] = 0;
+        heap[at] = 15;
+        const rows = [Math.floor(Math.min(last < 0 ? at : last, at) / 640), y + 1];
+        renderer.draw(heap, 0, palette, false, 640, 480, rows[0], rows[1]);
+        last = at;
+        context.drawImage(canvas, 0, 0);
+        const data = context.getImageData(0, 0, w, h).data;
+        const sum = [0, 0, 0, 0]; // red, green, blue, pixels lit
+        for (let i = 0; i < data.length; i += 4) {
+          for (let c = 0; c < 3; c += 1) sum[c] += data[i + c];
+          if (data[i]) sum[3] += 1;
+        }
+        found.push(sum);
+      }
+      return { canvas: [canvas.width, canvas.height], found };
+    }, [width, height]);
+    const where = `${width}x${height}`;
+    assert.deepEqual(totals.canvas, [width, height], where);
+    const area = (255 * width * height) / (640 * 480);
+    const red = totals.found.map((sum) => sum[0]);
+    // Each lit pixel may round by half a level, and the shares in 256ths
+    // add about a level (a point one output pixel wider or narrower, as
+    // nearest neighbour draws it, would be off by a whole row of levels).
+    for (const [r, g, b, lit] of totals.found) {
+      assert.deepEqual([g, b], [r, r], `${where}: grey`);
+      assert.ok(Math.abs(r - area) <= lit / 2 + 1, `${where}: ${r} over ${lit} pixels for ${area.toFixed(1)} (${red})`);
+    }
+  }
+  await page.close();
+});
+
 // Fixed-time runs: the canvas after the virtual time given equals the
-// headless host's screenshot at that time.
+// headless host's screenshot at that time; through WebGL in the sharp
+// scale, the screenshot scaled to the canvas by the rule above (to 1 per
+// channel, the GPU's rounding), at the area's device pixels.
 const fixedRuns = [
   { name: 'spinsong rings', program: 'spinsong', args: ['-i'], until: 3 },
-  { name: 'spinsong rings through WebGL', program: 'spinsong', args: ['-i'], until: 3, renderer: 'webgl' },
-  { name: 'spinpace 350 lines through WebGL', program: 'spinpace', args: ['-s'], clock: '43200+0.06', until: 8, renderer: 'webgl' },
+  { name: 'spinsong rings through WebGL, sharp', program: 'spinsong', args: ['-i'], until: 3, renderer: 'webgl' },
+  { name: 'spinsong rings through WebGL, sharp below one whole factor', program: 'spinsong', args: ['-i'],
+    until: 3, renderer: 'webgl', viewport: [470, 420, 1] },
+  { name: 'spinsong rings through WebGL, sharp at ratio 1.5', program: 'spinsong', args: ['-i'], until: 3,
+    renderer: 'webgl', viewport: [900, 700, 1.5] },
+  { name: 'spinsong rings through WebGL, whole', program: 'spinsong', args: ['-i'], until: 3, renderer: 'webgl',
+    scale: 'whole' },
+  { name: 'spinpace 350 lines through WebGL, sharp', program: 'spinpace', args: ['-s'], clock: '43200+0.06',
+    until: 8, renderer: 'webgl' },
   { name: 'spinsong intro', program: 'spinsong', args: [], until: 2 },
   { name: 'spinsong melody', program: 'spinsong', args: ['-i', '-m'], until: 3 },
   { name: 'spinpace 350 lines', program: 'spinpace', args: ['-s'], clock: '43200+0.06', until: 8 },
@@ -472,7 +611,7 @@ const fixedRuns = [
 
 for (const run of fixedRuns) {
   test(`fixed time: ${run.name} equals the headless screenshot`, async () => {
-    const shot = path.join(scratch, `${run.name.replace(/ /g, '-')}.png`);
+    const shot = path.join(scratch, `${run.name.replace(/[ ,.]+/g, '-')}.png`);
     const clock = run.clock || '43200+0.001';
     execFileSync(path.join(buildDir, run.program), run.args, {
       env: {
@@ -488,12 +627,13 @@ for (const run of fixedRuns) {
     let query = `?program=${run.program}&clock=${clock}&until=${run.until}`;
     if (run.args.length) query += `&args=${encodeURIComponent(run.args.join(' '))}`;
     if (run.keys) query += `&keys=${encodeURIComponent(run.keys)}`;
+    if (run.scale) query += `&scale=${run.scale}`;
     const errors = [];
-    const page = await openPage(browser, query, { errors, renderer: run.renderer });
-    await waitForState(page, 'ended', 60000);
-    assert.equal(await page.evaluate(() => window.spinPage.renderer), run.renderer || '2d');
-    const canvas = await canvasPixels(page);
-    const expected = await page.evaluate(async (png) => {
+    const shown = await openPage(browser, query, { errors, renderer: run.renderer, viewport: run.viewport });
+    await waitForState(shown, 'ended', 60000);
+    assert.equal(await shown.evaluate(() => window.spinPage.renderer), run.renderer || '2d');
+    const canvas = await canvasPixels(shown);
+    const picture = await shown.evaluate(async (png) => {
       const image = new Image();
       image.src = `data:image/png;base64,${png}`;
       await image.decode();
@@ -504,14 +644,27 @@ for (const run of fixedRuns) {
       g.drawImage(image, 0, 0);
       return { width: c.width, height: c.height, data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
     }, readFileSync(shot).toString('base64'));
-    assert.equal(`${canvas.width}x${canvas.height}`, `${expected.width}x${expected.height}`);
-    let differing = 0;
-    for (let i = 0; i < canvas.data.length; i += 4) {
-      if (canvas.data[i] !== expected.data[i] || canvas.data[i + 1] !== expected.data[i + 1] ||
-          canvas.data[i + 2] !== expected.data[i + 2]) differing += 1;
+    const sharp = (await shown.evaluate(() => window.spinPage.scale)) === 'sharp';
+    let expected = picture;
+    if (run.renderer === 'webgl' && sharp) {
+      // The canvas is the area in device pixels, of no whole factor.
+      const { box, ratio } = await shown.evaluate(() => ({
+        box: document.getElementById('frame').getBoundingClientRect().toJSON(),
+        ratio: window.devicePixelRatio,
+      }));
+      assert.ok(Math.abs(box.width * ratio - canvas.width) < 0.5 && Math.abs(box.height * ratio - canvas.height) < 0.5,
+        `canvas ${canvas.width}x${canvas.height} for ${box.width * ratio}x${box.height * ratio}`);
+      assert.ok(canvas.width % 640 !== 0, `${canvas.width}: no whole factor`);
+      expected = sharpScaled(picture, canvas.width, canvas.height);
     }
-    assert.equal(differing, 0, 'pixels that differ');
+    assert.equal(`${canvas.width}x${canvas.height}`, `${expected.width}x${expected.height}`);
+    const { most, differing } = difference(canvas, expected);
+    // The shader's sums are integers: a GPU's rounding may touch a rare
+    // pixel, never a whole class of them (as a mix rounded down would).
+    const where = `${differing} of ${canvas.width * canvas.height} pixels differ, by up to ${most}`;
+    assert.ok(most <= (run.renderer === 'webgl' ? 1 : 0), where);
+    assert.ok(differing <= (canvas.width * canvas.height) / 1000, where);
     assert.deepEqual(errors, []);
-    await page.close();
+    await shown.close();
   });
 }

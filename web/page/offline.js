@@ -4,7 +4,7 @@
 'use strict';
 
 const KEPT = 'spin-page';
-const FILES = ['./', 'index.html', 'page.js', 'style.css', 'spin.js'];
+const FILES = ['./', 'index.html', 'page.js', 'gl_renderer.js', 'style.css', 'spin.js'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(KEPT).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -12,17 +12,23 @@
 
   // --- The 4:3 picture in the space below the form, by the scale chosen:
   // whole (the largest whole factor of device pixels, black margins),
-  // sharp (fills the space: nearest neighbour onto a canvas of a whole
-  // multiple, which the browser draws down smoothly, so every point is
-  // about equally wide) or smooth (fills it, the browser's smoothing). ---
+  // sharp (fills the space: through WebGL each device pixel the
+  // area-weighted mix of the picture pixels it covers, at most 3840 x 2880;
+  // on a 2D canvas nearest neighbour onto a canvas of a whole multiple,
+  // which the browser draws down smoothly, so every point is about equally
+  // wide) or smooth (fills it, the browser's smoothing). ---
   const area = document.getElementById('picture');
   const frame = document.getElementById('frame');
   const sharpCanvas = document.getElementById('sharp');
   const scales = ['sharp', 'whole', 'smooth'];
   let scale = 'sharp';
+  let renderer = null; // made at the first picture of the canvas
   // The sharp canvas's size on the screen, in device pixels; null when it
   // is not shown.
   let sharpBox = null;
+
+  // The largest picture WebGL draws sharply; a larger space gets margins.
+  const shadedMost = [3840, 2880];
 
   // [width, height] in device pixels, the ratio and the way of scaling.
   function layout() {
@@ -32,18 +38,23 @@
     const factor = Math.floor(Math.min(width / 640, height / 480));
     const fillWidth = Math.min(width, Math.floor((height * 4) / 3));
     const fill = [fillWidth, Math.round((fillWidth * 3) / 4)];
-    // Too small for one whole factor: smooth. A space of a whole factor:
-    // sharp is whole.
-    if (factor < 1) return { ratio, size: fill, way: 'smooth' };
-    if (scale === 'whole' || (scale === 'sharp' && fillWidth === 640 * factor)) {
-      return { ratio, size: [640 * factor, 480 * factor], way: 'whole' };
+    const shaded = Boolean(renderer && renderer.show);
+    if (shaded && scale === 'sharp' && fillWidth > shadedMost[0]) {
+      return { ratio, size: shadedMost, way: 'sharp', shaded };
     }
-    return { ratio, size: fill, way: scale };
+    // Too small for one whole factor: smooth, or through WebGL sharp
+    // unless smooth was asked for. A space of a whole factor: sharp is
+    // whole.
+    if (factor < 1) return { ratio, size: fill, way: shaded && scale !== 'smooth' ? 'sharp' : 'smooth', shaded };
+    if (scale === 'whole' || (scale === 'sharp' && fillWidth === 640 * factor)) {
+      return { ratio, size: [640 * factor, 480 * factor], way: 'whole', shaded };
+    }
+    return { ratio, size: fill, way: scale, shaded };
   }
 
   function fit() {
     if (!area || !frame) return;
-    const { ratio, size, way } = layout();
+    const { ratio, size, way, shaded } = layout();
     const [width, height] = size;
     // Placed on whole device pixels of the space.
     const left = Math.floor((area.clientWidth * ratio - width) / 2);
@@ -54,9 +65,10 @@
       width: `${width / ratio}px`,
       height: `${height / ratio}px`,
     });
-    frame.className = way;
+    frame.className = shaded ? `${way} shaded` : way;
     spin.scale = way;
-    if (way === 'sharp') {
+    if (shaded) renderer.show(way === 'sharp' ? [width, height] : null);
+    if (way === 'sharp' && !shaded) {
       sharpBox = { width, height };
       sharpCanvas.hidden = false;
       copySharp(0, canvas.height, true);
@@ -111,98 +123,17 @@
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
   }
 
-  // --- Drawing: WebGL looks the 16 colours up as it draws, so a frame
-  // sends only the rows that changed; plain 2D canvases get RGBA rows. ---
-  const vertexShader = `#version 300 es
-    out vec2 at;
-    void main() {
-      vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-      at = vec2(corner.x + 1.0, 1.0 - corner.y) * 0.5;
-      gl_Position = vec4(corner, 0.0, 1.0);
-    }`;
-  const fragmentShader = `#version 300 es
-    precision highp float;
-    precision highp usampler2D;
-    uniform usampler2D indices;
-    uniform sampler2D palette;
-    in vec2 at;
-    out vec4 colour;
-    void main() {
-      ivec2 size = textureSize(indices, 0);
-      ivec2 pixel = min(ivec2(at * vec2(size)), size - 1);
-      uint index = texelFetch(indices, pixel, 0).r & 15u;
-      colour = texelFetch(palette, ivec2(int(index), 0), 0);
-    }`;
-
-  // WebGL drawn in software costs more than it saves: the picture is read
-  // back for every frame. window.spinRenderer ('webgl' or '2d') overrides.
-  function softwareGl() {
-    const probe = document.createElement('canvas').getContext('webgl2');
-    if (!probe) return true;
-    const info = probe.getExtension('WEBGL_debug_renderer_info');
-    const name = info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
-    probe.getExtension('WEBGL_lose_context')?.loseContext();
-    return /swiftshader|llvmpipe|software/i.test(name);
-  }
-
+  // --- Drawing: WebGL (gl_renderer.js) looks the 16 colours up as it
+  // draws, so a frame sends only the rows that changed, and draws the sharp
+  // scale itself; plain 2D canvases get RGBA rows. WebGL drawn in software
+  // costs more than it saves: window.spinRenderer ('webgl' or '2d')
+  // overrides the choice. ---
   function glRenderer() {
-    if (window.spinRenderer === '2d' || (window.spinRenderer !== 'webgl' && softwareGl())) return null;
-    const gl = canvas.getContext('webgl2', {
-      alpha: false, antialias: false, depth: false, stencil: false, preserveDrawingBuffer: true,
-    });
-    if (!gl) return null;
-    const program = gl.createProgram();
-    for (const [type, source] of [[gl.VERTEX_SHADER, vertexShader], [gl.FRAGMENT_SHADER, fragmentShader]]) {
-      const shader = gl.createShader(type);
-      gl.shaderSource(shader, source);
-      gl.compileShader(shader);
-      if (!gl.getShaderParameter(shader, gl.COMPILE_STATUS)) return null;
-      gl.attachShader(program, shader);
+    const gl = window.spinGlRenderer;
+    if (!gl || window.spinRenderer === '2d' || (window.spinRenderer !== 'webgl' && gl.inSoftware())) {
+      return null;
     }
-    gl.linkProgram(program);
-    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return null;
-    gl.useProgram(program);
-    gl.disable(gl.DITHER);
-    gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
-    const texture = (unit, name) => {
-      const made = gl.createTexture();
-      gl.activeTexture(gl.TEXTURE0 + unit);
-      gl.bindTexture(gl.TEXTURE_2D, made);
-      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
-      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
-      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
-      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
-      gl.uniform1i(gl.getUniformLocation(program, name), unit);
-      return made;
-    };
-    const indices = texture(0, 'indices');
-    const palette = texture(1, 'palette');
-    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, 16, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
-    let height = 0;
-    return {
-      kind: 'webgl',
-      rgba: false,
-      draw(heap, pixels, colours, newColours, width, rows, top, bottom) {
-        if (rows !== height) {
-          height = rows;
-          canvas.width = width;
-          canvas.height = rows;
-          gl.viewport(0, 0, width, rows);
-          gl.activeTexture(gl.TEXTURE0);
-          gl.texImage2D(gl.TEXTURE_2D, 0, gl.R8UI, width, rows, 0, gl.RED_INTEGER, gl.UNSIGNED_BYTE, null);
-        }
-        if (bottom > top) {
-          gl.activeTexture(gl.TEXTURE0);
-          gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, top, width, bottom - top, gl.RED_INTEGER,
-            gl.UNSIGNED_BYTE, heap, pixels + top * width);
-        }
-        if (newColours) {
-          gl.activeTexture(gl.TEXTURE1);
-          gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 16, 1, gl.RGBA, gl.UNSIGNED_BYTE, heap, colours);
-        }
-        gl.drawArrays(gl.TRIANGLES, 0, 3);
-      },
-    };
+    return gl.create(canvas);
   }
 
   function plainRenderer() {
@@ -226,11 +157,11 @@
     };
   }
 
-  let renderer = null;
   function drawing() {
     if (!renderer) {
       renderer = glRenderer() || plainRenderer();
       spin.renderer = renderer.kind;
+      if (renderer.show) fit();
     }
     return renderer;
   }
@@ -332,10 +263,8 @@
       },
       draw(heap, pixels, colours, newColours, width, height, top, bottom) {
         if (!live()) return;
-        const drawn = drawing();
-        drawn.draw(heap, pixels, colours, newColours, width, height, top, bottom);
-        // WebGL looks new colours up over the whole picture.
-        copySharp(top, bottom, newColours && drawn.kind === 'webgl');
+        drawing().draw(heap, pixels, colours, newColours, width, height, top, bottom);
+        copySharp(top, bottom);
         if (spin.firstFrameMs === null) spin.firstFrameMs = performance.now();
       },
       nextFrame() {
