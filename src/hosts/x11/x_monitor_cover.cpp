@@ -1,0 +1,47 @@
+#include "hosts/x11/x_monitor_cover.h"
+
+#include <X11/Xlib.h>
+
+namespace spin {
+
+void XMonitorCover::take(_XDisplay* display, unsigned long window, std::uint64_t nowMs) {
+  display_ = display;
+  window_ = window;
+  held_ = false;
+  lastTryMs_ = nowMs + kGrabPatienceMs;
+  // The focus gives the window its keys while nobody grabs the keyboard,
+  // and tells SDL the window has them.
+  XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+  nextTryMs_ = nowMs;
+  keep(nowMs);
+}
+
+void XMonitorCover::keep(std::uint64_t nowMs) {
+  if (display_ == nullptr || held_ || nowMs < nextTryMs_ || nextTryMs_ > lastTryMs_) return;
+  held_ = grab();
+  nextTryMs_ = nowMs + kGrabRetryMs;
+}
+
+bool XMonitorCover::grab() {
+  // owner_events: keys go to the window as they would with the focus.
+  return XGrabKeyboard(display_, window_, True, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+         GrabSuccess;
+}
+
+void XMonitorCover::release() {
+  if (display_ != nullptr && held_) {
+    XUngrabKeyboard(display_, CurrentTime);
+    XFlush(display_);
+  }
+  display_ = nullptr;
+  window_ = 0;
+  held_ = false;
+}
+
+void XMonitorCover::letManagerIn(_XDisplay* display, unsigned long window, bool managed) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = managed ? False : True;
+  XChangeWindowAttributes(display, window, CWOverrideRedirect, &attributes);
+}
+
+}  // namespace spin
