@@ -127,8 +127,9 @@ void SdlScreen::coverMonitor() {
   SDL_HideWindow(window_);
   XMonitorCover::letManagerIn(xDisplay_, xWindow_, false);
   SDL_SetWindowBordered(window_, SDL_FALSE);
-  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
   SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  // SDL would still allow for the frame the window had.
+  XMonitorCover::moveTo(xDisplay_, xWindow_, bounds.x, bounds.y);
   SDL_ShowWindow(window_);
   SDL_ShowCursor(SDL_DISABLE);
   coversMonitor_ = true;

@@ -50,6 +50,10 @@ class SdlScreen final : public Screen {
   // The full screen on X11 takes the keyboard itself; retries while
   // another client holds it. Called with every round of events.
   void keepKeyboard();
+  // The window lost the focus: the full screen takes it back.
+  void focusLost() {
+    if (coversMonitor_) cover_.refocus();
+  }
   // On X11 the full screen covers its monitor without a window manager.
   bool coversMonitor() const { return coversMonitor_; }
   bool keyboardHeld() const { return cover_.keyboardHeld(); }

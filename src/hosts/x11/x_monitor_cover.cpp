@@ -9,10 +9,8 @@ void XMonitorCover::take(_XDisplay* display, unsigned long window, std::uint64_t
   window_ = window;
   held_ = false;
   lastTryMs_ = nowMs + kGrabPatienceMs;
-  // The focus gives the window its keys while nobody grabs the keyboard,
-  // and tells SDL the window has them.
-  XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
   nextTryMs_ = nowMs;
+  refocus();
   keep(nowMs);
 }
 
@@ -20,6 +18,14 @@ void XMonitorCover::keep(std::uint64_t nowMs) {
   if (display_ == nullptr || held_ || nowMs < nextTryMs_ || nextTryMs_ > lastTryMs_) return;
   held_ = grab();
   nextTryMs_ = nowMs + kGrabRetryMs;
+  // The focus may have moved while another client held the keyboard.
+  if (held_) refocus();
+}
+
+void XMonitorCover::refocus() {
+  // The focus tells SDL the window has the keys (without it SDL makes no
+  // text of them), and brings them while nobody grabs the keyboard.
+  if (display_ != nullptr) XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
 }
 
 bool XMonitorCover::grab() {
@@ -42,6 +48,10 @@ void XMonitorCover::letManagerIn(_XDisplay* display, unsigned long window, bool 
   XSetWindowAttributes attributes{};
   attributes.override_redirect = managed ? False : True;
   XChangeWindowAttributes(display, window, CWOverrideRedirect, &attributes);
+}
+
+void XMonitorCover::moveTo(_XDisplay* display, unsigned long window, int x, int y) {
+  XMoveWindow(display, window, x, y);
 }
 
 }  // namespace spin

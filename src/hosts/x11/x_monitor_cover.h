@@ -22,12 +22,17 @@ class XMonitorCover {
   void take(_XDisplay* display, unsigned long window, std::uint64_t nowMs);
   // Tries the grab again when it is due and not held yet.
   void keep(std::uint64_t nowMs);
+  // Takes the focus back (another client took it).
+  void refocus();
   // Gives the keyboard back.
   void release();
   bool keyboardHeld() const { return held_; }
 
   // Whether window managers handle the window from its next mapping on.
   static void letManagerIn(_XDisplay* display, unsigned long window, bool managed);
+  // Moves the window's corner to x, y of the root window, whatever frame
+  // a window manager gave it before.
+  static void moveTo(_XDisplay* display, unsigned long window, int x, int y);
 
  private:
   bool grab();
