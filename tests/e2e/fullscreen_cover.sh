@@ -4,7 +4,8 @@
 # windows, of the monitor's size, with the pointer hidden. Keys reach the
 # program (any key ends spinsong; spinkeys steers and ends only on
 # Escape), also when another client held the keyboard as it started and
-# took the focus after; Alt+Enter makes it an ordinary window and back.
+# took the focus after; Alt+Enter makes it an ordinary window and back,
+# and makes the window a program started in one cover the screen.
 set -u
 build=${1:?usage: fullscreen_cover.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -39,6 +40,7 @@ wait_override() {
 covers_screen() {
   local window=$1
   [ "$(attribute "$window" "Override Redirect State")" = yes ] &&
+    [ "$(attribute "$window" "Map State")" = IsViewable ] &&
     [ "$(attribute "$window" Width)x$(attribute "$window" Height)" = 1280x800 ] &&
     [ "$(attribute "$window" "Absolute upper-left X"),$(attribute "$window" "Absolute upper-left Y")" = 0,0 ]
 }
@@ -92,6 +94,26 @@ for manager in bare openbox; do
   wait_for "$pid" 10
   [ "$status" -eq 0 ] || fail "$manager: spinsong ended with $status after a key, expected 0"
   grep -q "SPINSONG 1.0" "$work/song.out" || fail "$manager: no exit banner"
+
+  SPIN_HOST=window "$build/spinsong" -i >"$work/window.out" 2>"$work/window.err" &
+  pid=$!
+  track $pid
+  window=$(find_window spinsong)
+  [ -n "$window" ] || fail "$manager: no window for the window host"
+  for _ in $(seq 100); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break
+    sleep 0.05
+  done
+  # Long enough for the window manager to have framed it.
+  sleep 1
+  xdotool key alt+Return
+  wait_override "$window" yes || fail "$manager: Alt+Enter in the window made no full screen"
+  # What the window manager does with the window it lets go comes later.
+  sleep 0.5
+  covers_screen "$window" || fail "$manager: the window's full screen is not all of the screen"
+  xdotool key x
+  wait_for "$pid" 10
+  [ "$status" -eq 0 ] || fail "$manager: the window's full screen ended with $status, expected 0"
 
   "$build/spinkeys" -i >"$work/keys.out" 2>"$work/keys.err" &
   pid=$!

@@ -2,6 +2,9 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
+#include <thread>
+
 namespace spin {
 
 void XMonitorCover::take(_XDisplay* display, unsigned long window, std::uint64_t nowMs) {
@@ -45,9 +48,24 @@ void XMonitorCover::release() {
 }
 
 void XMonitorCover::letManagerIn(_XDisplay* display, unsigned long window, bool managed) {
+  // A window manager puts an unmapped window back on the root only when it
+  // gets round to it; mapped before, it would show in the old frame.
+  if (!managed) waitForRoot(display, window);
   XSetWindowAttributes attributes{};
   attributes.override_redirect = managed ? False : True;
   XChangeWindowAttributes(display, window, CWOverrideRedirect, &attributes);
+}
+
+void XMonitorCover::waitForRoot(_XDisplay* display, unsigned long window) {
+  for (int round = 0; round < kRootRounds; ++round) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return;
+    if (children != nullptr) XFree(children);
+    if (parent == root) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kRootWaitMs));
+  }
 }
 
 void XMonitorCover::moveTo(_XDisplay* display, unsigned long window, int x, int y) {

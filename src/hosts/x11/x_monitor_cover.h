@@ -36,6 +36,9 @@ class XMonitorCover {
 
  private:
   bool grab();
+  // Waits (a while at most) until the window is a child of the root.
+  static void waitForRoot(_XDisplay* display, unsigned long window);
+  static constexpr int kRootRounds = 100, kRootWaitMs = 5;
 
   _XDisplay* display_ = nullptr;
   unsigned long window_ = 0;
