@@ -5,7 +5,8 @@
 # program (any key ends spinsong; spinkeys steers and ends only on
 # Escape), also when another client held the keyboard as it started and
 # took the focus after; Alt+Enter makes it an ordinary window and back,
-# and makes the window a program started in one cover the screen.
+# and makes the window a program started in one cover the screen. The
+# window destroyed or the connection killed ends the show.
 set -u
 build=${1:?usage: fullscreen_cover.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -142,5 +143,18 @@ for manager in bare openbox; do
   wait_for "$pid" 10
   [ "$status" -eq 0 ] || fail "$manager: after a grab by another client, status $status, expected 0"
   kill "$holder"
+
+  # The window destroyed by another client ends the show as a key does;
+  # the connection killed ends it with status 1.
+  for end in windowclose:0 windowkill:1; do
+    "$build/spinsong" -i >"$work/end.out" 2>"$work/end.err" &
+    pid=$!
+    track $pid
+    window=$(find_window spinsong)
+    [ -n "$window" ] || fail "$manager: no window to ${end%:*}"
+    xdotool "${end%:*}" "$window"
+    wait_for "$pid" 10
+    [ "$status" -eq "${end#*:}" ] || fail "$manager: status $status after ${end%:*}, expected ${end#*:}"
+  done
 done
 echo "ok"
