@@ -54,7 +54,8 @@ void SdlScreen::close() {
 bool SdlScreen::open(const std::string& title, bool fullscreen, int monitor, std::string& error) {
   const bool onX11 = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
   SDL_Rect bounds{};
-  if (fullscreen && onX11 && SDL_GetDisplayBounds(monitor, &bounds) == 0) {
+  const bool cover = fullscreen && onX11 && SDL_GetDisplayBounds(monitor, &bounds) == 0;
+  if (cover) {
     // A window of the monitor's size that no window manager handles is
     // shown at once; a full-screen request waits for a manager to act on
     // it, which on a bare X server nobody does.
@@ -89,7 +90,7 @@ bool SdlScreen::open(const std::string& title, bool fullscreen, int monitor, std
     }
     xDisplay_ = info.info.x11.display;
     xWindow_ = info.info.x11.window;
-    coversMonitor_ = fullscreen_;
+    coversMonitor_ = cover;
     if (coversMonitor_) cover_.take(xDisplay_, xWindow_, SDL_GetTicks64());
     return true;
   }
@@ -104,12 +105,17 @@ bool SdlScreen::open(const std::string& title, bool fullscreen, int monitor, std
 }
 
 void SdlScreen::toggleFullscreen() {
-  fullscreen_ = !fullscreen_;
   dirty_ = true;
   if (onX11_) {
-    fullscreen_ ? coverMonitor() : uncoverMonitor();
+    if (coversMonitor_) {
+      uncoverMonitor();
+    } else {
+      coverMonitor();
+    }
+    fullscreen_ = coversMonitor_;
     return;
   }
+  fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
 }
@@ -119,7 +125,8 @@ void SdlScreen::keepKeyboard() {
 }
 
 // The window, unmapped, becomes one that covers the monitor it is on,
-// out of the window manager's hands, and takes the keyboard.
+// out of the window manager's hands, and takes the keyboard; it stays as
+// it is when the monitor's place is unknown.
 void SdlScreen::coverMonitor() {
   const int monitor = std::max(0, SDL_GetWindowDisplayIndex(window_));
   SDL_Rect bounds{};

@@ -54,9 +54,6 @@ class SdlScreen final : public Screen {
   void focusLost() {
     if (coversMonitor_) cover_.refocus();
   }
-  // On X11 the full screen covers its monitor without a window manager.
-  bool coversMonitor() const { return coversMonitor_; }
-  bool keyboardHeld() const { return cover_.keyboardHeld(); }
   // The window must be drawn again (exposed, resized).
   void markDirty() { dirty_ = true; }
   void show(const EmulatedDisplay& display) override;

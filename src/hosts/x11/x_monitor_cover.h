@@ -26,7 +26,6 @@ class XMonitorCover {
   void refocus();
   // Gives the keyboard back.
   void release();
-  bool keyboardHeld() const { return held_; }
 
   // Whether window managers handle the window from its next mapping on.
   static void letManagerIn(_XDisplay* display, unsigned long window, bool managed);
