@@ -39,6 +39,10 @@ arguments=("$@")
   exit 2
 }
 
+here=$(cd "$(dirname "$0")/.." && pwd)
+# Xvfb (measure), openbox and xprop (daemon).
+bash "$here/tools/install_deps.sh" measure daemon
+
 work=$(mktemp -d)
 pids=()
 cleanup() {
