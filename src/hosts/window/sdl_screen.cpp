@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "machine/display/screen_size.h"
 
@@ -20,6 +21,12 @@ bool writableDirectly(const SDL_PixelFormat& format) {
          isByteLane(format.Bmask);
 }
 
+// The window's whole multiple of the emulated screen on that monitor.
+int windowScaleOf(int monitor) {
+  SDL_DisplayMode desktop = {};
+  return SDL_GetDesktopDisplayMode(monitor, &desktop) == 0 ? windowScale(desktop.w, desktop.h) : 1;
+}
+
 }  // namespace
 
 SdlScreen::~SdlScreen() {
@@ -27,6 +34,10 @@ SdlScreen::~SdlScreen() {
 }
 
 void SdlScreen::close() {
+  cover_.release();
+  coversMonitor_ = false;
+  xDisplay_ = nullptr;
+  xWindow_ = 0;
   fills_.close();
   x11_.close();
   onX11_ = false;
@@ -41,17 +52,26 @@ void SdlScreen::close() {
 }
 
 bool SdlScreen::open(const std::string& title, bool fullscreen, int monitor, std::string& error) {
-  SDL_DisplayMode desktop = {};
-  int scale = 1;
-  if (SDL_GetDesktopDisplayMode(monitor, &desktop) == 0) {
-    scale = windowScale(desktop.w, desktop.h);
+  const bool onX11 = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+  SDL_Rect bounds{};
+  const bool cover = fullscreen && onX11 && SDL_GetDisplayBounds(monitor, &bounds) == 0;
+  if (cover) {
+    // A window of the monitor's size that no window manager handles is
+    // shown at once; a full-screen request waits for a manager to act on
+    // it, which on a bare X server nobody does.
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+    window_ = SDL_CreateWindow(title.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_ResetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT);
+  } else {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // The full screen of the desktop covers the monitor the window is on.
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int centre = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(monitor));
+    const int scale = windowScaleOf(monitor);
+    window_ = SDL_CreateWindow(title.c_str(), centre, centre, kScreenWidth * scale,
+                               kScreenHeight * scale, flags);
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  // The full screen of the desktop covers the monitor the window is on.
-  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  const int centre = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(monitor));
-  window_ = SDL_CreateWindow(title.c_str(), centre, centre, kScreenWidth * scale,
-                             kScreenHeight * scale, flags);
   if (window_ == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -68,6 +88,10 @@ bool SdlScreen::open(const std::string& title, bool fullscreen, int monitor, std
       error = "cannot draw in the window: its visual is not true colour";
       return false;
     }
+    xDisplay_ = info.info.x11.display;
+    xWindow_ = info.info.x11.window;
+    coversMonitor_ = cover;
+    if (coversMonitor_) cover_.take(xDisplay_, xWindow_, SDL_GetTicks64());
     return true;
   }
   textureFormat_ = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
@@ -81,10 +105,59 @@ bool SdlScreen::open(const std::string& title, bool fullscreen, int monitor, std
 }
 
 void SdlScreen::toggleFullscreen() {
+  dirty_ = true;
+  if (onX11_) {
+    if (coversMonitor_) {
+      uncoverMonitor();
+    } else {
+      coverMonitor();
+    }
+    fullscreen_ = coversMonitor_;
+    return;
+  }
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
-  dirty_ = true;
+}
+
+void SdlScreen::keepKeyboard() {
+  if (coversMonitor_) cover_.keep(SDL_GetTicks64());
+}
+
+// The window, unmapped, becomes one that covers the monitor it is on,
+// out of the window manager's hands, and takes the keyboard; it stays as
+// it is when the monitor's place is unknown.
+void SdlScreen::coverMonitor() {
+  const int monitor = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(monitor, &bounds) != 0) return;
+  SDL_HideWindow(window_);
+  XMonitorCover::letManagerIn(xDisplay_, xWindow_, false);
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  // SDL would still allow for the frame the window had.
+  XMonitorCover::moveTo(xDisplay_, xWindow_, bounds.x, bounds.y);
+  SDL_ShowWindow(window_);
+  SDL_ShowCursor(SDL_DISABLE);
+  coversMonitor_ = true;
+  cover_.take(xDisplay_, xWindow_, SDL_GetTicks64());
+}
+
+// Back to the ordinary window: managed, framed, of the window's size.
+void SdlScreen::uncoverMonitor() {
+  const int monitor = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  cover_.release();
+  coversMonitor_ = false;
+  SDL_HideWindow(window_);
+  XMonitorCover::letManagerIn(xDisplay_, xWindow_, true);
+  const int scale = windowScaleOf(monitor);
+  const int centre = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(monitor));
+  SDL_SetWindowBordered(window_, SDL_TRUE);
+  SDL_SetWindowResizable(window_, SDL_TRUE);
+  SDL_SetWindowSize(window_, kScreenWidth * scale, kScreenHeight * scale);
+  SDL_SetWindowPosition(window_, centre, centre);
+  SDL_ShowWindow(window_);
+  SDL_ShowCursor(SDL_ENABLE);
 }
 
 int SdlScreen::refreshRate() const {

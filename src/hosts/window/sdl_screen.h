@@ -2,11 +2,13 @@
 // palette and scaled into the letterboxed 4:3 area. On X11 (the window or
 // the full screen) SDL only opens the window: the picture is drawn into it
 // with Xlib as in a window of another program (x11's XScaledWindow), in
-// the scale mode chosen. Elsewhere the same scaler writes the changed
-// output pixels straight into the window's own pixels when their channels
-// are its low three bytes, and only the parts that changed are handed to
-// the window system; other pixel layouts keep the older way (whole factors
-// or mixed rows written directly, other fits stretched by a renderer).
+// the scale mode chosen; the full screen there is a window over its monitor
+// that no window manager handles, which takes the keyboard itself.
+// Elsewhere the same scaler writes the changed output pixels straight into
+// the window's own pixels when their channels are its low three bytes, and
+// only the parts that changed are handed to the window system; other pixel
+// layouts keep the older way (whole factors or mixed rows written
+// directly, other fits stretched by a renderer).
 #pragma once
 
 #include <SDL.h>
@@ -23,6 +25,7 @@
 #include "hosts/screen/screen.h"
 #include "hosts/screen/screen_fit.h"
 #include "hosts/x11/x_fills.h"
+#include "hosts/x11/x_monitor_cover.h"
 #include "hosts/x11/x_scaled_window.h"
 #include "machine/display/emulated_display.h"
 
@@ -44,6 +47,13 @@ class SdlScreen final : public Screen {
   // Destroys the window; before SDL itself is shut down.
   void close();
   void toggleFullscreen();
+  // The full screen on X11 takes the keyboard itself; retries while
+  // another client holds it. Called with every round of events.
+  void keepKeyboard();
+  // The window lost the focus: the full screen takes it back.
+  void focusLost() {
+    if (coversMonitor_) cover_.refocus();
+  }
   // The window must be drawn again (exposed, resized).
   void markDirty() { dirty_ = true; }
   void show(const EmulatedDisplay& display) override;
@@ -69,6 +79,8 @@ class SdlScreen final : public Screen {
   FitRect writePart(const IndexPicture& picture, const FitRect& part, const ScreenFit& fit,
                     int outRows, std::uint8_t* out, int pitch);
 
+  void coverMonitor();
+  void uncoverMonitor();
   void showOnX11(const EmulatedDisplay& display);
   // The picture through the palette scaler into window pixels whose
   // channels are the low three bytes; false when they are not.
@@ -94,6 +106,10 @@ class SdlScreen final : public Screen {
   std::vector<SDL_Rect> windowRects_;
   XFills fills_;
   bool onX11_ = false;
+  bool coversMonitor_ = false;
+  XMonitorCover cover_;
+  _XDisplay* xDisplay_ = nullptr;  // SDL's connection and window, on X11
+  unsigned long xWindow_ = 0;
   XScaledWindow x11_;
   PaletteScaler scaler_;
   ScreenCounts counts_;

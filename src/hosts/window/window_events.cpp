@@ -69,6 +69,8 @@ void WindowEvents::handle(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         screen_.markDirty();
+      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        screen_.focusLost();
       }
       break;
     default:

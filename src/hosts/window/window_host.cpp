@@ -113,7 +113,10 @@ class WindowHost final : public LiveHost {
         "the connection to the X server " + setting_text::quoted(displayName) + " was lost");
   }
 
-  void pumpEvents(int timeoutMs) override { events_.pump(timeoutMs); }
+  void pumpEvents(int timeoutMs) override {
+    screen_.keepKeyboard();
+    events_.pump(timeoutMs);
+  }
   void present() override { screen_.show(machine().display); }
   bool closed() const override { return events_.closed(); }
 
