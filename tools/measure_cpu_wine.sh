@@ -2,9 +2,12 @@
 # The processor time of a saver on the whole screen (1280 x 960, or
 # SPIN_MEASURE_SIZE, such as 1920x1080) at 60 frames
 # a second: the Windows build under wine (spinsong.scr /s) beside the Linux
-# window host (SPIN_HOST=fullscreen), both on a virtual X display. Counts
-# the program, the X server and, for wine, its own helper processes.
+# build in the root window (--root, the same picture pixel for pixel; the
+# SDL full screen needs a window manager to cover the screen), both on a
+# virtual X display. Counts the program, the X server and, for wine, its
+# own helper processes, measured once wine's start-up has settled.
 # Usage: tools/measure_cpu_wine.sh [SECONDS] [PROGRAM] [OPTIONS...] (default -i)
+# The options go to both builds, host arguments too (--scale whole).
 # (builds build/ and build-windows/ when they are missing)
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,6 +41,9 @@ display=$(cat "$work/display")
 export DISPLAY=":$display"
 sleep 1
 timeout 180 wine wineboot -i >/dev/null 2>&1
+# What the new prefix starts (its services, the menu builder) is over
+# before anything is measured.
+timeout 120 wineserver -w
 
 ticks_per_second=$(getconf CLK_TCK)
 # User and system clock ticks of the given processes so far.
@@ -52,11 +58,13 @@ ticks() {
   done
   echo $total
 }
-# The processes of this wine prefix, the program's own first.
+# The processes of this wine prefix, the program's own first. The X
+# server, started with the prefix in its environment too, is counted apart.
 wine_processes() {
   local pid
   for pid in /proc/[0-9]*; do
     pid=${pid#/proc/}
+    [ "$pid" = "$xvfb_pid" ] && continue
     { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
       echo "$pid"
   done
@@ -77,15 +85,16 @@ measure() {
 }
 
 echo "CPU over $seconds s of $program ${options[*]} at $size, 60 frames a second (one core = 100 %):"
-SPIN_FPS=60 SPIN_SOUND=0 SPIN_HOST=fullscreen "$here/build/$program" "${options[@]}" >/dev/null 2>&1 &
+SPIN_FPS=60 SPIN_SOUND=0 "$here/build/$program" --root "${options[@]}" >/dev/null 2>&1 &
 linux_pid=$!
 sleep 3
-measure "Linux window host (fullscreen)" "$linux_pid" ""
+measure "Linux, the root window (--root)" "$linux_pid" ""
 kill "$linux_pid"
 wait "$linux_pid" 2>/dev/null || true
 
 SPIN_FPS=60 SPIN_SOUND=0 wine "$here/build-windows/$program.scr" /s "${options[@]}" >/dev/null 2>&1 &
-sleep 5
+# The prefix's own services start with the first program: some seconds.
+sleep 10
 all=$(wine_processes)
 saver_pids=""
 helper_pids=""

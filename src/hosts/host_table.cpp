@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,11 +15,13 @@
 #include "hosts/host/signal_exit.h"
 #include "hosts/host_arguments.h"
 #include "hosts/program_about.h"
+#include "hosts/screen/scale_mode.h"
 #ifdef _WIN32
+#include "hosts/win32/argument_list.h"
+#include "hosts/win32/saver_style_arguments.h"
 #include "hosts/win32/screen_saver.h"
 #include "hosts/win32/win32_host.h"
 #else
-#include "hosts/screen/scale_mode.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/window/window_host.h"
 #include "hosts/xwindow/foreign_window_host.h"
@@ -38,14 +41,21 @@ std::unique_ptr<Host> plain(const HostArguments& /*hostArguments*/, int argc, ch
   return make(argc, argv, error);
 }
 
+// The hosts that scale the picture to a window's size.
+template <std::unique_ptr<Host> (*make)(ScaleMode, int, char**, std::string&)>
+std::unique_ptr<Host> scaled(const HostArguments& hostArguments, int argc, char** argv,
+                             std::string& error) {
+  return make(hostArguments.scaleMode, argc, argv, error);
+}
+
 #ifdef _WIN32
-// A screen saver's own arguments (/s, /p, /c) are read apart, before these.
-constexpr HostOption kHostOptions[] = {{"-keys", true}, {"--keys", true}};
+// A screen saver's own arguments (/s, /p, /c) are read apart, after these.
+constexpr HostOption kHostOptions[] = {{"-keys", true}, {"--keys", true}, {"--scale", true}};
 
 constexpr std::array kHosts{
     HostKind{"window", "a window on the desktop (Alt+Enter: full screen)",
-             plain<makeWin32WindowHost>, true, nullptr},
-    HostKind{"fullscreen", "the whole screen", plain<makeWin32FullscreenHost>, false, nullptr},
+             scaled<makeWin32WindowHost>, true, nullptr},
+    HostKind{"fullscreen", "the whole screen", scaled<makeWin32FullscreenHost>, false, nullptr},
     HostKind{"headless", "no screen: virtual time, scripted keys, captured pictures and sound",
              plain<makeHeadlessHost>, false, nullptr},
 };
@@ -77,13 +87,6 @@ std::unique_ptr<Host> makeInForeignWindow(const HostArguments& hostArguments, in
                                           std::string& error) {
   return makeForeignWindowHost(foreignWindowOf(hostArguments), hostArguments.scaleMode, argc, argv,
                                error);
-}
-
-// The hosts that scale the picture to a window's size.
-template <std::unique_ptr<Host> (*make)(ScaleMode, int, char**, std::string&)>
-std::unique_ptr<Host> scaled(const HostArguments& hostArguments, int argc, char** argv,
-                             std::string& error) {
-  return make(hostArguments.scaleMode, argc, argv, error);
 }
 
 #ifdef SPIN_WAYLAND_HOST
@@ -213,26 +216,45 @@ bool hostArgumentsOf(const SplitArguments& split, HostArguments& out, std::strin
     return false;
   }
 #endif
-#ifndef _WIN32
   if (const auto* scale = split.last({"--scale"})) out.scale = scale->value;
   const auto scaleMode =
       chooseScaleMode(out.scale ? &*out.scale : nullptr, std::getenv("SPIN_SCALE"), error);
   if (!scaleMode) return false;
   out.scaleMode = *scaleMode;
-#endif
   return true;
 }
+
+#ifdef _WIN32
+// A screen saver's run (/s, /p, /c), with the host arguments taken out
+// before; nullopt when the arguments ask for none.
+std::optional<int> runAsScreenSaverWith(ProgramMain program, const ProgramAbout& about,
+                                        SplitArguments& split, const std::string& name) {
+  SaverHostArguments hostArguments;
+  const TakenHostArgument* scale = split.last({"--scale"});
+  if (scale != nullptr) hostArguments.scale = &scale->value;
+  std::string keys, error;
+  if (!startKeysOf(split, keys, error)) return failWith(name, error);
+  hostArguments.keys = keys;
+  return runAsScreenSaver(program, about, split.argc(), split.argv(), hostArguments);
+}
+#endif
 
 }  // namespace
 
 int runProgram(ProgramMain program, const ProgramAbout& about, int argc, char** argv) {
   const std::string name = programNameOf(argc, argv);
 #ifdef _WIN32
-  // A screen saver's own arguments (/s, /p, /c) say how it runs.
-  if (const auto status = runAsScreenSaver(program, about, argc, argv)) return *status;
+  // The saver's own style of the host arguments (/scale MODE) is theirs.
+  ArgumentList spelt(withHostArgumentSpelling({argv, static_cast<std::size_t>(argc)}));
+  argc = spelt.count();
+  argv = spelt.values();
 #endif
   SplitArguments split = splitHostArguments(argc, argv, kHostOptions);
   if (!split.error.empty()) return failWith(name, split.error);
+#ifdef _WIN32
+  // A screen saver's own arguments (/s, /p, /c) say how it runs.
+  if (const auto status = runAsScreenSaverWith(program, about, split, name)) return *status;
+#endif
   if (answerAboutRequest(name, about, split.argc(), split.argv())) return 0;
   HostArguments hostArguments;
   std::string error;

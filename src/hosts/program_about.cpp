@@ -23,9 +23,16 @@ takes them with - in place of /):
 Host arguments (taken out before the options are read):
   -keys TEXT, --keys TEXT
                       press these keys, one a frame, once the show has started
+  --scale MODE, /scale MODE, /scale:MODE
+                      how the picture fills a screen of any size: sharp (the
+                      default), smooth or whole (as SPIN_SCALE, and in place
+                      of the settings' choice)
 
 Host settings (environment variables):
   SPIN_HOST           window, fullscreen or headless
+  SPIN_SCALE          sharp (default: fills the 4:3 area, points stay even),
+                      smooth (fills it, mixed softly) or whole (the largest
+                      whole factor, black margins around)
   SPIN_FPS            frames shown per second at most; 0 for no cap
   SPIN_SOUND          0 or off turns the sound off
   SPIN_SHOTS          TIME=FILE.png screenshots of the emulated screen

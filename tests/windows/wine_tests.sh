@@ -11,13 +11,16 @@
 #   - spinsong.exe runs in a window and a key ends it, leaving its banner;
 #     it draws only the changed parts of each picture; grown to a size of no
 #     whole factor, it shows the picture in each scale mode (whole in the
-#     middle, sharp and smooth filling the 4:3 area);
-#     Ctrl+C ends it with status 130 after writing its captures;
+#     middle, sharp and smooth filling the 4:3 area), chosen by --scale,
+#     /scale:MODE or SPIN_SCALE; Ctrl+C ends it with status 130 after
+#     writing its captures;
+#   - /s --scale MODE on a desktop of no whole factor shows that mode,
+#     whatever the settings or SPIN_SCALE choose;
 #   - a /p handle that is not a window gives a line and status 1;
 #   - --help names the screen-saver arguments, --version the version;
 #   - settings this build cannot follow (SPIN_VIDEO, a sound file other than
-#     WAV, an output that cannot be created) are one line and status 1
-#     before the show, with nothing written.
+#     WAV, an output that cannot be created), and a bad --scale mode, are
+#     one line and status 1 before the show, with nothing written.
 # Usage: wine_tests.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR
 set -u
 windows_build=$(cd "${1:?usage: wine_tests.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR}" && pwd)
@@ -193,6 +196,11 @@ refused=(
   "spinsong.exe|SPIN_HOST=headless SPIN_TRACE=sub/../a.wav SPIN_WAV=A.wav|spinsong: SPIN_TRACE and SPIN_WAV: two outputs name the same file \"A.wav\"; give each its own"
   "spinsong.exe|SPIN_HOST=window SPIN_UNTIL=-5|spinsong: SPIN_UNTIL: expected seconds up to 1000000000, got \"-5\""
   "spinsong.exe|SPIN_HOST=window SPIN_SCALE=big|spinsong: SPIN_SCALE: expected whole, sharp or smooth, got \"big\""
+  # The host argument, in every spelling, before the show and the saver.
+  "spinsong.exe --scale big|SPIN_HOST=window|spinsong: --scale: expected whole, sharp or smooth, got \"big\""
+  "spinsong.exe -i /scale Big|SPIN_SCALE=whole|spinsong: --scale: expected whole, sharp or smooth, got \"Big\""
+  "spinsong.scr /s /scale:big|SPIN_SCALE=whole|spinsong: --scale: expected whole, sharp or smooth, got \"big\""
+  "spinsong.scr /s --scale|SPIN_SCALE=whole|spinsong: --scale needs a value"
 )
 n=0
 for case in "${refused[@]}"; do
@@ -246,7 +254,8 @@ fi
 
 echo "--- spinsong.scr /s"
 mkdir -p "$work/full" && cd "$work/full" || exit 1
-SPIN_SHOTS="2=before.png" wine "$(saver spinsong)" /s -i >out.txt 2>err.txt &
+# --scale is the host's: the program must not read the -s in it.
+SPIN_SHOTS="2=before.png" wine "$(saver spinsong)" /s -i --scale sharp >out.txt 2>err.txt &
 pid=$!
 wait_window spinsong.scr || fail "/s: no window"
 sleep 3
@@ -280,7 +289,7 @@ else
 fi
 [ $slid = 1 ] && echo "ok: the colours slide" || fail "/s: the same colours for ten seconds"
 [ "$(identify -format %wx%h before.png 2>/dev/null)" = 640x480 ] ||
-  fail "/s without settings: expected the 640x480 screen of sliding colours"
+  fail "/s --scale sharp without settings: expected the 640x480 screen of sliding colours"
 
 echo "--- spinkeys.scr /s"
 wine "$(saver spinkeys)" /s >"$work/keys.out" 2>&1 &
@@ -359,9 +368,15 @@ fi
 echo "--- scale modes in a window of no whole factor"
 # The help screen holds still. Grown to a size of no whole factor, whole
 # keeps the 640 x 480 picture in the 16 colours, sharp and smooth fill the
-# 4:3 area, mixing colours where points meet.
-for scale in whole sharp smooth; do
-  SPIN_SCALE=$scale wine "$windows_build/spinsong.exe" '?' >scale.out 2>scale.err &
+# 4:3 area, mixing colours where points meet. Each mode chosen another way:
+# the host argument (over SPIN_SCALE), its saver spelling, the setting.
+# mode | settings | host arguments
+scale_ways=("whole|SPIN_SCALE=smooth|--scale whole" "sharp||/scale:sharp" "smooth|SPIN_SCALE=smooth|")
+for way in "${scale_ways[@]}"; do
+  IFS='|' read -r scale settings arguments <<<"$way"
+  read -ra vars <<<"$settings"
+  read -ra words <<<"$arguments"
+  env "${vars[@]}" wine "$windows_build/spinsong.exe" '?' "${words[@]}" >scale.out 2>scale.err &
   pid=$!
   wait_window spinsong.exe || fail "$scale: no window"
   id=$(xwininfo -root -tree | grep -F '("spinsong.exe" ' | awk '{print $1}' | head -1)
@@ -382,6 +397,35 @@ for scale in whole sharp smooth; do
     echo "ok: $scale: the help screen ${lit_width}x${lit_height}+$lit_x in ${width}x${height}, $kinds colours"
   else
     fail "$scale: status $status, window ${width}x${height}, lit ${lit_width}x${lit_height}+$lit_x+$lit_y, $kinds colours $(cat scale.err)"
+  fi
+done
+
+echo "--- /s --scale on a desktop of no whole factor"
+# A virtual desktop of 1024 x 600: whole shows the 640 x 480 picture at
+# 192,60; sharp and smooth fill the 800 x 600 area at 112,0. The help
+# screen is lit across its whole width. --scale wins over the settings'
+# choice (whole, saved by the /c test above) and over SPIN_SCALE.
+# mode | settings | host arguments | lit width and left edge expected
+desktop_ways=("whole|SPIN_SCALE=smooth|--scale whole|640 192" "sharp||/scale sharp|800 112"
+  "smooth|SPIN_SCALE=whole|/SCALE:smooth|800 112")
+for way in "${desktop_ways[@]}"; do
+  IFS='|' read -r scale settings arguments expected <<<"$way"
+  read -ra vars <<<"$settings"
+  read -ra words <<<"$arguments"
+  env "${vars[@]}" wine explorer /desktop=scales,1024x600 "$(saver spinsong)" /s '?' "${words[@]}" \
+    >desktop.out 2>desktop.err &
+  pid=$!
+  wait_window spinsong.scr || fail "/s $arguments: no window"
+  sleep 2
+  id=$(xwininfo -root -tree | grep -F '"scales - Wine desktop"' | awk '{print $1}' | head -1)
+  import -window "$id" desktop.png
+  read -r width height <<<"$(identify -format '%w %h' desktop.png)"
+  read -r lit_width lit_height lit_x lit_y <<<"$(convert desktop.png -trim -format '%w %h %X %Y' info:)"
+  until_ended $pid move_mouse 10
+  if [ "$status" = 0 ] && [ "${width}x$height" = 1024x600 ] && [ "$lit_width ${lit_x#+}" = "$expected" ]; then
+    echo "ok: /s $arguments ($settings): $scale, the help screen ${lit_width} wide at ${lit_x#+}"
+  else
+    fail "/s $arguments ($settings): status $status, desktop ${width}x${height}, lit ${lit_width}x${lit_height}+${lit_x#+}+${lit_y#+}, expected $expected $(cat desktop.err)"
   fi
 done
 

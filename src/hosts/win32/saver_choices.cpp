@@ -17,12 +17,12 @@ std::vector<std::string> optionsOf(const SaverChoices& choices, bool melodyOffer
   return options;
 }
 
-std::string scaleSettingOf(const SaverChoices& choices, const char* environment) {
-  if (environment != nullptr && *environment != '\0') return {};
+const char* scaleSettingOf(const SaverChoices& choices, const char* environment) {
+  if (environment != nullptr && *environment != '\0') return environment;
   for (const std::string_view mode : kScaleChoices) {
-    if (mode == choices.scale) return "SPIN_SCALE=" + choices.scale;
+    if (mode == choices.scale) return choices.scale.c_str();
   }
-  return {};
+  return nullptr;
 }
 
 }  // namespace spin

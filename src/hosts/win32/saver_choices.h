@@ -28,9 +28,9 @@ bool offersMelody(const ProgramAbout& about);
 // only where offered.
 std::vector<std::string> optionsOf(const SaverChoices& choices, bool melodyOffered);
 
-// The SPIN_SCALE=... setting the saved scale gives a run, when the
-// environment sets none (environment: SPIN_SCALE's value, or null); empty
-// when nothing is to be set.
-std::string scaleSettingOf(const SaverChoices& choices, const char* environment);
+// The value a saver's run reads in SPIN_SCALE's place (environment:
+// SPIN_SCALE's value, or null): the environment's where it sets one, else
+// the saved scale where it names a mode, else null (the default).
+const char* scaleSettingOf(const SaverChoices& choices, const char* environment);
 
 }  // namespace spin

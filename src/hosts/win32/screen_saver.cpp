@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "hosts/capture/host_messages.h"
+#include "hosts/capture/settings_reader.h"
+#include "hosts/screen/scale_mode.h"
 #include "hosts/win32/saver_arguments.h"
 #include "hosts/win32/saver_choices.h"
 #include "hosts/win32/saver_registry.h"
@@ -63,7 +65,7 @@ int fail(const ProgramFile& program, HWND owner, const std::string& message) {
 }  // namespace
 
 std::optional<int> runAsScreenSaver(ProgramMain program, const ProgramAbout& about, int argc,
-                                    char** argv) {
+                                    char** argv, const SaverHostArguments& hostArguments) {
   const ProgramFile file = thisProgramFile();
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   SaverCall call;
@@ -93,15 +95,16 @@ std::optional<int> runAsScreenSaver(ProgramMain program, const ProgramAbout& abo
     case SaverCall::Mode::kFullScreen:
       break;
   }
+  // Every set setting is checked, as before any other host opens.
+  if (!checkEverySettingInEnvironment(error)) return fail(file, nullptr, error);
   // The program reads the saved choices as its options, then what followed
   // the host's own arguments.
   std::vector<std::string> programArguments{argc > 0 ? argv[0] : file.name};
   const SaverChoices choices = loadChoices(file.name);
-  // The saved scale, unless the environment chooses one.
-  if (const std::string scale = scaleSettingOf(choices, std::getenv("SPIN_SCALE"));
-      !scale.empty()) {
-    _putenv(scale.c_str());
-  }
+  // The saved scale, unless --scale or the environment chooses one.
+  const std::optional<ScaleMode> scale = chooseScaleMode(
+      hostArguments.scale, scaleSettingOf(choices, std::getenv("SPIN_SCALE")), error);
+  if (!scale) return fail(file, nullptr, error);
   for (std::string& option : optionsOf(choices, offersMelody(about))) {
     programArguments.push_back(std::move(option));
   }
@@ -109,8 +112,9 @@ std::optional<int> runAsScreenSaver(ProgramMain program, const ProgramAbout& abo
                           call.programArguments.end());
   const ScreenKind kind =
       call.mode == SaverCall::Mode::kPreview ? ScreenKind::kPreview : ScreenKind::kSaver;
-  auto host = makeWin32Host(kind, window, std::move(programArguments), error);
+  auto host = makeWin32Host(kind, window, *scale, std::move(programArguments), error);
   if (!host) return fail(file, nullptr, error);
+  if (!hostArguments.keys.empty()) host->pressKeysAtStart(hostArguments.keys);
   return runOnHost(*host, program);
 }
 

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "hosts/live/live_host.h"
-#include "hosts/screen/scale_mode.h"
+#include "hosts/win32/argument_list.h"
 #include "hosts/win32/console_interrupt.h"
 #include "services/text.h"
 
@@ -27,25 +27,9 @@ void letConsoleReadColours() {
   }
 }
 
-// The arguments as the program's command line reads them: the machine
-// takes them as argc and argv.
-class Arguments {
- public:
-  explicit Arguments(std::vector<std::string> arguments) : texts_(std::move(arguments)) {
-    for (std::string& text : texts_) pointers_.push_back(text.data());
-    pointers_.push_back(nullptr);
-  }
-  int count() const { return static_cast<int>(texts_.size()); }
-  char** values() { return pointers_.data(); }
-
- private:
-  std::vector<std::string> texts_;
-  std::vector<char*> pointers_;
-};
-
 class Win32Host final : public LiveHost {
  public:
-  Win32Host(ScreenKind kind, HWND preview, ScaleMode scale, Arguments& arguments,
+  Win32Host(ScreenKind kind, HWND preview, ScaleMode scale, ArgumentList& arguments,
             CaptureSettings capture)
       : LiveHost(arguments.count(), arguments.values(), std::move(capture)),
         kind_(kind),
@@ -100,26 +84,26 @@ class Win32Host final : public LiveHost {
 
 }  // namespace
 
-std::unique_ptr<Host> makeWin32Host(ScreenKind kind, HWND preview,
+std::unique_ptr<Host> makeWin32Host(ScreenKind kind, HWND preview, ScaleMode scale,
                                     std::vector<std::string> arguments, std::string& error) {
   LiveSettings settings;
   if (!liveSettingsFromEnvironment(settings, error)) return nullptr;
-  const std::optional<ScaleMode> scale = chooseScaleMode(nullptr, std::getenv("SPIN_SCALE"), error);
-  if (!scale) return nullptr;
   // The machine copies what it reads of them.
-  Arguments kept(std::move(arguments));
-  auto host = std::make_unique<Win32Host>(kind, preview, *scale, kept, std::move(settings.capture));
+  ArgumentList kept(std::move(arguments));
+  auto host = std::make_unique<Win32Host>(kind, preview, scale, kept, std::move(settings.capture));
   if (!host->open(settings.framesPerSecond, error)) return nullptr;
   return host;
 }
 
-std::unique_ptr<Host> makeWin32WindowHost(int argc, char** argv, std::string& error) {
-  return makeWin32Host(ScreenKind::kWindow, nullptr, std::vector<std::string>(argv, argv + argc),
-                       error);
+std::unique_ptr<Host> makeWin32WindowHost(ScaleMode scale, int argc, char** argv,
+                                          std::string& error) {
+  return makeWin32Host(ScreenKind::kWindow, nullptr, scale,
+                       std::vector<std::string>(argv, argv + argc), error);
 }
 
-std::unique_ptr<Host> makeWin32FullscreenHost(int argc, char** argv, std::string& error) {
-  return makeWin32Host(ScreenKind::kFullScreen, nullptr,
+std::unique_ptr<Host> makeWin32FullscreenHost(ScaleMode scale, int argc, char** argv,
+                                              std::string& error) {
+  return makeWin32Host(ScreenKind::kFullScreen, nullptr, scale,
                        std::vector<std::string>(argv, argv + argc), error);
 }
 

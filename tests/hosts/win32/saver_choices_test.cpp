@@ -27,16 +27,21 @@ TEST(SaverChoices, EachChoiceGivesItsOptionTheMelodyOnlyWhereOffered) {
   EXPECT_FALSE(offersMelody({}));
 }
 
-TEST(SaverChoices, TheSavedScaleIsSetOnlyWhereTheEnvironmentSetsNone) {
+TEST(SaverChoices, TheSavedScaleIsReadOnlyWhereTheEnvironmentSetsNone) {
   SaverChoices whole;
   whole.scale = "whole";
-  EXPECT_EQ(scaleSettingOf(whole, nullptr), "SPIN_SCALE=whole");
-  EXPECT_EQ(scaleSettingOf(whole, ""), "SPIN_SCALE=whole");
-  EXPECT_EQ(scaleSettingOf(whole, "smooth"), "");
-  EXPECT_EQ(scaleSettingOf({}, nullptr), "") << "nothing saved: the default";
+  const auto read = [](const SaverChoices& choices, const char* environment) {
+    const char* value = scaleSettingOf(choices, environment);
+    return value == nullptr ? std::string("(none)") : std::string(value);
+  };
+  EXPECT_EQ(read(whole, nullptr), "whole");
+  EXPECT_EQ(read(whole, ""), "whole") << "an empty setting counts as unset";
+  EXPECT_EQ(read(whole, "smooth"), "smooth");
+  EXPECT_EQ(read(whole, "big"), "big") << "the environment's, to be refused as SPIN_SCALE's";
+  EXPECT_EQ(read({}, nullptr), "(none)") << "nothing saved: the default";
   SaverChoices odd;
   odd.scale = "crisp";
-  EXPECT_EQ(scaleSettingOf(odd, nullptr), "") << "a value from elsewhere in the registry";
+  EXPECT_EQ(read(odd, nullptr), "(none)") << "a value from elsewhere in the registry";
 }
 
 }  // namespace
