@@ -51,4 +51,17 @@ void rectsOfBlocks(const std::vector<std::uint8_t>& blocks, int columns, int row
   }
 }
 
+std::size_t bandEnd(std::span<const FitRect> parts, std::size_t first) {
+  if (first >= parts.size()) return parts.size();
+  int top = parts[first].y, bottom = top + parts[first].h;
+  std::size_t end = first + 1;
+  for (; end < parts.size(); ++end) {
+    const FitRect& part = parts[end];
+    if (part.y >= bottom || part.y + part.h <= top) break;
+    top = std::min(top, part.y);
+    bottom = std::max(bottom, part.y + part.h);
+  }
+  return end;
+}
+
 }  // namespace spin

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "hosts/screen/changed_rects.h"
 #include "hosts/x11/x_errors.h"
 #include "machine/display/screen_size.h"
 
@@ -150,8 +151,18 @@ void XScaledWindow::putImage(const IndexPicture& picture,
   const int atX = outX_ + area.x, atY = outY_ + area.y;
   for (const FitRect& part : parts) {
     if (!direct) layout.convert(rgb_.data(), pitch, part, image_.pixels(), image_.pitch(), bytes);
-    image_.put(part, atX, atY);
     if (!whole) counts_.countPart(part.w, part.h);
+  }
+  if (!image_.backedWindow()) {
+    for (const FitRect& part : parts) image_.put(part, atX, atY);
+    return;
+  }
+  // A band a request: the server's record of what each request drew grows
+  // by one box, not by one for each part.
+  for (std::size_t first = 0; first < parts.size();) {
+    const std::size_t end = bandEnd(parts, first);
+    image_.putClipped(parts.subspan(first, end - first), atX, atY);
+    first = end;
   }
 }
 

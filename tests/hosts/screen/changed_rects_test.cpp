@@ -48,5 +48,32 @@ TEST(ChangedRects, RunsWithShortGapsJoinAndEqualRunsGrowDownwards) {
             (std::vector<FitRect>{{0, 0, 80, 8}, {16, 8, 32, 8}}));
 }
 
+// Bands of parts, each starting where the one before ended: a part joins
+// while it shares a row with the band so far (also through a part that
+// widened the band), and the first that shares none starts the next.
+TEST(ChangedRects, PartsFallIntoBandsOfSharedRows) {
+  const struct {
+    const char* name;
+    std::vector<FitRect> parts;
+    std::vector<std::size_t> ends;
+  } cases[] = {
+      {"nothing", {}, {}},
+      {"one part", {{5, 5, 3, 3}}, {1}},
+      {"side by side in one row of blocks", {{0, 0, 4, 8}, {10, 2, 4, 3}, {20, 7, 2, 1}}, {3}},
+      {"touching rows are apart", {{0, 0, 4, 8}, {0, 8, 4, 8}}, {1, 2}},
+      {"a shared edge row joins", {{0, 0, 4, 9}, {9, 8, 4, 9}, {0, 17, 4, 2}}, {2, 3}},
+      {"joined through the widened band", {{0, 0, 4, 4}, {9, 3, 4, 6}, {20, 8, 4, 4}}, {3}},
+      {"a part above starts a band", {{0, 10, 4, 4}, {9, 0, 4, 10}, {20, 2, 4, 4}}, {1, 3}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::size_t> ends;
+    for (std::size_t first = 0; first < c.parts.size(); first = ends.back()) {
+      ends.push_back(bandEnd(c.parts, first));
+    }
+    EXPECT_EQ(ends, c.ends) << c.name;
+  }
+  EXPECT_EQ(bandEnd(std::vector<FitRect>{{0, 0, 1, 1}}, 1), 1u) << "past the end";
+}
+
 }  // namespace
 }  // namespace spin
