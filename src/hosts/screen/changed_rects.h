@@ -2,7 +2,6 @@
 // output a request of its own.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -18,11 +17,11 @@ namespace spin {
 void rectsOfBlocks(const std::vector<std::uint8_t>& blocks, int columns, int rows, int blockSize,
                    int height, int longestGap, std::vector<FitRect>& rects);
 
-// The end of the band of parts that starts at parts[first]: the parts
-// after it, in their order, while each shares rows with the band so far.
-// Parts given row of blocks by row of blocks fall into one band a row (or
-// a few, where rows of output are shared), so a window that tracks what
-// was drawn on it can take a band as one request.
-std::size_t bandEnd(std::span<const FitRect> parts, std::size_t first);
+// The parts as fewer, larger boxes, for an output whose requests cost more
+// than their pixels (whose image holds every pixel of the picture up to
+// date, so a box may take in unchanged ones): each part, in order, joins
+// the box before it while their bounding box adds at most mostAdded pixels
+// to the two apart.
+void joinParts(std::span<const FitRect> parts, std::int64_t mostAdded, std::vector<FitRect>& boxes);
 
 }  // namespace spin

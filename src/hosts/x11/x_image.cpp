@@ -6,7 +6,6 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -42,8 +41,7 @@ struct XImageBuffer::X {
   bool shared = false;  // the server can map our memory (it is local)
   XShmSegmentInfo segment{};
   XImage* image = nullptr;
-  std::vector<XRectangle> clip;  // reserved for the most parts of one put
-  bool backed = false;
+  bool backed = false;            // the window has backing store
   std::vector<char> plainPixels;  // the image's pixels without shared memory
 };
 
@@ -71,7 +69,6 @@ bool XImageBuffer::open(::Display* display, unsigned long window) {
   x_->gc = XCreateGC(display, window, 0, nullptr);
   x_->shared = XShmQueryExtension(display) == True;
   x_->backed = attributes.backing_store != NotUseful;
-  x_->clip.reserve(kMostClipped);
   return true;
 }
 
@@ -81,7 +78,6 @@ void XImageBuffer::close() {
   if (x_->gc != nullptr) XFreeGC(x_->display, x_->gc);
   x_->gc = nullptr;
   x_->display = nullptr;
-  clipped_ = false;
 }
 
 bool XImageBuffer::ready() const {
@@ -179,40 +175,6 @@ bool XImageBuffer::backedWindow() const {
 
 void XImageBuffer::put(const FitRect& rect, int atX, int atY) {
   if (rect.w <= 0 || rect.h <= 0) return;
-  if (clipped_) {
-    XSetClipMask(x_->display, x_->gc, None);
-    clipped_ = false;
-  }
-  putBox(rect, atX, atY);
-}
-
-void XImageBuffer::putClipped(std::span<const FitRect> parts, int atX, int atY) {
-  // One part needs no clip; more than there is room for go one by one.
-  if (parts.size() <= 1 || parts.size() > kMostClipped) {
-    for (const FitRect& part : parts) put(part, atX, atY);
-    return;
-  }
-  x_->clip.clear();
-  int left = parts.front().x, top = parts.front().y;
-  int right = left, bottom = top;
-  for (const FitRect& part : parts) {
-    if (part.w <= 0 || part.h <= 0) continue;
-    left = std::min(left, part.x);
-    top = std::min(top, part.y);
-    right = std::max(right, part.x + part.w);
-    bottom = std::max(bottom, part.y + part.h);
-    x_->clip.push_back({static_cast<short>(part.x), static_cast<short>(part.y),
-                        static_cast<unsigned short>(part.w), static_cast<unsigned short>(part.h)});
-  }
-  if (x_->clip.empty()) return;
-  // Unsorted: the server sorts them and joins any that overlap.
-  XSetClipRectangles(x_->display, x_->gc, atX, atY, x_->clip.data(),
-                     static_cast<int>(x_->clip.size()), Unsorted);
-  clipped_ = true;
-  putBox({left, top, right - left, bottom - top}, atX, atY);
-}
-
-void XImageBuffer::putBox(const FitRect& rect, int atX, int atY) {
   const auto w = static_cast<unsigned>(rect.w);
   const auto h = static_cast<unsigned>(rect.h);
   if (x_->shared) {

@@ -4,10 +4,8 @@
 // plain memory sent with each put.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 
 #include "hosts/screen/screen_fit.h"
 #include "hosts/x11/visual_pixels.h"
@@ -40,30 +38,23 @@ class XImageBuffer {
   int bytesPerPixel() const;
   // The window's pixel layout.
   const VisualPixels& layout() const;
-  // The server keeps the window's pixels in store of its own (backing
-  // store, as the saver daemon's window has) and copies what each request
-  // drew on to the screen, its cost growing with the requests since the
-  // last copy: parts then go a band at a time (putClipped).
+  // The server keeps the window's pixels in a store of its own (backing
+  // store, as the saver daemon's window has), copies to the screen what
+  // each request drew on, and records each request's box in a region whose
+  // every union costs as many steps as the boxes so far: there, fewer and
+  // larger puts cost it less.
   bool backedWindow() const;
   // Queues the image's rectangle for the window, at (atX, atY) from that
   // place; the image must not be written again before the connection is
   // synced.
   void put(const FitRect& rect, int atX = 0, int atY = 0);
-  // Queues the parts (rectangles of the image, at most kMostClipped) in
-  // one request, as put does each: their bounding box through a clip of
-  // them. Only the parts' pixels are copied, but a backed window's server
-  // copies the whole box to the screen.
-  void putClipped(std::span<const FitRect> parts, int atX = 0, int atY = 0);
-  static constexpr std::size_t kMostClipped = EmulatedDisplay::kMaxBlocks;
 
  private:
   void freeImage();
-  void putBox(const FitRect& rect, int atX, int atY);
 
   // Xlib's names stay in the source file (its Display clashes with ours).
   struct X;
   std::unique_ptr<X> x_;
-  bool clipped_ = false;  // the GC holds a clip of parts
 };
 
 }  // namespace spin

@@ -74,6 +74,7 @@ class XScaledWindow {
   bool marginsDue_ = true;
   std::vector<std::uint8_t> indices_;
   std::vector<std::uint8_t> allBlocks_;
+  std::vector<FitRect> joined_;  // the parts as a backed window takes them
   // The scaled pixels as 0x00RRGGBB where the window's pixels are not so.
   std::vector<std::uint32_t> rgb_;
   ChangeTracker changes_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,31 +49,40 @@ TEST(ChangedRects, RunsWithShortGapsJoinAndEqualRunsGrowDownwards) {
             (std::vector<FitRect>{{0, 0, 80, 8}, {16, 8, 32, 8}}));
 }
 
-// Bands of parts, each starting where the one before ended: a part joins
-// while it shares a row with the band so far (also through a part that
-// widened the band), and the first that shares none starts the next.
-TEST(ChangedRects, PartsFallIntoBandsOfSharedRows) {
+// Parts join into the box before them while the pixels that adds (the
+// bounding box beyond the two) are at most the cost given; a part that is
+// refused starts the next box, and empty parts are dropped.
+TEST(ChangedRects, PartsJoinWhileTheBoxAddsFewPixels) {
   const struct {
     const char* name;
-    std::vector<FitRect> parts;
-    std::vector<std::size_t> ends;
+    std::int64_t mostAdded;
+    std::vector<FitRect> parts, boxes;
   } cases[] = {
-      {"nothing", {}, {}},
-      {"one part", {{5, 5, 3, 3}}, {1}},
-      {"side by side in one row of blocks", {{0, 0, 4, 8}, {10, 2, 4, 3}, {20, 7, 2, 1}}, {3}},
-      {"touching rows are apart", {{0, 0, 4, 8}, {0, 8, 4, 8}}, {1, 2}},
-      {"a shared edge row joins", {{0, 0, 4, 9}, {9, 8, 4, 9}, {0, 17, 4, 2}}, {2, 3}},
-      {"joined through the widened band", {{0, 0, 4, 4}, {9, 3, 4, 6}, {20, 8, 4, 4}}, {3}},
-      {"a part above starts a band", {{0, 10, 4, 4}, {9, 0, 4, 10}, {20, 2, 4, 4}}, {1, 3}},
+      {"nothing", 100, {}, {}},
+      {"side by side in one row", 0, {{0, 0, 4, 4}, {4, 0, 4, 4}}, {{0, 0, 8, 4}}},
+      {"a gap of 16 pixels, allowed 16", 16, {{0, 0, 4, 4}, {8, 0, 4, 4}}, {{0, 0, 12, 4}}},
+      {"a gap of 16 pixels, allowed 15",
+       15,
+       {{0, 0, 4, 4}, {8, 0, 4, 4}},
+       {{0, 0, 4, 4}, {8, 0, 4, 4}}},
+      // 8 x 6 = 48 pixels for two of 16.
+      {"offset rows count their corners",
+       15,
+       {{0, 0, 4, 4}, {4, 2, 4, 4}},
+       {{0, 0, 4, 4}, {4, 2, 4, 4}}},
+      {"offset rows within the cost", 16, {{0, 0, 4, 4}, {4, 2, 4, 4}}, {{0, 0, 8, 6}}},
+      {"a refused part starts the next box",
+       0,
+       {{0, 0, 4, 4}, {100, 0, 4, 4}, {104, 0, 4, 4}},
+       {{0, 0, 4, 4}, {100, 0, 8, 4}}},
+      {"overlapping parts add nothing", 0, {{0, 0, 5, 4}, {4, 0, 4, 4}}, {{0, 0, 8, 4}}},
+      {"empty parts are dropped", 1000, {{0, 0, 0, 4}, {2, 2, 3, 0}}, {}},
   };
+  std::vector<FitRect> boxes{{1, 1, 1, 1}};  // whatever it held before
   for (const auto& c : cases) {
-    std::vector<std::size_t> ends;
-    for (std::size_t first = 0; first < c.parts.size(); first = ends.back()) {
-      ends.push_back(bandEnd(c.parts, first));
-    }
-    EXPECT_EQ(ends, c.ends) << c.name;
+    joinParts(c.parts, c.mostAdded, boxes);
+    EXPECT_EQ(boxes, c.boxes) << c.name;
   }
-  EXPECT_EQ(bandEnd(std::vector<FitRect>{{0, 0, 1, 1}}, 1), 1u) << "past the end";
 }
 
 }  // namespace

@@ -453,11 +453,11 @@ TEST_P(ForeignWindowPresentation, EveryFrameOfSpinsongReadBackIsExact) {
   }
 }
 
-// The 24-bit visual, 5-6-5 and 10 bits a channel; and a window with
-// backing store, whose parts go a band a request.
+// The 24-bit visual, 5-6-5 and 10 bits a channel; and windows with
+// backing store, whose parts are put joined into larger boxes.
 INSTANTIATE_TEST_SUITE_P(Depths, ForeignWindowPresentation,
                          ::testing::Values("3840x2160x24", "3840x2160x16", "3840x2160x30",
-                                           "3840x2160x24+backed"));
+                                           "3840x2160x24+backed", "3840x2160x16+backed"));
 
 // However large the window, the picture is drawn at a bounded size in its
 // middle and the margins grow.
