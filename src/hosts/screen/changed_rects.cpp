@@ -51,4 +51,25 @@ void rectsOfBlocks(const std::vector<std::uint8_t>& blocks, int columns, int row
   }
 }
 
+void joinParts(std::span<const FitRect> parts, std::int64_t mostAdded,
+               std::vector<FitRect>& boxes) {
+  boxes.clear();
+  const auto pixels = [](const FitRect& r) { return std::int64_t{r.w} * r.h; };
+  for (const FitRect& part : parts) {
+    if (part.w <= 0 || part.h <= 0) continue;
+    if (!boxes.empty()) {
+      FitRect& box = boxes.back();
+      const int left = std::min(box.x, part.x), top = std::min(box.y, part.y);
+      const int right = std::max(box.x + box.w, part.x + part.w);
+      const int bottom = std::max(box.y + box.h, part.y + part.h);
+      const FitRect joined{left, top, right - left, bottom - top};
+      if (pixels(joined) - pixels(box) - pixels(part) <= mostAdded) {
+        box = joined;
+        continue;
+      }
+    }
+    boxes.push_back(part);
+  }
+}
+
 }  // namespace spin

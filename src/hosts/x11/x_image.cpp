@@ -41,6 +41,7 @@ struct XImageBuffer::X {
   bool shared = false;  // the server can map our memory (it is local)
   XShmSegmentInfo segment{};
   XImage* image = nullptr;
+  bool backed = false;            // the window has backing store
   std::vector<char> plainPixels;  // the image's pixels without shared memory
 };
 
@@ -67,6 +68,7 @@ bool XImageBuffer::open(::Display* display, unsigned long window) {
   x_->depth = attributes.depth;
   x_->gc = XCreateGC(display, window, 0, nullptr);
   x_->shared = XShmQueryExtension(display) == True;
+  x_->backed = attributes.backing_store != NotUseful;
   return true;
 }
 
@@ -165,6 +167,10 @@ int XImageBuffer::bytesPerPixel() const {
 
 const VisualPixels& XImageBuffer::layout() const {
   return x_->layout;
+}
+
+bool XImageBuffer::backedWindow() const {
+  return x_->backed;
 }
 
 void XImageBuffer::put(const FitRect& rect, int atX, int atY) {

@@ -38,6 +38,12 @@ class XImageBuffer {
   int bytesPerPixel() const;
   // The window's pixel layout.
   const VisualPixels& layout() const;
+  // The server keeps the window's pixels in a store of its own (backing
+  // store, as the saver daemon's window has), copies to the screen what
+  // each request drew on, and records each request's box in a region whose
+  // every union costs as many steps as the boxes so far: there, fewer and
+  // larger puts cost it less.
+  bool backedWindow() const;
   // Queues the image's rectangle for the window, at (atX, atY) from that
   // place; the image must not be written again before the connection is
   // synced.

@@ -4,11 +4,17 @@
 
 #include <algorithm>
 
+#include "hosts/screen/changed_rects.h"
 #include "hosts/x11/x_errors.h"
 #include "machine/display/screen_size.h"
 
 namespace spin {
 namespace {
+
+// What a put into a backed window costs the server beyond its pixels, in
+// pixels: parts join into one put while that adds fewer (at 1920 x 1080 in
+// the daemon's window, 1024 to 16384 cost about the same, 512 clearly more).
+constexpr std::int64_t kBackedRequestPixels = 4096;
 
 static_assert(PaletteScaler::kBlockSize == EmulatedDisplay::kBlockSize &&
                   PaletteScaler::kBlockColumns == EmulatedDisplay::kBlockColumns,
@@ -19,6 +25,8 @@ static_assert(PaletteScaler::kBlockSize == EmulatedDisplay::kBlockSize &&
 XScaledWindow::XScaledWindow(std::size_t mostFills) : fillsMost_(mostFills) {
   indices_.reserve(kScreenWidth * kScreenHeight);
   allBlocks_.reserve(EmulatedDisplay::kMaxBlocks);
+  // The scaler gives at most a part a block.
+  joined_.reserve(EmulatedDisplay::kMaxBlocks);
 }
 
 bool XScaledWindow::open(::Display* display, unsigned long window, ScaleMode mode) {
@@ -150,8 +158,17 @@ void XScaledWindow::putImage(const IndexPicture& picture,
   const int atX = outX_ + area.x, atY = outY_ + area.y;
   for (const FitRect& part : parts) {
     if (!direct) layout.convert(rgb_.data(), pitch, part, image_.pixels(), image_.pitch(), bytes);
-    image_.put(part, atX, atY);
-    if (!whole) counts_.countPart(part.w, part.h);
+  }
+  // The image holds the whole area up to date, so a box over several parts
+  // shows them exactly.
+  std::span<const FitRect> boxes = parts;
+  if (!whole && image_.backedWindow()) {
+    joinParts(parts, kBackedRequestPixels, joined_);
+    boxes = joined_;
+  }
+  for (const FitRect& box : boxes) {
+    image_.put(box, atX, atY);
+    if (!whole) counts_.countPart(box.w, box.h);
   }
 }
 

@@ -2,7 +2,8 @@
 // SDL window, the full screen, a window of the screen saver daemon), scaled
 // in one of the scale modes into its 4:3 area: only the output pixels over
 // what changed are worked out again and put, as shared-memory images the
-// size of the parts they cover, in the window's own pixels; at whole
+// size of the parts they cover (joined into fewer, larger ones where the
+// window has backing store), in the window's own pixels; at whole
 // factors, few changes go as filled rectangles instead. The margins are
 // filled once a size. However large the window, the picture is drawn at
 // most kLargest wide and high and the margins grow, so work and memory stay
@@ -74,6 +75,7 @@ class XScaledWindow {
   bool marginsDue_ = true;
   std::vector<std::uint8_t> indices_;
   std::vector<std::uint8_t> allBlocks_;
+  std::vector<FitRect> joined_;  // the parts as a backed window takes them
   // The scaled pixels as 0x00RRGGBB where the window's pixels are not so.
   std::vector<std::uint32_t> rgb_;
   ChangeTracker changes_;

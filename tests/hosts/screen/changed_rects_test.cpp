@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,42 @@ TEST(ChangedRects, RunsWithShortGapsJoinAndEqualRunsGrowDownwards) {
   // Any gap joins: one rectangle a row, from its first block to its last.
   EXPECT_EQ(rectsOf({"#........#", "..#..#....", ".........."}, 10),
             (std::vector<FitRect>{{0, 0, 80, 8}, {16, 8, 32, 8}}));
+}
+
+// Parts join into the box before them while the pixels that adds (the
+// bounding box beyond the two) are at most the cost given; a part that is
+// refused starts the next box, and empty parts are dropped.
+TEST(ChangedRects, PartsJoinWhileTheBoxAddsFewPixels) {
+  const struct {
+    const char* name;
+    std::int64_t mostAdded;
+    std::vector<FitRect> parts, boxes;
+  } cases[] = {
+      {"nothing", 100, {}, {}},
+      {"side by side in one row", 0, {{0, 0, 4, 4}, {4, 0, 4, 4}}, {{0, 0, 8, 4}}},
+      {"a gap of 16 pixels, allowed 16", 16, {{0, 0, 4, 4}, {8, 0, 4, 4}}, {{0, 0, 12, 4}}},
+      {"a gap of 16 pixels, allowed 15",
+       15,
+       {{0, 0, 4, 4}, {8, 0, 4, 4}},
+       {{0, 0, 4, 4}, {8, 0, 4, 4}}},
+      // 8 x 6 = 48 pixels for two of 16.
+      {"offset rows count their corners",
+       15,
+       {{0, 0, 4, 4}, {4, 2, 4, 4}},
+       {{0, 0, 4, 4}, {4, 2, 4, 4}}},
+      {"offset rows within the cost", 16, {{0, 0, 4, 4}, {4, 2, 4, 4}}, {{0, 0, 8, 6}}},
+      {"a refused part starts the next box",
+       0,
+       {{0, 0, 4, 4}, {100, 0, 4, 4}, {104, 0, 4, 4}},
+       {{0, 0, 4, 4}, {100, 0, 8, 4}}},
+      {"overlapping parts add nothing", 0, {{0, 0, 5, 4}, {4, 0, 4, 4}}, {{0, 0, 8, 4}}},
+      {"empty parts are dropped", 1000, {{0, 0, 0, 4}, {2, 2, 3, 0}}, {}},
+  };
+  std::vector<FitRect> boxes{{1, 1, 1, 1}};  // whatever it held before
+  for (const auto& c : cases) {
+    joinParts(c.parts, c.mostAdded, boxes);
+    EXPECT_EQ(boxes, c.boxes) << c.name;
+  }
 }
 
 }  // namespace

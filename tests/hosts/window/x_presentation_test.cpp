@@ -360,14 +360,25 @@ class ForeignWindowPresentation : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     std::string error;
-    const bool depth24 = std::string(GetParam()).ends_with("x24");
+    // "+backed": the window has backing store Always, as the daemon's has.
+    std::string screen = GetParam();
+    const bool backed = screen.ends_with("+backed");
+    if (backed) screen.resize(screen.size() - std::string("+backed").size());
+    const bool depth24 = screen.ends_with("x24");
     // Other depths only where this Xvfb offers them.
-    if (!server_.start(error, GetParam()) && !depth24) GTEST_SKIP() << GetParam() << ": " << error;
+    if (!server_.start(error, screen.c_str()) && !depth24) {
+      GTEST_SKIP() << GetParam() << ": " << error;
+    }
     ASSERT_FALSE(server_.name().empty()) << error;
     setenv("DISPLAY", server_.name().c_str(), 1);
     owner_ = XOpenDisplay(server_.name().c_str());
     ASSERT_NE(owner_, nullptr);
     window_ = XCreateSimpleWindow(owner_, DefaultRootWindow(owner_), 0, 0, 1920, 1080, 0, 0, 0);
+    if (backed) {
+      XSetWindowAttributes attributes{};
+      attributes.backing_store = Always;
+      XChangeWindowAttributes(owner_, window_, CWBackingStore, &attributes);
+    }
     XSelectInput(owner_, window_, StructureNotifyMask);
     XMapWindow(owner_, window_);
     XEvent event;
@@ -442,9 +453,11 @@ TEST_P(ForeignWindowPresentation, EveryFrameOfSpinsongReadBackIsExact) {
   }
 }
 
-// The 24-bit visual, 5-6-5 and 10 bits a channel.
+// The 24-bit visual, 5-6-5 and 10 bits a channel; and windows with
+// backing store, whose parts are put joined into larger boxes.
 INSTANTIATE_TEST_SUITE_P(Depths, ForeignWindowPresentation,
-                         ::testing::Values("3840x2160x24", "3840x2160x16", "3840x2160x30"));
+                         ::testing::Values("3840x2160x24", "3840x2160x16", "3840x2160x30",
+                                           "3840x2160x24+backed", "3840x2160x16+backed"));
 
 // However large the window, the picture is drawn at a bounded size in its
 // middle and the margins grow.
