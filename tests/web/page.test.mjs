@@ -410,19 +410,20 @@ test('the button and Alt+Enter switch to full screen and back', async () => {
   const page = await openPage(browser, '?program=spinsong&args=-i');
   await waitForState(page, 'running');
   // Each switch is waited for until the browser has finished it (its change
-  // event), so the next one never lands in the middle of a transition.
+  // event), so the next one never lands in the middle of a transition; polled
+  // by time, as animation frames may pause while the page changes size.
   await page.evaluate(() => {
     window.fullscreenChanges = 0;
     document.addEventListener('fullscreenchange', () => { window.fullscreenChanges += 1; });
   });
   const shown = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
   await page.click('#fullscreen');
-  await page.waitForFunction(() => window.fullscreenChanges === 1);
+  await page.waitForFunction(() => window.fullscreenChanges === 1, { polling: 100 });
   assert.equal(await shown(), 'stage');
   await page.keyboard.down('Alt');
   await page.keyboard.press('Enter');
   await page.keyboard.up('Alt');
-  await page.waitForFunction(() => window.fullscreenChanges === 2);
+  await page.waitForFunction(() => window.fullscreenChanges === 2, { polling: 100 });
   assert.equal(await shown(), null);
   // Neither the Alt nor the Enter of the switch ended the program.
   assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
