@@ -168,9 +168,14 @@ measure_running() {
     program_cost=""
     return
   }
-  p0=$(cpu_ticks "$pid") s0=$(cpu_ticks "$xvfb")
-  sleep "$seconds"
-  p1=$(cpu_ticks "$pid") s1=$(cpu_ticks "$xvfb")
+  # A process that ends while it is measured reads as ended, not as a fault
+  # of the whole round.
+  if ! p0=$(cpu_ticks "$pid") || ! s0=$(cpu_ticks "$xvfb") || ! sleep "$seconds" ||
+    ! p1=$(cpu_ticks "$pid") || ! s1=$(cpu_ticks "$xvfb"); then
+    cost="ended"
+    program_cost=""
+    return
+  fi
   cost=$(awk -v t=$((p1 - p0 + s1 - s0)) -v k="$ticks_per_second" -v s="$seconds" \
     'BEGIN { printf "%.1f", 100 * t / k / s }')
   program_cost=$(awk -v t=$((p1 - p0)) -v k="$ticks_per_second" -v s="$seconds" \
