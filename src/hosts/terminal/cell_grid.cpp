@@ -1,5 +1,7 @@
 #include "hosts/terminal/cell_grid.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -13,6 +15,11 @@ void CellGrid::resize(int columns, int rows) {
 
 void CellGrid::fill(const TermCell& cell) {
   for (TermCell& each : cells_) each = cell;
+}
+
+void CellGrid::copyRow(const CellGrid& from, int row) {
+  const auto begin = from.cells_.begin() + static_cast<std::ptrdiff_t>(from.index(row, 0));
+  std::copy(begin, begin + columns_, cells_.begin() + static_cast<std::ptrdiff_t>(index(row, 0)));
 }
 
 void appendUtf8(char32_t glyph, std::string& out) {
@@ -43,16 +50,49 @@ struct Pen {
   Rgb foreground{}, background{};
 };
 
-void appendCell(const TermCell& cell, Pen& pen, ColourDepth depth, std::string& out) {
+// The parameters of the colours sent in one output, each worked out once:
+// a picture has few colours, and most cells send one.
+class ColourTexts {
+ public:
+  explicit ColourTexts(ColourDepth depth) : depth_(depth) {}
+  void append(bool foreground, Rgb colour, std::string& out) {
+    Entry& entry = entries_[slot(foreground, colour)];
+    if (!entry.used || !(entry.colour == colour) || entry.foreground != foreground) {
+      const std::size_t start = out.size();
+      appendColourParameters(foreground, colour, depth_, out);
+      const std::size_t length = out.size() - start;
+      if (length > sizeof entry.text) return;  // longer than any colour's: not kept
+      entry = {colour, foreground, true, static_cast<std::uint8_t>(length), {}};
+      std::copy_n(out.data() + start, length, entry.text);
+      return;
+    }
+    out.append(entry.text, entry.length);
+  }
+
+ private:
+  struct Entry {
+    Rgb colour{};
+    bool foreground = false, used = false;
+    std::uint8_t length = 0;
+    char text[20];
+  };
+  static std::size_t slot(bool foreground, Rgb colour) {
+    return (colour.r * 7u + colour.g * 13u + colour.b * 31u + (foreground ? 1u : 0u)) & 63u;
+  }
+  ColourDepth depth_;
+  std::array<Entry, 64> entries_{};
+};
+
+void appendCell(const TermCell& cell, Pen& pen, ColourTexts& colours, std::string& out) {
   // A blank shows no foreground: leave it as it is.
   const bool needsForeground =
       cell.glyph != U' ' && !(pen.hasForeground && pen.foreground == cell.foreground);
   const bool needsBackground = !(pen.hasBackground && pen.background == cell.background);
   if (needsForeground || needsBackground) {
     out += "\x1b[";
-    if (needsForeground) appendColourParameters(true, cell.foreground, depth, out);
+    if (needsForeground) colours.append(true, cell.foreground, out);
     if (needsForeground && needsBackground) out.push_back(';');
-    if (needsBackground) appendColourParameters(false, cell.background, depth, out);
+    if (needsBackground) colours.append(false, cell.background, out);
     out.push_back('m');
   }
   if (needsForeground) pen = {true, pen.hasBackground, cell.foreground, pen.background};
@@ -75,12 +115,14 @@ bool blankInPen(const CellGrid& grid, int row, int from, int to, const Pen& pen)
 }  // namespace
 
 CellsWritten appendChangedCells(const CellGrid& previous, const CellGrid& next, std::string& out,
-                                ColourDepth depth) {
+                                ColourDepth depth, const std::vector<std::uint8_t>* rows) {
   CellsWritten written;
+  ColourTexts colours(depth);
   const bool whole = previous.columns() != next.columns() || previous.rows() != next.rows();
   Pen pen;
   const auto rowBytes = static_cast<std::size_t>(next.columns()) * sizeof(TermCell);
   for (int row = 0; row < next.rows(); ++row) {
+    if (!whole && rows != nullptr && (*rows)[static_cast<std::size_t>(row)] == 0) continue;
     // Most rows are as they were: equal bytes are equal cells (unequal
     // bytes may still be equal cells, told apart below).
     if (!whole && rowBytes > 0 &&
@@ -107,7 +149,7 @@ CellsWritten appendChangedCells(const CellGrid& previous, const CellGrid& next, 
         appendNumber(column + 1, out);
         out.push_back('H');
       }
-      appendCell(cell, pen, depth, out);
+      appendCell(cell, pen, colours, out);
       ++written.cells;
       cursor = column + 1;
     }
