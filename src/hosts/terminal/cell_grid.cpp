@@ -83,21 +83,74 @@ class ColourTexts {
   std::array<Entry, 64> entries_{};
 };
 
-void appendCell(const TermCell& cell, Pen& pen, ColourTexts& colours, std::string& out) {
+// A blank in one colour (both halves of a pixel cell alike) looks the same
+// as a full block in it, which needs the foreground instead.
+bool isSolid(const TermCell& cell) {
+  return cell.glyph == U' ' && cell.foreground == cell.background;
+}
+
+// Solid cells written in a row from which their colour is better sent as
+// the background: a full block is three bytes, a blank one, and setting
+// the background (and setting it back) about ten bytes each time.
+constexpr int kSolidRun = 5;
+
+// Whether a solid cell is better written as a full block, keeping the
+// background: when the pen already draws its colour, or when the cell
+// written after the solid run (after: null if none is) needs another
+// background than its colour anyway; run: the solid cells written alike
+// from this one on (counted up to kSolidRun).
+bool asFullBlock(const TermCell& cell, const Pen& pen, int run, const TermCell* after) {
+  if (pen.hasBackground && pen.background == cell.background) return false;
+  if (run >= kSolidRun) return false;
+  if (pen.hasForeground && pen.foreground == cell.background) return true;
+  return after != nullptr && !(after->background == cell.background);
+}
+
+// How many colours the pen must change to write cell.
+int colourChanges(const TermCell& cell, const Pen& pen) {
+  const bool foreground =
+      cell.glyph != U' ' && !(pen.hasForeground && pen.foreground == cell.foreground);
+  const bool background = !(pen.hasBackground && pen.background == cell.background);
+  return (foreground ? 1 : 0) + (background ? 1 : 0);
+}
+
+// A half block looks the same turned round, with the colours swapped:
+// that way when it needs fewer colours changed (else as it is, which keeps
+// the picture's background in the background).
+TermCell cheaperWayRound(const TermCell& cell, const Pen& pen) {
+  if (cell.glyph != kUpperHalfBlock && cell.glyph != kLowerHalfBlock) return cell;
+  const TermCell turned{cell.glyph == kUpperHalfBlock ? kLowerHalfBlock : kUpperHalfBlock,
+                        cell.background, cell.foreground};
+  return colourChanges(turned, pen) < colourChanges(cell, pen) ? turned : cell;
+}
+
+void appendCell(const TermCell& cell, Pen& pen, ColourTexts& colours, bool fullBlock,
+                std::string& out) {
+  if (fullBlock) {
+    if (!(pen.hasForeground && pen.foreground == cell.background)) {
+      out += "\x1b[";
+      colours.append(true, cell.background, out);
+      out.push_back('m');
+      pen = {true, pen.hasBackground, cell.background, pen.background};
+    }
+    appendUtf8(kFullBlock, out);
+    return;
+  }
+  const TermCell shownAs = cheaperWayRound(cell, pen);
   // A blank shows no foreground: leave it as it is.
   const bool needsForeground =
-      cell.glyph != U' ' && !(pen.hasForeground && pen.foreground == cell.foreground);
-  const bool needsBackground = !(pen.hasBackground && pen.background == cell.background);
+      shownAs.glyph != U' ' && !(pen.hasForeground && pen.foreground == shownAs.foreground);
+  const bool needsBackground = !(pen.hasBackground && pen.background == shownAs.background);
   if (needsForeground || needsBackground) {
     out += "\x1b[";
-    if (needsForeground) colours.append(true, cell.foreground, out);
+    if (needsForeground) colours.append(true, shownAs.foreground, out);
     if (needsForeground && needsBackground) out.push_back(';');
-    if (needsBackground) colours.append(false, cell.background, out);
+    if (needsBackground) colours.append(false, shownAs.background, out);
     out.push_back('m');
   }
-  if (needsForeground) pen = {true, pen.hasBackground, cell.foreground, pen.background};
-  if (needsBackground) pen = {pen.hasForeground, true, pen.foreground, cell.background};
-  appendUtf8(cell.glyph, out);
+  if (needsForeground) pen = {true, pen.hasBackground, shownAs.foreground, pen.background};
+  if (needsBackground) pen = {pen.hasForeground, true, pen.foreground, shownAs.background};
+  appendUtf8(shownAs.glyph, out);
 }
 
 // Whether the cells [from, to) of a row are at most a few blanks that
@@ -149,7 +202,20 @@ CellsWritten appendChangedCells(const CellGrid& previous, const CellGrid& next, 
         appendNumber(column + 1, out);
         out.push_back('H');
       }
-      appendCell(cell, pen, colours, out);
+      bool fullBlock = false;
+      if (isSolid(cell)) {
+        // The solid run from here, and the cell written after it.
+        const auto writtenAt = [&](int at) {
+          return at < next.columns() && (whole || !(previous.at(row, at) == next.at(row, at)));
+        };
+        int run = 1;
+        while (run < kSolidRun && writtenAt(column + run) && next.at(row, column + run) == cell) {
+          ++run;
+        }
+        const TermCell* after = writtenAt(column + run) ? &next.at(row, column + run) : nullptr;
+        fullBlock = asFullBlock(cell, pen, run, after);
+      }
+      appendCell(cell, pen, colours, fullBlock, out);
       ++written.cells;
       cursor = column + 1;
     }

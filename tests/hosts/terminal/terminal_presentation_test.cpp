@@ -1,6 +1,6 @@
 // The terminal shows, frame after frame, exactly what composing the whole
-// picture afresh gives, though only the cells over changes are worked out,
-// and writes what turns the last such picture into this one.
+// picture afresh gives, though only the cells over changes are worked out
+// and only the rows that changed are written.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +12,7 @@
 #include "hosts/terminal/brightest_downsample.h"
 #include "hosts/terminal/cell_grid.h"
 #include "hosts/terminal/cell_picture.h"
+#include "hosts/terminal/screen_looks.h"
 #include "hosts/terminal/terminal_colours.h"
 #include "hosts/terminal/terminal_picture.h"
 
@@ -64,6 +65,7 @@ TEST(TerminalPresentation, EveryFrameOfEveryProgramIsExact) {
     for (const ProgramRun& run : programRuns()) {
       TerminalPicture picture;
       CellGrid before, shown;
+      ScreenLooks screen(0, 0);
       std::string written, expectedOutput;
       watchFrames(run, [&](const EmulatedDisplay& display, int frame) {
         if (HasFailure()) return;  // the first wrong frame tells enough
@@ -84,6 +86,16 @@ TEST(TerminalPresentation, EveryFrameOfEveryProgramIsExact) {
         expectedOutput.clear();
         appendChangedCells(before, expected, expectedOutput, depth);
         ASSERT_EQ(written, expectedOutput) << run.name << ", frame " << frame;
+        // And what is written shows that picture.
+        if (resized) screen = ScreenLooks(size[0], size[1]);
+        screen.apply(written);
+        for (int row = 0; row < size[1]; ++row) {
+          for (int column = 0; column < size[0]; ++column) {
+            if (screen.at(row, column) == lookOf(expected.at(row, column))) continue;
+            FAIL() << run.name << ", frame " << frame << ": the terminal shows cell " << column
+                   << "," << row << " otherwise in a terminal of " << size[0] << " x " << size[1];
+          }
+        }
         shown = grid;
         before = expected;
       });
