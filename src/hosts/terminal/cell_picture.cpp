@@ -56,43 +56,49 @@ constexpr std::array<std::uint16_t, 256> kPairIndices = [] {
 void PictureSpans::prepare(int sourceWidth, int sourceHeight, int width, int height) {
   prepareAxis(sourceWidth, width, left, right);
   prepareAxis(sourceHeight, height, top, bottom);
+  fourWide = true;
+  for (std::size_t x = 0; x < left.size(); ++x) {
+    fourWide = fourWide && left[x] == static_cast<int>(4 * x) && right[x] == left[x] + 4;
+  }
 }
 
 void heldIndices(const std::uint8_t* source, int sourceWidth, const PictureSpans& spans,
                  const PictureRange& range, std::uint16_t* held, std::size_t heldStride) {
-  const int* left = spans.left.data();
-  const int* right = spans.right.data();
   for (int y = range.fromY; y < range.toY; ++y) {
     std::uint16_t* out = held + static_cast<std::size_t>(y) * heldStride;
-    for (int x = range.fromX; x < range.toX; ++x) out[x] = 0;
     const auto row = static_cast<std::size_t>(y);
-    for (int sy = spans.top[row]; sy < spans.bottom[row]; ++sy) {
-      const std::uint8_t* in = source + static_cast<std::size_t>(sy) * sourceWidth;
-      int x = range.fromX;
-      // Two pixels of four source pixels side by side (the terminal's
-      // usual sizes): eight source pixels a word.
-      for (; x + 1 < range.toX && right[x] - left[x] == 4 && left[x + 1] == right[x] &&
-             right[x + 1] - left[x + 1] == 4;
-           x += 2) {
+    const std::uint8_t* first = source + static_cast<std::size_t>(spans.top[row]) * sourceWidth;
+    const int lines = spans.bottom[row] - spans.top[row];
+    int x = range.fromX;
+    // Two pixels of four source pixels side by side: eight source pixels
+    // a word.
+    for (; spans.fourWide && x + 1 < range.toX; x += 2) {
+      unsigned a = 0, b = 0;
+      const std::uint8_t* in = first + 4 * x;
+      for (int line = 0; line < lines; ++line, in += sourceWidth) {
         std::uint64_t eight = 0;
-        std::memcpy(&eight, in + left[x], sizeof eight);
-        const std::uint64_t pairs =
-            (eight & 0x0f0f0f0f0f0f0f0full) | (eight & 0x0f0f0f0f0f0f0f0full) >> 4;
-        out[x] = static_cast<std::uint16_t>(out[x] | kPairIndices[pairs & 0xff] |
-                                            kPairIndices[pairs >> 16 & 0xff]);
-        out[x + 1] = static_cast<std::uint16_t>(out[x + 1] | kPairIndices[pairs >> 32 & 0xff] |
-                                                kPairIndices[pairs >> 48 & 0xff]);
+        std::memcpy(&eight, in, sizeof eight);
+        eight &= 0x0f0f0f0f0f0f0f0full;
+        const std::uint64_t pairs = eight | eight >> 4;
+        a |= kPairIndices[pairs & 0xff] | kPairIndices[pairs >> 16 & 0xff];
+        b |= kPairIndices[pairs >> 32 & 0xff] | kPairIndices[pairs >> 48 & 0xff];
       }
-      for (; x < range.toX; ++x) {
-        unsigned indices = 0;
-        int sx = left[x];
-        const int end = right[x];
-        for (; sx + 1 < end; sx += 2) {
+      out[x] = static_cast<std::uint16_t>(a);
+      out[x + 1] = static_cast<std::uint16_t>(b);
+    }
+    for (; x < range.toX; ++x) {
+      unsigned indices = 0;
+      const int left = spans.left[static_cast<std::size_t>(x)];
+      const int right = spans.right[static_cast<std::size_t>(x)];
+      const std::uint8_t* in = first;
+      for (int line = 0; line < lines; ++line, in += sourceWidth) {
+        int sx = left;
+        for (; sx + 1 < right; sx += 2) {
           indices |= kPairIndices[(in[sx] & 15) | (in[sx + 1] & 15) << 4];
         }
-        if (sx < end) indices |= 1u << (in[sx] & 15);
-        out[x] = static_cast<std::uint16_t>(out[x] | indices);
+        if (sx < right) indices |= 1u << (in[sx] & 15);
       }
+      out[x] = static_cast<std::uint16_t>(indices);
     }
   }
 }

@@ -18,6 +18,9 @@ std::array<std::uint8_t, 16> brightnessRanks(const std::array<Rgb, 16>& palette)
 // column x of width reads source columns [left[x], right[x]), and so on.
 struct PictureSpans {
   std::vector<int> left, right, top, bottom;
+  // Every column reads four source columns, column x from 4 x (the usual
+  // terminal sizes, 160 or 200 pixels across).
+  bool fourWide = false;
   void prepare(int sourceWidth, int sourceHeight, int width, int height);
 };
 
