@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <cstring>
 
 namespace spin {
@@ -42,6 +43,19 @@ void appendNumber(int value, std::string& out) {
   char digits[12];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   out.append(digits, end);
+}
+
+// Equal cells, compared as the ten bytes of their members in two words.
+static_assert(offsetof(TermCell, background) + sizeof(Rgb) == 10 && sizeof(Rgb) == 3,
+              "a cell's members are ten bytes without a gap");
+bool sameCell(const TermCell& a, const TermCell& b) {
+  std::uint64_t headA = 0, headB = 0;
+  std::uint16_t tailA = 0, tailB = 0;
+  std::memcpy(&headA, &a, sizeof headA);
+  std::memcpy(&headB, &b, sizeof headB);
+  std::memcpy(&tailA, reinterpret_cast<const char*>(&a) + 8, sizeof tailA);
+  std::memcpy(&tailB, reinterpret_cast<const char*>(&b) + 8, sizeof tailB);
+  return headA == headB && tailA == tailB;
 }
 
 // The colours the terminal draws with at the moment, as far as known.
@@ -183,9 +197,15 @@ CellsWritten appendChangedCells(const CellGrid& previous, const CellGrid& next, 
       continue;
     }
     int cursor = -1;  // column the cursor stands at in this row, -1 unknown
-    for (int column = 0; column < next.columns(); ++column) {
-      const TermCell& cell = next.at(row, column);
-      if (!whole && previous.at(row, column) == cell) continue;
+    const TermCell* now = &next.at(row, 0);
+    const TermCell* was = whole ? nullptr : &previous.at(row, 0);
+    const int columns = next.columns();
+    const auto writtenAt = [&](int at) {
+      return at < columns && (was == nullptr || !sameCell(was[at], now[at]));
+    };
+    for (int column = 0; column < columns; ++column) {
+      if (!writtenAt(column)) continue;
+      const TermCell& cell = now[column];
       if (cursor >= 0 && blankInPen(next, row, cursor, column, pen)) {
         // A short gap of blanks in the pen's background: cheaper written.
         out.append(static_cast<std::size_t>(column - cursor), ' ');
@@ -205,15 +225,10 @@ CellsWritten appendChangedCells(const CellGrid& previous, const CellGrid& next, 
       bool fullBlock = false;
       if (isSolid(cell)) {
         // The solid run from here, and the cell written after it.
-        const auto writtenAt = [&](int at) {
-          return at < next.columns() && (whole || !(previous.at(row, at) == next.at(row, at)));
-        };
         int run = 1;
-        while (run < kSolidRun && writtenAt(column + run) && next.at(row, column + run) == cell) {
-          ++run;
-        }
-        const TermCell* after = writtenAt(column + run) ? &next.at(row, column + run) : nullptr;
-        fullBlock = asFullBlock(cell, pen, run, after);
+        while (run < kSolidRun && writtenAt(column + run) && now[column + run] == cell) ++run;
+        fullBlock =
+            asFullBlock(cell, pen, run, writtenAt(column + run) ? &now[column + run] : nullptr);
       }
       appendCell(cell, pen, colours, fullBlock, out);
       ++written.cells;
