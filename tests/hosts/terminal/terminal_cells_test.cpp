@@ -92,8 +92,7 @@ TEST(CellDiff, CellsAreWrittenTheWayThatChangesFewestColours) {
   } cases[] = {
       {{redTop, red, redTop}, "\x1b[1;1H\x1b[38;2;255;0;0;48;2;0;0;0m\u2580\u2588\u2580"},
       {{red, redTop}, "\x1b[1;1H\x1b[38;2;255;0;0m\u2588\x1b[48;2;0;0;0m\u2580"},
-      {{red, red, red, red, red, redTop},
-       "\x1b[1;1H\x1b[48;2;255;0;0m     \x1b[38;2;0;0;0m\u2584"},
+      {{red, red, red, red, red, redTop}, "\x1b[1;1H\x1b[48;2;255;0;0m     \x1b[38;2;0;0;0m\u2584"},
       {{red, TermCell{U'x', kBlue, kRed}}, "\x1b[1;1H\x1b[48;2;255;0;0m \x1b[38;2;0;0;255mx"},
       {{halfBlockCell(kRed, kBlue, kBlack), halfBlockCell(kBlue, kRed, kBlack)},
        "\x1b[1;1H\x1b[38;2;255;0;0;48;2;0;0;255m\u2580\u2584"},
