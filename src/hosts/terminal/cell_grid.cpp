@@ -31,9 +31,11 @@ void appendUtf8(char32_t glyph, std::string& out) {
     out.push_back(static_cast<char>(0xc0 | (code >> 6)));
     out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
   } else {
-    out.push_back(static_cast<char>(0xe0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3f)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
+    // The block elements of most cells: appended at once.
+    const char bytes[3] = {static_cast<char>(0xe0 | (code >> 12)),
+                           static_cast<char>(0x80 | ((code >> 6) & 0x3f)),
+                           static_cast<char>(0x80 | (code & 0x3f))};
+    out.append(bytes, sizeof bytes);
   }
 }
 
