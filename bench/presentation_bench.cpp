@@ -182,13 +182,12 @@ BENCHMARK(windowFillsSliding);
 BENCHMARK(windowFillsGrid24);
 
 // What the terminal host does for a frame: the cells composed and the
-// output that turns the last grid into this one.
-void terminalFrame(benchmark::State& state, Show show) {
+// output that turns the grid shown into this one, at the depth given (a
+// terminal in tmux has 256 colours).
+void terminalFrame(benchmark::State& state, Show show, ColourDepth depth = ColourDepth::kDirect) {
   RunningShow running(show);
   TerminalPicture picture;
-  CellGrid shown, next;
-  shown.resize(200, 60);
-  next.resize(200, 60);
+  CellGrid shown;
   std::string output;
   output.reserve(1 << 20);
   double bytes = 0;
@@ -196,10 +195,17 @@ void terminalFrame(benchmark::State& state, Show show) {
     state.PauseTiming();
     running.step();
     state.ResumeTiming();
-    picture.compose(running.display(), next);
+    const CellGrid& next = picture.compose(running.display(), 200, 60, depth);
+    const bool whole = shown.columns() != next.columns();
     output.clear();
-    appendChangedCells(shown, next, output);
-    std::swap(shown, next);
+    appendChangedCells(shown, next, output, depth, whole ? nullptr : &picture.changedRows());
+    for (int row = 0; row < next.rows(); ++row) {
+      if (whole) {
+        shown = next;
+        break;
+      }
+      if (picture.changedRows()[static_cast<std::size_t>(row)] != 0) shown.copyRow(next, row);
+    }
     bytes += static_cast<double>(output.size());
   }
   state.counters["bytes"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
@@ -211,8 +217,16 @@ void terminalSliding(benchmark::State& state) {
 void terminalGrid24(benchmark::State& state) {
   terminalFrame(state, Show::kGrid);
 }
+void terminalSliding256(benchmark::State& state) {
+  terminalFrame(state, Show::kSliding, ColourDepth::k256);
+}
+void terminalGrid24At256(benchmark::State& state) {
+  terminalFrame(state, Show::kGrid, ColourDepth::k256);
+}
 BENCHMARK(terminalSliding);
 BENCHMARK(terminalGrid24);
+BENCHMARK(terminalSliding256);
+BENCHMARK(terminalGrid24At256);
 
 }  // namespace
 }  // namespace spin

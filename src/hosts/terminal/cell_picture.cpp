@@ -1,6 +1,7 @@
 #include "hosts/terminal/cell_picture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace spin {
@@ -41,45 +42,83 @@ void prepareAxis(int size, int count, std::vector<int>& first, std::vector<int>&
   }
 }
 
+// The indices of two pixels at once, by the two indices packed in a byte.
+constexpr std::array<std::uint16_t, 256> kPairIndices = [] {
+  std::array<std::uint16_t, 256> pairs{};
+  for (unsigned pair = 0; pair < 256; ++pair) {
+    pairs[pair] = static_cast<std::uint16_t>(1u << (pair & 15) | 1u << (pair >> 4));
+  }
+  return pairs;
+}();
+
 }  // namespace
 
 void PictureSpans::prepare(int sourceWidth, int sourceHeight, int width, int height) {
   prepareAxis(sourceWidth, width, left, right);
   prepareAxis(sourceHeight, height, top, bottom);
+  fourWide = true;
+  for (std::size_t x = 0; x < left.size(); ++x) {
+    fourWide = fourWide && left[x] == static_cast<int>(4 * x) && right[x] == left[x] + 4;
+  }
 }
 
-std::uint8_t brightestOfBlock(const std::uint8_t* source, int sourceWidth,
-                              const PictureSpans& spans, const std::array<std::uint8_t, 16>& ranks,
-                              const std::array<std::uint8_t, 16>& indexOfRank, int x, int y,
-                              bool* several) {
-  const auto column = static_cast<std::size_t>(x), row = static_cast<std::size_t>(y);
-  const int left = spans.left[column], right = spans.right[column];
-  // Most blocks are background alone: looked through once without ranks.
-  std::uint8_t any = 0;
-  for (int sy = spans.top[row]; sy < spans.bottom[row]; ++sy) {
-    const std::uint8_t* in = source + static_cast<std::size_t>(sy) * sourceWidth;
-    for (int sx = left; sx < right; ++sx) any |= in[sx];
-  }
-  if (several != nullptr) *several = false;
-  if (any == 0) return indexOfRank[ranks[0]];
-  std::uint8_t best = 0;
-  unsigned held = 0;
-  for (int sy = spans.top[row]; sy < spans.bottom[row]; ++sy) {
-    const std::uint8_t* in = source + static_cast<std::size_t>(sy) * sourceWidth;
-    for (int sx = left; sx < right; ++sx) {
-      best = std::max(best, ranks[in[sx] & 15]);
-      held |= 1u << (in[sx] & 15);
+void heldIndices(const std::uint8_t* source, int sourceWidth, const PictureSpans& spans,
+                 const PictureRange& range, std::uint16_t* held, std::size_t heldStride) {
+  for (int y = range.fromY; y < range.toY; ++y) {
+    std::uint16_t* out = held + static_cast<std::size_t>(y) * heldStride;
+    const auto row = static_cast<std::size_t>(y);
+    const std::uint8_t* first = source + static_cast<std::size_t>(spans.top[row]) * sourceWidth;
+    const int lines = spans.bottom[row] - spans.top[row];
+    int x = range.fromX;
+    // Two pixels of four source pixels side by side: eight source pixels
+    // a word.
+    for (; spans.fourWide && x + 1 < range.toX; x += 2) {
+      unsigned a = 0, b = 0;
+      const std::uint8_t* in = first + 4 * x;
+      for (int line = 0; line < lines; ++line, in += sourceWidth) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, in, sizeof eight);
+        eight &= 0x0f0f0f0f0f0f0f0full;
+        const std::uint64_t pairs = eight | eight >> 4;
+        a |= kPairIndices[pairs & 0xff] | kPairIndices[pairs >> 16 & 0xff];
+        b |= kPairIndices[pairs >> 32 & 0xff] | kPairIndices[pairs >> 48 & 0xff];
+      }
+      out[x] = static_cast<std::uint16_t>(a);
+      out[x + 1] = static_cast<std::uint16_t>(b);
+    }
+    for (; x < range.toX; ++x) {
+      unsigned indices = 0;
+      const int left = spans.left[static_cast<std::size_t>(x)];
+      const int right = spans.right[static_cast<std::size_t>(x)];
+      const std::uint8_t* in = first;
+      for (int line = 0; line < lines; ++line, in += sourceWidth) {
+        int sx = left;
+        for (; sx + 1 < right; sx += 2) {
+          indices |= kPairIndices[(in[sx] & 15) | (in[sx + 1] & 15) << 4];
+        }
+        if (sx < right) indices |= 1u << (in[sx] & 15);
+      }
+      out[x] = static_cast<std::uint16_t>(indices);
     }
   }
-  held &= ~1u;
-  if (several != nullptr) *several = (held & (held - 1)) != 0;
-  return indexOfRank[best];
 }
 
-std::array<std::uint8_t, 16> indicesByRank(const std::array<std::uint8_t, 16>& ranks) {
-  std::array<std::uint8_t, 16> indexOfRank{};
-  for (int i = 0; i < 16; ++i) indexOfRank[ranks[i]] = static_cast<std::uint8_t>(i);
-  return indexOfRank;
+void BrightestIndex::prepare(const std::array<std::uint8_t, 16>& ranks) {
+  ranks_ = ranks;
+  // Each set is its lowest index against the best of the rest; the empty
+  // set gives the background, which every other index outranks.
+  const auto fill = [&](std::array<std::uint8_t, 256>& table, int first) {
+    table[0] = 0;
+    for (unsigned set = 1; set < 256; ++set) {
+      int lowest = 0;
+      while ((set >> lowest & 1u) == 0) ++lowest;
+      const std::uint8_t own = static_cast<std::uint8_t>(first + lowest);
+      const std::uint8_t rest = table[set & (set - 1)];
+      table[set] = ranks_[own] > ranks_[rest] ? own : rest;
+    }
+  };
+  fill(low_, 0);
+  fill(high_, 8);
 }
 
 }  // namespace spin

@@ -26,7 +26,7 @@ class CellScreen final : public Screen {
   TerminalMode& terminal_;
   bool redrawWhole_ = true;
   TerminalPicture picture_;
-  CellGrid shown_, next_;
+  CellGrid shown_;
   std::string output_;
   ScreenCounts counts_;
 };

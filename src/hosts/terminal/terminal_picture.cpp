@@ -11,16 +11,17 @@ char32_t glyphOfCharacter(char character) {
   return static_cast<char32_t>(code);
 }
 
-void TerminalPicture::compose(const EmulatedDisplay& display, CellGrid& grid, ColourDepth depth) {
+const CellGrid& TerminalPicture::compose(const EmulatedDisplay& display, int columns, int rows,
+                                         ColourDepth depth) {
   const std::array<Rgb, 16> palette = display.shownPalette();
   std::array<Rgb, 16> shown{};
   for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = shownColour(palette[i], depth);
-  const bool textFits =
-      grid.columns() >= EmulatedDisplay::kColumns && grid.rows() >= display.textRows();
+  const bool textFits = columns >= EmulatedDisplay::kColumns && rows >= display.textRows();
   const bool text = display.isTextMode() && textFits;
-  const bool sized = composed_.columns() == grid.columns() && composed_.rows() == grid.rows() &&
+  const bool sized = composed_.columns() == columns && composed_.rows() == rows &&
                      sourceHeight_ == display.height();
-  if (!sized) prepareSize(display, grid.columns(), grid.rows());
+  if (!sized) prepareSize(display, columns, rows);
+  std::fill(changedRows_.begin(), changedRows_.end(), 0);
   if (text) {
     composeText(display, shown);
   } else {
@@ -29,7 +30,12 @@ void TerminalPicture::compose(const EmulatedDisplay& display, CellGrid& grid, Co
   }
   composedText_ = text;
   composedDepth_ = depth;
-  std::copy(composed_.cells().begin(), composed_.cells().end(), grid.cells().begin());
+  return composed_;
+}
+
+void TerminalPicture::compose(const EmulatedDisplay& display, CellGrid& grid, ColourDepth depth) {
+  const CellGrid& composed = compose(display, grid.columns(), grid.rows(), depth);
+  std::copy(composed.cells().begin(), composed.cells().end(), grid.cells().begin());
 }
 
 void TerminalPicture::prepareSize(const EmulatedDisplay& display, int columns, int rows) {
@@ -38,11 +44,12 @@ void TerminalPicture::prepareSize(const EmulatedDisplay& display, int columns, i
   fit_ = letterbox(columns, std::max(0, rows) * 2);
   const int width = std::max(0, fit_.w), height = std::max(0, fit_.h);
   spans_.prepare(display.width(), sourceHeight_, width, height);
-  pixels_.assign(static_cast<std::size_t>(width) * height, 0);
-  pixelDirty_.assign(pixels_.size(), 0);
-  several_.assign(pixels_.size(), 0);
-  rowDirty_.assign(static_cast<std::size_t>(rows), 0);
-  cellDirty_.assign(static_cast<std::size_t>(columns) * rows, 0);
+  held_.assign(static_cast<std::size_t>(width) * height, 1);
+  changedRows_.assign(static_cast<std::size_t>(std::max(0, rows)), 0);
+  rowDirty_.assign(changedRows_.size(), 0);
+  rowUses_.assign(changedRows_.size(), 0);
+  cellDirty_.assign(static_cast<std::size_t>(std::max(0, columns)) * changedRows_.size(), 0);
+  cellUses_.assign(cellDirty_.size(), 0);
   // The picture's pixels over each block of the display: those whose span
   // meets the block's columns or rows.
   const auto blockRanges = [](const std::vector<int>& from, const std::vector<int>& to, int blocks,
@@ -73,6 +80,7 @@ void TerminalPicture::prepareSize(const EmulatedDisplay& display, int columns, i
 void TerminalPicture::composeText(const EmulatedDisplay& display,
                                   const std::array<Rgb, 16>& shown) {
   composed_.fill(TermCell{});
+  std::fill(changedRows_.begin(), changedRows_.end(), 1);
   const int rows = display.textRows();
   const int top = (composed_.rows() - rows) / 2;
   const int left = (composed_.columns() - EmulatedDisplay::kColumns) / 2;
@@ -86,33 +94,88 @@ void TerminalPicture::composeText(const EmulatedDisplay& display,
   }
 }
 
-void TerminalPicture::workOutPixel(const std::uint8_t* source, int sourceWidth,
-                                   const std::array<std::uint8_t, 16>& ranks,
-                                   const std::array<std::uint8_t, 16>& indexOfRank, int x, int y) {
-  const auto at = static_cast<std::size_t>(y) * fit_.w + x;
-  bool several = false;
-  pixels_[at] = brightestOfBlock(source, sourceWidth, spans_, ranks, indexOfRank, x, y, &several);
-  several_[at] = several ? 1 : 0;
+const std::uint16_t* TerminalPicture::pixelRow(int y) const {
+  const int py = y - fit_.y;
+  if (py < 0 || py >= fit_.h) return nullptr;
+  return held_.data() + static_cast<std::size_t>(py) * fit_.w;
 }
 
-// Pixel (x, y) of the whole terminal, each cell two pixels tall; black
-// around the picture.
-void TerminalPicture::composeCell(int row, int column, const std::array<Rgb, 16>& palette) {
-  const auto colourAt = [&](int x, int y) {
-    const int px = x - fit_.x, py = y - fit_.y;
-    if (px < 0 || py < 0 || px >= fit_.w || py >= fit_.h) return Rgb{};
-    return palette[pixels_[static_cast<std::size_t>(py) * fit_.w + px]];
+// Pixels (column, 2 row) and (column, 2 row + 1) of the whole terminal,
+// from rows of held indices; null: above or below the picture, black.
+bool TerminalPicture::composeCell(std::size_t at, int column, const std::uint16_t* upper,
+                                  const std::uint16_t* lower, const std::array<Rgb, 16>& shown) {
+  std::uint32_t uses = 0;
+  const auto colourOf = [&](const std::uint16_t* pixels) {
+    if (pixels == nullptr) return Rgb{};
+    const std::uint16_t held = pixels[column - fit_.x];
+    const std::uint8_t index = brightest_.of(held);
+    // Another order changes the winner only between indices held with it.
+    uses |= 1u << index | (holdsSeveral(held) ? static_cast<std::uint32_t>(held) << 16 : 0);
+    return shown[index];
   };
-  composed_.at(row, column) =
-      halfBlockCell(colourAt(column, 2 * row), colourAt(column, 2 * row + 1), Rgb{});
+  const TermCell cell = halfBlockCell(colourOf(upper), colourOf(lower), Rgb{});
+  cellUses_[at] = uses;
+  TermCell& composed = composed_.cells()[at];
+  if (composed == cell) return false;
+  composed = cell;
+  return true;
+}
+
+void TerminalPicture::composeAllPixels(const std::uint8_t* source, int sourceWidth,
+                                       const std::array<Rgb, 16>& shown) {
+  composed_.fill(TermCell{});
+  std::fill(changedRows_.begin(), changedRows_.end(), 1);
+  heldIndices(source, sourceWidth, spans_, PictureRange{0, fit_.w, 0, fit_.h}, held_.data(),
+              static_cast<std::size_t>(fit_.w));
+  const int firstRow = fit_.y / 2, lastRow = (fit_.y + fit_.h - 1) / 2;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const std::uint16_t *upper = pixelRow(2 * row), *lower = pixelRow(2 * row + 1);
+    const std::size_t start = static_cast<std::size_t>(row) * composed_.columns();
+    std::uint32_t uses = 0;
+    for (int column = fit_.x; column < fit_.x + fit_.w; ++column) {
+      composeCell(start + column, column, upper, lower, shown);
+      uses |= cellUses_[start + column];
+    }
+    rowUses_[static_cast<std::size_t>(row)] = uses;
+  }
+}
+
+// The held indices of the pixels over written blocks, and their cells
+// marked to be composed again (pixels over two blocks are worked out twice).
+void TerminalPicture::markWrittenBlocks(const std::uint8_t* source, int sourceWidth) {
+  const std::vector<std::uint8_t>& blocks = changes_.blocks();
+  const int blockRows = changes_.blockRows();
+  for (int by = 0; by < blockRows; ++by) {
+    const auto row = static_cast<std::size_t>(by);
+    const std::uint8_t* marks = blocks.data() + row * EmulatedDisplay::kBlockColumns;
+    for (int bx = 0; bx < EmulatedDisplay::kBlockColumns; ++bx) {
+      if (marks[bx] != EmulatedDisplay::kPixelsWritten) continue;
+      const auto column = static_cast<std::size_t>(bx);
+      const PictureRange range{blockColumnFirst_[column], blockColumnEnd_[column],
+                               blockRowFirst_[row], blockRowEnd_[row]};
+      heldIndices(source, sourceWidth, spans_, range, held_.data(),
+                  static_cast<std::size_t>(fit_.w));
+      for (int y = range.fromY; y < range.toY; ++y) {
+        const int cellRow = (fit_.y + y) / 2;
+        rowDirty_[static_cast<std::size_t>(cellRow)] = 1;
+        std::uint8_t* dirty =
+            cellDirty_.data() + static_cast<std::size_t>(cellRow) * composed_.columns() + fit_.x;
+        for (int x = range.fromX; x < range.toX; ++x) dirty[x] = 1;
+      }
+    }
+  }
 }
 
 void TerminalPicture::composePixels(const EmulatedDisplay& display,
                                     const std::array<Rgb, 16>& palette,
                                     const std::array<Rgb, 16>& shown, bool all) {
-  const bool collected = changes_.collect(display, packedColours(palette), all);
+  // Which colours each block holds is not asked of the display: the held
+  // indices of the picture's own pixels tell which cells a colour is in.
+  static constexpr std::array<std::uint32_t, 16> kSameColours{};
+  const bool collected = changes_.collect(display, kSameColours, all);
   if (fit_.w <= 0 || fit_.h <= 0) {
     composed_.fill(TermCell{});
+    std::fill(changedRows_.begin(), changedRows_.end(), 1);
     return;
   }
   const std::uint8_t* source = display.shownPixels();
@@ -121,71 +184,41 @@ void TerminalPicture::composePixels(const EmulatedDisplay& display,
     source = indices_.data();
   }
   const auto ranks = brightnessRanks(palette);
-  const auto indexOfRank = indicesByRank(ranks);
-  const std::array<std::uint8_t, 16> ranksBefore = composedRanks_;
+  std::uint32_t reranked = 0, recoloured = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (ranks[i] != composedRanks_[i]) reranked |= 1u << i;
+    if (!(shown[i] == composedShown_[i])) recoloured |= 1u << i;
+  }
+  if (reranked != 0 || changes_.whole()) brightest_.prepare(ranks);
   composedRanks_ = ranks;
-  const int firstRow = fit_.y / 2, lastRow = (fit_.y + fit_.h - 1) / 2;
+  composedShown_ = shown;
   if (changes_.whole()) {
-    composed_.fill(TermCell{});
-    for (int y = 0; y < fit_.h; ++y) {
-      for (int x = 0; x < fit_.w; ++x) {
-        workOutPixel(source, display.width(), ranks, indexOfRank, x, y);
-      }
-    }
-    for (int row = firstRow; row <= lastRow; ++row) {
-      for (int column = fit_.x; column < fit_.x + fit_.w; ++column) {
-        composeCell(row, column, shown);
-      }
-    }
+    composeAllPixels(source, display.width(), shown);
     return;
   }
-  // Only over the blocks whose pixels or colours changed: a pixel whose
-  // block holds no changed colour keeps its winner, as the order among
-  // unchanged colours stays; while the order of all stays, new colours
-  // change only the cells.
-  if (!collected) return;
-  const std::vector<std::uint8_t>& blocks = changes_.blocks();
-  const bool sameOrder = ranks == ranksBefore;
-  const int blockRows = display.blockRows();
-  for (int by = 0; by < blockRows; ++by) {
-    const auto row = static_cast<std::size_t>(by);
-    for (int bx = 0; bx < EmulatedDisplay::kBlockColumns; ++bx) {
-      const std::uint8_t change =
-          blocks[row * EmulatedDisplay::kBlockColumns + static_cast<std::size_t>(bx)];
-      if (change == 0) continue;
-      const bool written = change == EmulatedDisplay::kPixelsWritten;
-      const auto column = static_cast<std::size_t>(bx);
-      for (int y = blockRowFirst_[row]; y < blockRowEnd_[row]; ++y) {
-        const int cellRow = (fit_.y + y) / 2;
-        rowDirty_[static_cast<std::size_t>(cellRow)] = 1;
-        for (int x = blockColumnFirst_[column]; x < blockColumnEnd_[column]; ++x) {
-          // New colours in another order change only pixels of several.
-          const auto at = static_cast<std::size_t>(y) * fit_.w + x;
-          if (written || (!sameOrder && several_[at] != 0)) pixelDirty_[at] = 1;
-          cellDirty_[static_cast<std::size_t>(cellRow) * composed_.columns() + fit_.x + x] = 1;
-        }
-      }
-    }
-  }
-  // Pixels over two blocks are worked out once.
-  for (int y = 0; y < fit_.h; ++y) {
-    if (rowDirty_[static_cast<std::size_t>((fit_.y + y) / 2)] == 0) continue;
-    std::uint8_t* dirty = pixelDirty_.data() + static_cast<std::size_t>(y) * fit_.w;
-    for (int x = 0; x < fit_.w; ++x) {
-      if (dirty[x] == 0) continue;
-      dirty[x] = 0;
-      workOutPixel(source, display.width(), ranks, indexOfRank, x, y);
-    }
-  }
+  if (collected) markWrittenBlocks(source, display.width());
+  // Cells over written blocks, those showing a colour that changed, and
+  // those whose winner the new ranks may change.
+  const std::uint32_t wanted = recoloured | reranked << 16;
+  const int firstRow = fit_.y / 2, lastRow = (fit_.y + fit_.h - 1) / 2;
   for (int row = firstRow; row <= lastRow; ++row) {
-    if (rowDirty_[static_cast<std::size_t>(row)] == 0) continue;
-    rowDirty_[static_cast<std::size_t>(row)] = 0;
-    std::uint8_t* dirty = cellDirty_.data() + static_cast<std::size_t>(row) * composed_.columns();
+    const auto r = static_cast<std::size_t>(row);
+    if (rowDirty_[r] == 0 && (rowUses_[r] & wanted) == 0) continue;
+    rowDirty_[r] = 0;
+    const std::size_t start = r * composed_.columns();
+    const std::uint16_t *upper = pixelRow(2 * row), *lower = pixelRow(2 * row + 1);
+    std::uint32_t uses = 0;
+    bool changed = false;
     for (int column = fit_.x; column < fit_.x + fit_.w; ++column) {
-      if (dirty[column] == 0) continue;
-      dirty[column] = 0;
-      composeCell(row, column, shown);
+      const std::size_t at = start + column;
+      if (cellDirty_[at] != 0 || (cellUses_[at] & wanted) != 0) {
+        cellDirty_[at] = 0;
+        changed = composeCell(at, column, upper, lower, shown) || changed;
+      }
+      uses |= cellUses_[at];
     }
+    rowUses_[r] = uses;
+    if (changed) changedRows_[r] = 1;
   }
 }
 

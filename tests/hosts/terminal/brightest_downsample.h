@@ -20,11 +20,16 @@ inline void downsampleBrightest(const std::vector<std::uint8_t>& source, int sou
   if (width <= 0 || height <= 0) return;
   PictureSpans spans;
   spans.prepare(sourceWidth, sourceHeight, width, height);
-  const auto indexOfRank = indicesByRank(ranks);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      destination[static_cast<std::size_t>(y) * width + x] =
-          brightestOfBlock(source.data(), sourceWidth, spans, ranks, indexOfRank, x, y);
+      std::uint8_t best = 0;
+      for (int sy = spans.top[y]; sy < spans.bottom[y]; ++sy) {
+        for (int sx = spans.left[x]; sx < spans.right[x]; ++sx) {
+          const std::uint8_t index = source[static_cast<std::size_t>(sy) * sourceWidth + sx] & 15;
+          if (ranks[index] > ranks[best]) best = index;
+        }
+      }
+      destination[static_cast<std::size_t>(y) * width + x] = best;
     }
   }
 }

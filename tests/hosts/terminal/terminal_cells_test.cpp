@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "hosts/terminal/cell_grid.h"
 
@@ -73,6 +74,37 @@ TEST(CellDiff, BlanksSendOnlyTheirBackground) {
   after.at(0, 0) = halfBlockCell(kRed, kRed, Rgb{});  // equal halves: a blank
   after.at(0, 1) = TermCell{U'x', kBlue, kRed};
   EXPECT_EQ(diff(before, after), "\x1b[1;1H\x1b[48;2;255;0;0m \x1b[38;2;0;0;255mx");
+}
+
+TEST(CellDiff, CellsAreWrittenTheWayThatChangesFewestColours) {
+  // Each case: the changed cells of one row from column 0, and what is
+  // written. A blank in one colour goes as a full block in the pen's
+  // foreground, a few as one after a background that must stay, a long
+  // run as blanks in that background; a half block turned round, its
+  // colours swapped, when the pen has them that way (red over black as a
+  // lower half in black over the red background already set).
+  constexpr Rgb kBlack{};
+  const TermCell redTop = halfBlockCell(kRed, kBlack, kBlack);
+  const TermCell red = halfBlockCell(kRed, kRed, kBlack);
+  const struct Case {
+    std::vector<TermCell> cells;
+    std::string written;
+  } cases[] = {
+      {{redTop, red, redTop}, "\x1b[1;1H\x1b[38;2;255;0;0;48;2;0;0;0m\u2580\u2588\u2580"},
+      {{red, redTop}, "\x1b[1;1H\x1b[38;2;255;0;0m\u2588\x1b[48;2;0;0;0m\u2580"},
+      {{red, red, red, red, red, redTop}, "\x1b[1;1H\x1b[48;2;255;0;0m     \x1b[38;2;0;0;0m\u2584"},
+      {{red, TermCell{U'x', kBlue, kRed}}, "\x1b[1;1H\x1b[48;2;255;0;0m \x1b[38;2;0;0;255mx"},
+      {{halfBlockCell(kRed, kBlue, kBlack), halfBlockCell(kBlue, kRed, kBlack)},
+       "\x1b[1;1H\x1b[38;2;255;0;0;48;2;0;0;255m\u2580\u2584"},
+      {{halfBlockCell(kBlue, kRed, kBlack), redTop},
+       "\x1b[1;1H\x1b[38;2;0;0;255;48;2;255;0;0m\u2580\x1b[38;2;0;0;0m\u2584"},
+  };
+  for (const Case& c : cases) {
+    const CellGrid before = blankGrid(static_cast<int>(c.cells.size()) + 1, 1);
+    CellGrid after = before;
+    for (std::size_t i = 0; i < c.cells.size(); ++i) after.at(0, static_cast<int>(i)) = c.cells[i];
+    EXPECT_EQ(diff(before, after), c.written) << c.written;
+  }
 }
 
 TEST(CellDiff, GridOfAnotherSizeIsRedrawnWhole) {
