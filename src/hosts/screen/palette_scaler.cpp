@@ -40,7 +40,7 @@ struct Sums {
 };
 
 // Changed source pixels from one in this many on, the rows are written.
-constexpr int kDenseShare = 16;
+constexpr int kDenseShare = 8;
 
 // Bit k set where byte k of x (in memory order) is not zero.
 static_assert(PaletteScaler::kBlockSize == 8, "a block row is read as one 64-bit word");
@@ -132,6 +132,10 @@ void PaletteScaler::prepare(ScaleMode mode, int sourceHeight, int outputWidth, i
   while (joinDoublings_ < 5 && ((2 << joinDoublings_) - 1) * area_.w <= kRunCost * kSourceWidth) {
     ++joinDoublings_;
   }
+  // Area-weighted shares leave most of a mixed row's pixels on one source
+  // column, which is then mixed once; smooth ones mix nearly every pixel
+  // anew, where each source row's column sums are the cheaper start.
+  byColumns_ = mode != ScaleMode::kSmooth;
   changedBits_.resize(static_cast<std::size_t>(kMaxBlockRows) * kBlockSize * kRowWords);
   rowChanged_.resize(static_cast<std::size_t>(kMaxBlockRows) * kBlockSize);
   // At most one part a block.
@@ -156,12 +160,16 @@ std::span<const FitRect> PaletteScaler::convert(const std::uint8_t* indices,
     }
     shown_.assign(indices, indices + static_cast<std::size_t>(kSourceWidth) * sourceHeight_);
     wholeDue_ = false;
-  } else if (twoTapsOnly_) {
+  } else if (twoTapsOnly_ && lastDense_) {
+    // Shows change alike from one picture to the next: a busy one is
+    // marked first, then written row by row while it stays busy.
     convertChangedRows(indices, colours, changedBlocks, target, pitch);
   } else {
     convertChanged(indices, colours, changedBlocks, target, pitch);
   }
   shownColours_ = colours;
+  lastDense_ = changedPixels_ * kDenseShare >= kSourceWidth * sourceHeight_;
+  changedPixels_ = 0;
   return rects_;
 }
 
@@ -217,7 +225,6 @@ void PaletteScaler::convertChangedRows(const std::uint8_t* indices,
                                        std::ptrdiff_t pitch) {
   const std::uint16_t changedColours = coloursChanged(colours);
   std::fill(rowChanged_.begin(), rowChanged_.end(), std::uint8_t{0});
-  changedPixels_ = 0;
   const int blockRows = (sourceHeight_ + kBlockSize - 1) / kBlockSize;
   for (int blockRow = 0; blockRow < blockRows; ++blockRow) {
     const std::uint8_t* row = changedBlocks + static_cast<std::size_t>(blockRow) * kBlockColumns;
@@ -268,7 +275,6 @@ FitRect PaletteScaler::markBlock(int blockColumn, int blockRow, std::uint16_t ch
     changedBits_[static_cast<std::size_t>(y) * kRowWords + static_cast<std::size_t>(left >> 6)] |=
         std::uint64_t{changed} << (left & 63);
     rowChanged_[static_cast<std::size_t>(y)] = 1;
-    changedPixels_ += std::popcount(changed);
     // Output positions grow with source positions: the first and last
     // changed pixels bound the rest.
     const int x = columns_.outBegin(left + std::countr_zero(changed));
@@ -356,8 +362,10 @@ void PaletteScaler::writeRows(bool all, const std::uint8_t* indices,
     if (mixed) {
       rowBits(all, upper + 1, lower);
       for (int i = 0; i < kRowWords; ++i) bits[i] |= lower[i];
-      for (const int row : {upper, upper + 1}) {
-        if (!twoTaps_.summed(row)) sumRow(all, row, indices, colours);
+      if (!byColumns_) {
+        for (const int row : {upper, upper + 1}) {
+          if (!twoTaps_.summed(row)) sumRow(all, row, indices, colours);
+        }
       }
     }
     joinShortGaps(bits, joinDoublings_);
@@ -370,7 +378,11 @@ void PaletteScaler::writeRows(bool all, const std::uint8_t* indices,
         std::memcpy(out + begin, above + begin,
                     static_cast<std::size_t>(end - begin) * sizeof(std::uint32_t));
       } else if (mixed) {
-        twoTaps_.writeTwoRows(upper, tap.share, begin, end, out);
+        if (byColumns_) {
+          twoTaps_.writeTwoRowsByColumns(source, tap.share, colours, begin, end, out);
+        } else {
+          twoTaps_.writeTwoRows(upper, tap.share, begin, end, out);
+        }
       } else {
         twoTaps_.writeOneRow(source, colours, begin, end, out);
       }
@@ -391,14 +403,15 @@ unsigned PaletteScaler::takeChangedPixels(int y, int left, std::uint16_t changed
   std::memcpy(&nowBytes, now, sizeof nowBytes);
   std::memcpy(&beforeBytes, before, sizeof beforeBytes);
   unsigned changed = nonZeroBytes(nowBytes ^ beforeBytes);
-  if (changedColours != 0) {
-    // Every pixel looked up without a branch: most hold a changed colour
-    // or the background, whose colour is then the same.
+  if (changedColours != 0 && ((changedColours & 1u) != 0 || nowBytes != 0)) {
+    // Every pixel looked up without a branch (rows all background, whose
+    // colour stayed, are passed over).
     for (int k = 0; k < kBlockSize; ++k) {
       changed |= ((static_cast<unsigned>(changedColours) >> (now[k] & 15)) & 1u) << k;
     }
   }
   if (changed != 0) std::memcpy(before, now, kBlockSize);
+  changedPixels_ += std::popcount(changed);
   return changed;
 }
 

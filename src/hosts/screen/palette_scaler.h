@@ -110,7 +110,9 @@ class PaletteScaler {
   // Per source row: its changed pixels as bits, and whether any changed.
   std::vector<std::uint64_t> changedBits_;
   std::vector<std::uint8_t> rowChanged_;
-  int changedPixels_ = 0;
+  int changedPixels_ = 0;   // source pixels worked out again in this picture
+  bool lastDense_ = false;  // the last picture changed many of them
+  bool byColumns_ = false;
   std::vector<FitRect> rects_;  // reserved for the most a picture can have
   // The source and its colours as last converted.
   std::vector<std::uint8_t> shown_;

@@ -64,6 +64,8 @@ bool TwoTapRows::take(const AxisTaps& axis, std::vector<Tap>& taps) {
 bool TwoTapRows::prepare(const AxisTaps& columns, const AxisTaps& rows) {
   startPicture();
   if (take(columns, columns_) && take(rows, rows_)) {
+    columnRedBlue_.resize(kScreenWidth);
+    columnGreen_.resize(kScreenWidth);
     for (SummedRow& sums : summed_) {
       sums.red.resize(columns_.size());
       sums.green.resize(columns_.size());
@@ -134,6 +136,41 @@ void TwoTapRows::writeTwoRows(int upper, std::uint32_t lowerShare, int begin, in
     out[x] = mixSums(above.red[x], below.red[x], top, lowerShare) << 16 |
              mixSums(above.green[x], below.green[x], top, lowerShare) << 8 |
              mixSums(above.blue[x], below.blue[x], top, lowerShare);
+  }
+}
+
+// The rows mixed first for each source column the output columns read,
+// then the columns: the same sums, with one column's rows mixed once.
+void TwoTapRows::writeTwoRowsByColumns(const std::uint8_t* upper, std::uint32_t lowerShare,
+                                       const std::array<std::uint32_t, 16>& colours, int begin,
+                                       int end, std::uint32_t* out) {
+  if (begin >= end) return;
+  const std::uint8_t* lower = upper + kScreenWidth;
+  const Tap* columns = columns_.data();
+  const int first = columns[begin].first;
+  const int last = std::min(kScreenWidth - 1, columns[end - 1].first + 1);
+  const std::uint32_t top = AxisTaps::kWhole - lowerShare;
+  std::uint32_t* redBlue = columnRedBlue_.data();
+  std::uint32_t* green = columnGreen_.data();
+  for (int s = first; s <= last; ++s) {
+    const std::uint32_t a = colours[upper[s] & 15], c = colours[lower[s] & 15];
+    redBlue[s] = (a & 0xFF00FFu) * top + (c & 0xFF00FFu) * lowerShare;
+    green[s] = (a & 0xFF00u) * top + (c & 0xFF00u) * lowerShare;
+  }
+  for (int x = begin; x < end; ++x) {
+    const Tap tap = columns[x];
+    const std::uint32_t rb = redBlue[tap.first], g = green[tap.first];
+    if (tap.share == 0) {
+      out[x] = ((rb + 0x800080u) >> 8 & 0xFF00FFu) | ((g + 0x8000u) >> 8 & 0xFF00u);
+      continue;
+    }
+    const std::uint32_t keep = AxisTaps::kWhole - tap.share;
+    const std::uint32_t rbNext = redBlue[tap.first + 1], gNext = green[tap.first + 1];
+    const std::uint32_t red = ((rb >> 16) * keep + (rbNext >> 16) * tap.share + 0x8000u) >> 16;
+    const std::uint32_t blue =
+        ((rb & 0xFFFFu) * keep + (rbNext & 0xFFFFu) * tap.share + 0x8000u) >> 16;
+    const std::uint32_t greenMixed = ((g >> 8) * keep + (gNext >> 8) * tap.share + 0x8000u) >> 16;
+    out[x] = red << 16 | greenMixed << 8 | blue;
   }
 }
 

@@ -3,9 +3,10 @@
 // neighbours: the sharp, whole and smooth modes on screens at least as
 // large as the picture. Each output pixel is worked out from the palette
 // indices with integer shares, the same sums as the general mixing: a row
-// that reads one source row straight from the colours, a row that mixes
-// two from each source row's unrounded column sums (kept for the next
-// row that reads it), eight pixels at a time.
+// that reads one source row straight from the colours; a row that mixes
+// two either from each source row's unrounded column sums (kept for the
+// next row that reads it; four pixels at a time), or with the two rows
+// mixed first for each source column it reads.
 #pragma once
 
 #include <array>
@@ -47,6 +48,11 @@ class TwoTapRows {
   // and the one after it by lowerShare 256ths of the lower, from their sums.
   void writeTwoRows(int upper, std::uint32_t lowerShare, int begin, int end,
                     std::uint32_t* out) const;
+  // The same from the indices, with no sums: cheaper where most output
+  // columns read one source column (area-weighted shares).
+  void writeTwoRowsByColumns(const std::uint8_t* upper, std::uint32_t lowerShare,
+                             const std::array<std::uint32_t, 16>& colours, int begin, int end,
+                             std::uint32_t* out);
 
  private:
   // One source row's channels mixed by the column shares, unrounded (in
@@ -56,6 +62,10 @@ class TwoTapRows {
     std::vector<std::uint16_t> red, green, blue;
   };
   static bool take(const AxisTaps& axis, std::vector<Tap>& taps);
+
+  // Per source column, two rows mixed by the row shares, unrounded: red
+  // and blue in 16 bits each of one word, green in bits 8 to 23.
+  std::vector<std::uint32_t> columnRedBlue_, columnGreen_;
   std::vector<Tap> columns_, rows_;
   // Even and odd source rows: an output row mixes one of each.
   std::array<SummedRow, 2> summed_;

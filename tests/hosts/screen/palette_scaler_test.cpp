@@ -222,16 +222,16 @@ TEST(PaletteScaler, DenseChangesKeepTheAreaExact) {
     PaletteScaler scaler;
     Presented screen;
     std::mt19937 random(5);
-    for (int picture = 0; picture < 8; ++picture) {
-      // Even pictures busy: a third of the pixels drawn, often beside each
-      // other; odd ones a few points.
-      const int points = picture % 2 == 0 ? 640 * display.height() / 3 : 30;
+    for (int picture = 0; picture < 9; ++picture) {
+      // Two pictures busy (a third of the pixels drawn, often beside each
+      // other), then one of a few points.
+      const int points = picture % 3 != 2 ? 640 * display.height() / 3 : 30;
       for (int point = 0; point < points; ++point) {
         display.drawArc(static_cast<Single>(random() % 640),
                         static_cast<Single>(random() % display.height()), 0, 0, 0,
                         static_cast<Int16>(random() % 16));
       }
-      if (picture == 3) {
+      if (picture == 4) {
         // Every drawing colour slid, the background kept.
         for (int attribute = 1; attribute < 16; ++attribute) {
           display.setPaletteEntry(attribute, static_cast<std::int32_t>(random() % 0x40) *
