@@ -39,8 +39,18 @@ struct Sums {
   }
 };
 
-// Changed source pixels from one in this many on, the rows are written.
+// Changed source pixels from one in this many on, the rows are written;
+// they are counted where blocks from one in kMarkedShare on are marked.
 constexpr int kDenseShare = 8;
+constexpr int kMarkedShare = 4;
+
+// The set bits of a block row's pixels (the build's baseline instructions
+// have no count of its own: the library's would be a call).
+inline int bitsSet(unsigned eight) {
+  eight -= (eight >> 1) & 0x55u;
+  eight = (eight & 0x33u) + ((eight >> 2) & 0x33u);
+  return static_cast<int>((eight + (eight >> 4)) & 0x0Fu);
+}
 
 // Bit k set where byte k of x (in memory order) is not zero.
 static_assert(PaletteScaler::kBlockSize == 8, "a block row is read as one 64-bit word");
@@ -160,17 +170,22 @@ std::span<const FitRect> PaletteScaler::convert(const std::uint8_t* indices,
     }
     shown_.assign(indices, indices + static_cast<std::size_t>(kSourceWidth) * sourceHeight_);
     wholeDue_ = false;
-  } else if (twoTapsOnly_ && lastDense_) {
-    // Shows change alike from one picture to the next: a busy one is
-    // marked first, then written row by row while it stays busy.
+  } else if (twoTapsOnly_ && manyMarked(changedBlocks)) {
+    // Where many blocks may have changed, the changed pixels are marked
+    // first, and then written row by row if there are many.
     convertChangedRows(indices, colours, changedBlocks, target, pitch);
   } else {
     convertChanged(indices, colours, changedBlocks, target, pitch);
   }
   shownColours_ = colours;
-  lastDense_ = changedPixels_ * kDenseShare >= kSourceWidth * sourceHeight_;
-  changedPixels_ = 0;
   return rects_;
+}
+
+bool PaletteScaler::manyMarked(const std::uint8_t* changedBlocks) const {
+  const int blocks = (sourceHeight_ + kBlockSize - 1) / kBlockSize * kBlockColumns;
+  const auto marked = std::count_if(changedBlocks, changedBlocks + blocks,
+                                    [](std::uint8_t block) { return block != 0; });
+  return marked * kMarkedShare >= blocks;
 }
 
 // Blocks with changed pixels side by side in a block row become one part
@@ -225,6 +240,7 @@ void PaletteScaler::convertChangedRows(const std::uint8_t* indices,
                                        std::ptrdiff_t pitch) {
   const std::uint16_t changedColours = coloursChanged(colours);
   std::fill(rowChanged_.begin(), rowChanged_.end(), std::uint8_t{0});
+  changedPixels_ = 0;
   const int blockRows = (sourceHeight_ + kBlockSize - 1) / kBlockSize;
   for (int blockRow = 0; blockRow < blockRows; ++blockRow) {
     const std::uint8_t* row = changedBlocks + static_cast<std::size_t>(blockRow) * kBlockColumns;
@@ -275,6 +291,7 @@ FitRect PaletteScaler::markBlock(int blockColumn, int blockRow, std::uint16_t ch
     changedBits_[static_cast<std::size_t>(y) * kRowWords + static_cast<std::size_t>(left >> 6)] |=
         std::uint64_t{changed} << (left & 63);
     rowChanged_[static_cast<std::size_t>(y)] = 1;
+    changedPixels_ += bitsSet(changed);
     // Output positions grow with source positions: the first and last
     // changed pixels bound the rest.
     const int x = columns_.outBegin(left + std::countr_zero(changed));
@@ -290,9 +307,11 @@ using RowBits = std::array<std::uint64_t, kRowWords>;
 
 // The changed pixels of source row y (none beyond the picture), or all.
 void PaletteScaler::rowBits(bool all, int y, RowBits& bits) const {
-  if (all || (y >= 0 && y < sourceHeight_ && rowChanged_[static_cast<std::size_t>(y)] != 0)) {
+  if (all) {
+    bits.fill(~0ull);
+  } else if (y >= 0 && y < sourceHeight_ && rowChanged_[static_cast<std::size_t>(y)] != 0) {
     const std::uint64_t* row = changedBits_.data() + static_cast<std::size_t>(y) * kRowWords;
-    for (int i = 0; i < kRowWords; ++i) bits[i] = all ? ~0ull : row[i];
+    std::copy(row, row + kRowWords, bits.begin());
   } else {
     bits.fill(0);
   }
@@ -370,12 +389,11 @@ void PaletteScaler::writeRows(bool all, const std::uint8_t* indices,
     }
     joinShortGaps(bits, joinDoublings_);
     std::uint32_t* out = target + y * pitch;
-    const std::uint32_t* above = target + copyFrom * pitch;
     const bool copy = !mixed && upper == copySource;
     const std::uint8_t* source = indices + static_cast<std::size_t>(upper) * kSourceWidth;
     forEachRun(bits, [&](int begin, int end) {
       if (copy) {
-        std::memcpy(out + begin, above + begin,
+        std::memcpy(out + begin, target + copyFrom * pitch + begin,
                     static_cast<std::size_t>(end - begin) * sizeof(std::uint32_t));
       } else if (mixed) {
         if (byColumns_) {
@@ -411,7 +429,6 @@ unsigned PaletteScaler::takeChangedPixels(int y, int left, std::uint16_t changed
     }
   }
   if (changed != 0) std::memcpy(before, now, kBlockSize);
-  changedPixels_ += std::popcount(changed);
   return changed;
 }
 

@@ -58,6 +58,7 @@ class PaletteScaler {
   void convertChanged(const std::uint8_t* indices, const std::array<std::uint32_t, 16>& colours,
                       const std::uint8_t* changedBlocks, std::uint32_t* target,
                       std::ptrdiff_t pitch);
+  bool manyMarked(const std::uint8_t* changedBlocks) const;
   // Bit i: colour i differs from the last picture's.
   std::uint16_t coloursChanged(const std::array<std::uint32_t, 16>& colours) const;
   // Adds a block's part to the run of parts in its block row (an empty part
@@ -110,8 +111,7 @@ class PaletteScaler {
   // Per source row: its changed pixels as bits, and whether any changed.
   std::vector<std::uint64_t> changedBits_;
   std::vector<std::uint8_t> rowChanged_;
-  int changedPixels_ = 0;   // source pixels worked out again in this picture
-  bool lastDense_ = false;  // the last picture changed many of them
+  int changedPixels_ = 0;  // source pixels marked in this picture
   bool byColumns_ = false;
   std::vector<FitRect> rects_;  // reserved for the most a picture can have
   // The source and its colours as last converted.

@@ -203,9 +203,9 @@ TEST(PaletteScaler, ChangedBlocksKeepTheAreaExact) {
 
 // Pictures where a large share of the pixels changes (a busy grid of
 // rings, every colour sliding), which the scaler works out output row by
-// output row, between pictures with a few points: the area stays exact at
-// sizes whose rows read one source row, two, or (beyond the bottom
-// centre) the last row whole.
+// output row, and pictures of points scattered over many blocks: the area
+// stays exact at sizes whose rows read one source row, two, or (beyond the
+// bottom centre) the last row whole.
 TEST(PaletteScaler, DenseChangesKeepTheAreaExact) {
   const struct {
     ScaleMode mode;
@@ -224,8 +224,8 @@ TEST(PaletteScaler, DenseChangesKeepTheAreaExact) {
     std::mt19937 random(5);
     for (int picture = 0; picture < 9; ++picture) {
       // Two pictures busy (a third of the pixels drawn, often beside each
-      // other), then one of a few points.
-      const int points = picture % 3 != 2 ? 640 * display.height() / 3 : 30;
+      // other), then one of points in about a third of the blocks.
+      const int points = 640 * display.height() / (picture % 3 != 2 ? 3 : 128);
       for (int point = 0; point < points; ++point) {
         display.drawArc(static_cast<Single>(random() % 640),
                         static_cast<Single>(random() % display.height()), 0, 0, 0,
