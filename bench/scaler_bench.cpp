@@ -1,7 +1,8 @@
 // The palette scaler at the screen sizes people have: a whole picture
 // (a mode change, a resize), and one frame of a running show (one ring
 // drawn, one erased, and in the sliding show the blocks of the slid
-// colours). The engine's own frame is not timed.
+// colours), or of the busiest: spinkeys with 18 divisions on a grid of
+// 12 x 12 rings. The engine's own frame is not timed.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -12,6 +13,8 @@
 #include "hosts/screen/change_tracker.h"
 #include "hosts/screen/palette_scaler.h"
 #include "programs/programs.h"
+#include "saver/feature.h"
+#include "saver/features/key_control.h"
 #include "saver/features/melody.h"
 #include "saver/frame_loop.h"
 #include "saver/saver_run.h"
@@ -21,29 +24,49 @@
 namespace spin {
 namespace {
 
-// spinsong past its first trail's length, so rings are also erased.
+enum class Kind { kPages, kSliding, kGrid };
+
+// A show past its first trail's length, so rings are also erased: spinsong
+// with or without sliding, or spinkeys on grid 24 with 18 divisions.
 struct Show {
-  explicit Show(bool sliding) : host(settings()), run(host.platform(), spinsongTraits(), melody) {
-    run.options.colourSliding = sliding ? 1 : 0;
+  explicit Show(Kind kind)
+      : host(settings()),
+        grid(kind == Kind::kGrid),
+        run(host.platform(), grid ? spinkeysTraits() : spinsongTraits(),
+            grid ? static_cast<Feature&>(keys) : melody) {
+    run.options.colourSliding = kind == Kind::kPages ? 0 : 1;
     setUpDisplay(run);
     run.feature.afterIntro(run);
     initTrail(run);
-    if (sliding) resetSlideTable(run);
-    for (int frame = 0; frame < 450; ++frame) runOneFrame(run);
+    if (run.options.colourSliding == 1) resetSlideTable(run);
+    if (grid) {
+      run.motion.gridDimension = 24;
+      for (TrailEntry& entry : run.trail.entries) entry = TrailEntry{18, 120, 1.0, 24};
+    }
+    for (int frame = 0; frame < 450; ++frame) step();
   }
   static HeadlessSettings settings() {
     HeadlessSettings s;
     s.until = 1e12;
     return s;
   }
+  void step() {
+    if (grid) {
+      run.trail.entries[0].divisions = 18;
+      run.trail.entries[static_cast<std::size_t>(run.trail.lastIndex() - 1)].divisions = 18;
+    }
+    runOneFrame(run);
+  }
   HeadlessHost host;
   Melody melody;
+  KeyControl keys;
+  bool grid;
   SaverRun run;
 };
 
-// range(0), range(1): the output size; range(2): 1 for the sliding show.
+// range(0), range(1): the output size; range(2): the show's Kind.
 void scaleFrame(benchmark::State& state, ScaleMode mode, bool whole) {
-  Show show(state.range(2) != 0);
+  Show show(static_cast<Kind>(state.range(2)));
   const EmulatedDisplay& display = show.host.display();
   PaletteScaler scaler;
   scaler.prepare(mode, display.height(), static_cast<int>(state.range(0)),
@@ -58,7 +81,7 @@ void scaleFrame(benchmark::State& state, ScaleMode mode, bool whole) {
   double rects = 0, covered = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    runOneFrame(show.run);
+    show.step();
     state.ResumeTiming();
     colours = packedColours(display.shownPalette());
     tracker.collect(display, colours, whole);
@@ -87,20 +110,26 @@ void smoothWhole(benchmark::State& state) {
 void smoothFrame(benchmark::State& state) {
   scaleFrame(state, ScaleMode::kSmooth, false);
 }
+void wholeFactorFrame(benchmark::State& state) {
+  scaleFrame(state, ScaleMode::kWhole, false);
+}
 
-// Sizes of screens people have; the last argument: 0 pages (-s), 1 sliding.
+// Sizes of screens people have; the last argument: 0 pages (-s), 1
+// sliding, 2 the grid.
 void screenSizes(benchmark::internal::Benchmark* b) {
   for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}, std::pair{2256, 1504},
                              std::pair{3840, 2160}}) {
     b->Args({w, h, 0});
     b->Args({w, h, 1});
+    b->Args({w, h, 2});
   }
-  b->ArgNames({"w", "h", "sliding"})->Unit(benchmark::kMicrosecond);
+  b->ArgNames({"w", "h", "show"})->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(sharpWhole)->Apply(screenSizes);
 BENCHMARK(sharpFrame)->Apply(screenSizes);
 BENCHMARK(smoothWhole)->Apply(screenSizes);
 BENCHMARK(smoothFrame)->Apply(screenSizes);
+BENCHMARK(wholeFactorFrame)->Apply(screenSizes);
 
 }  // namespace
 }  // namespace spin

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kSourceWidth = kScreenWidth;
 constexpr int kMaxBlockRows = kScreenHeight / PaletteScaler::kBlockSize;
+constexpr int kRowWords = kSourceWidth / 64;  // a source row's pixels as bits
+static_assert(kSourceWidth % 64 == 0);
 
 // Two colours mixed by shares summing to 256, each channel rounded: red
 // and blue side by side in one multiply, green in another.
@@ -37,6 +39,19 @@ struct Sums {
   }
 };
 
+// Changed source pixels from one in this many on, the rows are written;
+// they are counted where blocks from one in kMarkedShare on are marked.
+constexpr int kDenseShare = 8;
+constexpr int kMarkedShare = 4;
+
+// The set bits of a block row's pixels (the build's baseline instructions
+// have no count of its own: the library's would be a call).
+inline int bitsSet(unsigned eight) {
+  eight -= (eight >> 1) & 0x55u;
+  eight = (eight & 0x33u) + ((eight >> 2) & 0x33u);
+  return static_cast<int>((eight + (eight >> 4)) & 0x0Fu);
+}
+
 // Bit k set where byte k of x (in memory order) is not zero.
 static_assert(PaletteScaler::kBlockSize == 8, "a block row is read as one 64-bit word");
 inline unsigned nonZeroBytes(std::uint64_t x) {
@@ -57,6 +72,18 @@ constexpr int kMixColumnsFrom = 32;
 // clipping and its start (a shared-memory put on a software X server costs
 // about 0.6 us besides 0.8 ns a pixel, and the client pays for the request).
 constexpr std::int64_t kPartCost = 1024;
+
+// The first source column from `from` whose bit is set (or clear), or the
+// row's width when there is none.
+int findColumn(const std::uint64_t* words, int from, bool set) {
+  while (from < kSourceWidth) {
+    const int i = from >> 6;
+    const std::uint64_t word = (set ? words[i] : ~words[i]) & (~0ull << (from & 63));
+    if (word != 0) return (i << 6) + std::countr_zero(word);
+    from = (i + 1) << 6;
+  }
+  return kSourceWidth;
+}
 
 std::int64_t pixelsOf(const FitRect& r) {
   return static_cast<std::int64_t>(r.w) * r.h;
@@ -105,6 +132,22 @@ void PaletteScaler::prepare(ScaleMode mode, int sourceHeight, int outputWidth, i
     columns_.makeSharp(kSourceWidth, area_.w);
     rows_.makeSharp(sourceHeight, area_.h);
   }
+  // The row writer needs an enlarged picture: a smaller one leaves source
+  // pixels that no output pixel reads.
+  twoTapsOnly_ =
+      area_.w >= kSourceWidth && area_.h >= sourceHeight && twoTaps_.prepare(columns_, rows_);
+  // A run costs about as much as this many output pixels worked out again.
+  constexpr int kRunCost = 32;
+  joinDoublings_ = 1;
+  while (joinDoublings_ < 5 && ((2 << joinDoublings_) - 1) * area_.w <= kRunCost * kSourceWidth) {
+    ++joinDoublings_;
+  }
+  // Area-weighted shares leave most of a mixed row's pixels on one source
+  // column, which is then mixed once; smooth ones mix nearly every pixel
+  // anew, where each source row's column sums are the cheaper start.
+  byColumns_ = mode != ScaleMode::kSmooth;
+  changedBits_.resize(static_cast<std::size_t>(kMaxBlockRows) * kBlockSize * kRowWords);
+  rowChanged_.resize(static_cast<std::size_t>(kMaxBlockRows) * kBlockSize);
   // At most one part a block.
   rects_.reserve(static_cast<std::size_t>(kMaxBlockRows) * kBlockColumns);
   shown_.reserve(static_cast<std::size_t>(kSourceWidth) * kMaxBlockRows * kBlockSize);
@@ -120,14 +163,29 @@ std::span<const FitRect> PaletteScaler::convert(const std::uint8_t* indices,
   if (area_.w <= 0 || area_.h <= 0) return {};
   if (changedBlocks == nullptr || wholeDue_) {
     rects_.push_back({0, 0, area_.w, area_.h});
-    convertRect(rects_.back(), indices, colours, target, pitch);
+    if (twoTapsOnly_) {
+      writeRows(true, indices, colours, target, pitch);
+    } else {
+      convertRect(rects_.back(), indices, colours, target, pitch);
+    }
     shown_.assign(indices, indices + static_cast<std::size_t>(kSourceWidth) * sourceHeight_);
     wholeDue_ = false;
+  } else if (twoTapsOnly_ && manyMarked(changedBlocks)) {
+    // Where many blocks may have changed, the changed pixels are marked
+    // first, and then written row by row if there are many.
+    convertChangedRows(indices, colours, changedBlocks, target, pitch);
   } else {
     convertChanged(indices, colours, changedBlocks, target, pitch);
   }
   shownColours_ = colours;
   return rects_;
+}
+
+bool PaletteScaler::manyMarked(const std::uint8_t* changedBlocks) const {
+  const int blocks = (sourceHeight_ + kBlockSize - 1) / kBlockSize * kBlockColumns;
+  const auto marked = std::count_if(changedBlocks, changedBlocks + blocks,
+                                    [](std::uint8_t block) { return block != 0; });
+  return marked * kMarkedShare >= blocks;
 }
 
 // Blocks with changed pixels side by side in a block row become one part
@@ -136,10 +194,7 @@ void PaletteScaler::convertChanged(const std::uint8_t* indices,
                                    const std::array<std::uint32_t, 16>& colours,
                                    const std::uint8_t* changedBlocks, std::uint32_t* target,
                                    std::ptrdiff_t pitch) {
-  std::uint16_t changedColours = 0;
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    if (colours[i] != shownColours_[i]) changedColours |= static_cast<std::uint16_t>(1u << i);
-  }
+  const std::uint16_t changedColours = coloursChanged(colours);
   const int blockRows = (sourceHeight_ + kBlockSize - 1) / kBlockSize;
   for (int blockRow = 0; blockRow < blockRows; ++blockRow) {
     const std::uint8_t* row = changedBlocks + static_cast<std::size_t>(blockRow) * kBlockColumns;
@@ -148,21 +203,233 @@ void PaletteScaler::convertChanged(const std::uint8_t* indices,
       const FitRect part = row[block] == 0 ? FitRect{}
                                            : convertBlock(block, blockRow, changedColours, indices,
                                                           colours, target, pitch);
-      if (part.w == 0) {
-        if (run.w != 0) rects_.push_back(run);
-        run = {};
-        continue;
-      }
-      const FitRect united = unite(run, part);
-      if (pixelsOf(united) <= pixelsOf(run) + pixelsOf(part) + kPartCost) {
-        run = united;
-      } else {
-        rects_.push_back(run);
-        run = part;
-      }
+      joinPart(run, part);
     }
     if (run.w != 0) rects_.push_back(run);
   }
+}
+
+std::uint16_t PaletteScaler::coloursChanged(const std::array<std::uint32_t, 16>& colours) const {
+  std::uint16_t changed = 0;
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    if (colours[i] != shownColours_[i]) changed |= static_cast<std::uint16_t>(1u << i);
+  }
+  return changed;
+}
+
+void PaletteScaler::joinPart(FitRect& run, const FitRect& part) {
+  if (part.w == 0) {
+    if (run.w != 0) rects_.push_back(run);
+    run = {};
+    return;
+  }
+  const FitRect united = unite(run, part);
+  if (pixelsOf(united) <= pixelsOf(run) + pixelsOf(part) + kPartCost) {
+    run = united;
+  } else {
+    rects_.push_back(run);
+    run = part;
+  }
+}
+
+// The same parts as convertChanged, but the pixels are only marked there
+// and then worked out output row by output row, each once.
+void PaletteScaler::convertChangedRows(const std::uint8_t* indices,
+                                       const std::array<std::uint32_t, 16>& colours,
+                                       const std::uint8_t* changedBlocks, std::uint32_t* target,
+                                       std::ptrdiff_t pitch) {
+  const std::uint16_t changedColours = coloursChanged(colours);
+  std::fill(rowChanged_.begin(), rowChanged_.end(), std::uint8_t{0});
+  changedPixels_ = 0;
+  const int blockRows = (sourceHeight_ + kBlockSize - 1) / kBlockSize;
+  for (int blockRow = 0; blockRow < blockRows; ++blockRow) {
+    const std::uint8_t* row = changedBlocks + static_cast<std::size_t>(blockRow) * kBlockColumns;
+    if (std::all_of(row, row + kBlockColumns, [](std::uint8_t b) { return b == 0; })) continue;
+    const int top = blockRow * kBlockSize;
+    const int bottom = std::min(sourceHeight_, top + kBlockSize);
+    std::fill(changedBits_.begin() + static_cast<std::ptrdiff_t>(top) * kRowWords,
+              changedBits_.begin() + static_cast<std::ptrdiff_t>(bottom) * kRowWords, 0);
+    FitRect run;
+    for (int block = 0; block < kBlockColumns; ++block) {
+      joinPart(run,
+               row[block] == 0 ? FitRect{} : markBlock(block, blockRow, changedColours, indices));
+    }
+    if (run.w != 0) rects_.push_back(run);
+  }
+  // A few changed points are cheaper on their own; rows pay off where
+  // their output pixels would be worked out several times over.
+  if (changedPixels_ * kDenseShare >= kSourceWidth * sourceHeight_) {
+    writeRows(false, indices, colours, target, pitch);
+  } else {
+    writeParts(indices, colours, target, pitch);
+  }
+}
+
+// Each run of changed pixels in a source row: the output that reads them.
+void PaletteScaler::writeParts(const std::uint8_t* indices,
+                               const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
+                               std::ptrdiff_t pitch) {
+  RowBits bits{};
+  for (int y = 0; y < sourceHeight_; ++y) {
+    if (rowChanged_[static_cast<std::size_t>(y)] == 0) continue;
+    rowBits(false, y, bits);
+    const int top = rows_.outBegin(y), height = rows_.outEnd(y) - top;
+    forEachRun(bits, [&](int begin, int end) {
+      convertRect({begin, top, end - begin, height}, indices, colours, target, pitch);
+    });
+  }
+}
+
+FitRect PaletteScaler::markBlock(int blockColumn, int blockRow, std::uint16_t changedColours,
+                                 const std::uint8_t* indices) {
+  FitRect covered;
+  const int left = blockColumn * kBlockSize;
+  const int bottom = std::min(sourceHeight_, (blockRow + 1) * kBlockSize);
+  for (int y = blockRow * kBlockSize; y < bottom; ++y) {
+    const unsigned changed = takeChangedPixels(y, left, changedColours, indices);
+    if (changed == 0) continue;
+    changedBits_[static_cast<std::size_t>(y) * kRowWords + static_cast<std::size_t>(left >> 6)] |=
+        std::uint64_t{changed} << (left & 63);
+    rowChanged_[static_cast<std::size_t>(y)] = 1;
+    changedPixels_ += bitsSet(changed);
+    // Output positions grow with source positions: the first and last
+    // changed pixels bound the rest.
+    const int x = columns_.outBegin(left + std::countr_zero(changed));
+    const int top = rows_.outBegin(y);
+    const FitRect part{x, top, columns_.outEnd(left + std::bit_width(changed) - 1) - x,
+                       rows_.outEnd(y) - top};
+    if (part.w > 0 && part.h > 0) covered = unite(covered, part);
+  }
+  return covered;
+}
+
+using RowBits = std::array<std::uint64_t, kRowWords>;
+
+// The changed pixels of source row y (none beyond the picture), or all.
+void PaletteScaler::rowBits(bool all, int y, RowBits& bits) const {
+  if (all) {
+    bits.fill(~0ull);
+  } else if (y >= 0 && y < sourceHeight_ && rowChanged_[static_cast<std::size_t>(y)] != 0) {
+    const std::uint64_t* row = changedBits_.data() + static_cast<std::size_t>(y) * kRowWords;
+    std::copy(row, row + kRowWords, bits.begin());
+  } else {
+    bits.fill(0);
+  }
+}
+
+namespace {
+
+// Gaps of fewer than 2^doublings clear bits between set ones are filled:
+// a run's start costs more than a few pixels worked out again.
+void joinShortGaps(RowBits& bits, int doublings) {
+  // Each bit spread up (to higher columns) and down by 2^doublings - 1; a
+  // clear bit with set ones on both sides within that lies in a gap.
+  RowBits up = bits, down = bits;
+  for (int shift = 1; shift < 1 << doublings; shift *= 2) {
+    RowBits nextUp = up, nextDown = down;
+    for (int i = 0; i < kRowWords; ++i) {
+      nextUp[i] |= up[i] << shift | (i > 0 ? up[i - 1] >> (64 - shift) : 0);
+      nextDown[i] |= down[i] >> shift | (i + 1 < kRowWords ? down[i + 1] << (64 - shift) : 0);
+    }
+    up = nextUp;
+    down = nextDown;
+  }
+  for (int i = 0; i < kRowWords; ++i) bits[i] |= up[i] & down[i];
+}
+
+}  // namespace
+
+// Calls write(begin, end) for the output columns over each run of set bits.
+template <typename Write>
+void PaletteScaler::forEachRun(const RowBits& bits, Write write) const {
+  for (int first = findColumn(bits.data(), 0, true); first < kSourceWidth;) {
+    const int end = findColumn(bits.data(), first, false);
+    write(columns_.outBegin(first), columns_.outEnd(end - 1));
+    first = findColumn(bits.data(), end, true);
+  }
+}
+
+// Source row y's column sums, over every column a mixing output row reads
+// it for: the changes of the rows above and below too.
+void PaletteScaler::sumRow(bool all, int y, const std::uint8_t* indices,
+                           const std::array<std::uint32_t, 16>& colours) {
+  RowBits bits{}, near{};
+  for (int row = y - 1; row <= y + 1; ++row) {
+    rowBits(all, row, near);
+    for (int i = 0; i < kRowWords; ++i) bits[i] |= near[i];
+  }
+  joinShortGaps(bits, joinDoublings_);
+  forEachRun(bits,
+             [&](int begin, int end) { twoTaps_.sumColumns(indices, y, colours, begin, end); });
+}
+
+// The runs of changed source columns become output column ranges; an
+// output row that reads one source row copies the row above where that
+// read the same one.
+void PaletteScaler::writeRows(bool all, const std::uint8_t* indices,
+                              const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
+                              std::ptrdiff_t pitch) {
+  twoTaps_.startPicture();
+  int copyFrom = -1, copySource = -1;
+  RowBits bits{}, lower{};
+  for (int y = 0; y < area_.h; ++y) {
+    const TwoTapRows::Tap tap = twoTaps_.row(y);
+    const int upper = tap.first;
+    const bool mixed = tap.share != 0;
+    if (!all && rowChanged_[upper] == 0 && !(mixed && rowChanged_[upper + 1] != 0)) continue;
+    rowBits(all, upper, bits);
+    if (mixed) {
+      rowBits(all, upper + 1, lower);
+      for (int i = 0; i < kRowWords; ++i) bits[i] |= lower[i];
+      if (!byColumns_) {
+        for (const int row : {upper, upper + 1}) {
+          if (!twoTaps_.summed(row)) sumRow(all, row, indices, colours);
+        }
+      }
+    }
+    joinShortGaps(bits, joinDoublings_);
+    std::uint32_t* out = target + y * pitch;
+    const bool copy = !mixed && upper == copySource;
+    const std::uint8_t* source = indices + static_cast<std::size_t>(upper) * kSourceWidth;
+    forEachRun(bits, [&](int begin, int end) {
+      if (copy) {
+        std::memcpy(out + begin, target + copyFrom * pitch + begin,
+                    static_cast<std::size_t>(end - begin) * sizeof(std::uint32_t));
+      } else if (mixed) {
+        if (byColumns_) {
+          twoTaps_.writeTwoRowsByColumns(source, tap.share, colours, begin, end, out);
+        } else {
+          twoTaps_.writeTwoRows(upper, tap.share, begin, end, out);
+        }
+      } else {
+        twoTaps_.writeOneRow(source, colours, begin, end, out);
+      }
+    });
+    if (!mixed) {
+      copyFrom = y;
+      copySource = upper;
+    }
+  }
+}
+
+unsigned PaletteScaler::takeChangedPixels(int y, int left, std::uint16_t changedColours,
+                                          const std::uint8_t* indices) {
+  const std::size_t at = static_cast<std::size_t>(y) * kSourceWidth + left;
+  const std::uint8_t* now = indices + at;
+  std::uint8_t* before = shown_.data() + at;
+  std::uint64_t nowBytes = 0, beforeBytes = 0;
+  std::memcpy(&nowBytes, now, sizeof nowBytes);
+  std::memcpy(&beforeBytes, before, sizeof beforeBytes);
+  unsigned changed = nonZeroBytes(nowBytes ^ beforeBytes);
+  if (changedColours != 0 && ((changedColours & 1u) != 0 || nowBytes != 0)) {
+    // Every pixel looked up without a branch (rows all background, whose
+    // colour stayed, are passed over).
+    for (int k = 0; k < kBlockSize; ++k) {
+      changed |= ((static_cast<unsigned>(changedColours) >> (now[k] & 15)) & 1u) << k;
+    }
+  }
+  if (changed != 0) std::memcpy(before, now, kBlockSize);
+  return changed;
 }
 
 // Each run of changed pixels in a source row of the block: the output
@@ -175,24 +442,8 @@ FitRect PaletteScaler::convertBlock(int blockColumn, int blockRow, std::uint16_t
   const int left = blockColumn * kBlockSize;
   const int bottom = std::min(sourceHeight_, (blockRow + 1) * kBlockSize);
   for (int y = blockRow * kBlockSize; y < bottom; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * kSourceWidth + left;
-    const std::uint8_t* now = indices + at;
-    std::uint8_t* before = shown_.data() + at;
-    std::uint64_t nowBytes = 0, beforeBytes = 0;
-    std::memcpy(&nowBytes, now, sizeof nowBytes);
-    std::memcpy(&beforeBytes, before, sizeof beforeBytes);
-    unsigned changed = nonZeroBytes(nowBytes ^ beforeBytes);
-    if (changedColours != 0) {
-      // Mostly background, whose colour seldom changes: only the others are looked up.
-      unsigned others = ((changedColours & 1u) != 0 ? 0xFFu : nonZeroBytes(nowBytes)) & ~changed;
-      while (others != 0) {
-        const int k = std::countr_zero(others);
-        others &= others - 1;
-        if (((changedColours >> (now[k] & 15)) & 1u) != 0) changed |= 1u << k;
-      }
-    }
+    const unsigned changed = takeChangedPixels(y, left, changedColours, indices);
     if (changed == 0) continue;
-    std::memcpy(before, now, kBlockSize);
     const int top = rows_.outBegin(y), height = rows_.outEnd(y) - top;
     for (int k = 0; k < kBlockSize;) {
       if ((changed >> k & 1u) == 0) {

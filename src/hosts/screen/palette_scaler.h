@@ -15,6 +15,7 @@
 #include "hosts/screen/axis_taps.h"
 #include "hosts/screen/scale_mode.h"
 #include "hosts/screen/screen_fit.h"
+#include "hosts/screen/two_tap_rows.h"
 #include "machine/display/screen_size.h"
 
 namespace spin {
@@ -57,11 +58,40 @@ class PaletteScaler {
   void convertChanged(const std::uint8_t* indices, const std::array<std::uint32_t, 16>& colours,
                       const std::uint8_t* changedBlocks, std::uint32_t* target,
                       std::ptrdiff_t pitch);
+  bool manyMarked(const std::uint8_t* changedBlocks) const;
+  // Bit i: colour i differs from the last picture's.
+  std::uint16_t coloursChanged(const std::array<std::uint32_t, 16>& colours) const;
+  // Adds a block's part to the run of parts in its block row (an empty part
+  // ends the run), or starts a new run where joining costs more.
+  void joinPart(FitRect& run, const FitRect& part);
   // Works out the output of the changed pixels of one block; returns the
   // part of the area they cover (empty for none).
   FitRect convertBlock(int blockColumn, int blockRow, std::uint16_t changedColours,
                        const std::uint8_t* indices, const std::array<std::uint32_t, 16>& colours,
                        std::uint32_t* target, std::ptrdiff_t pitch);
+  // The pixels of source row y in the block from left that changed index,
+  // or show a colour in changedColours, as bits; taken as shown.
+  unsigned takeChangedPixels(int y, int left, std::uint16_t changedColours,
+                             const std::uint8_t* indices);
+  // With two taps at most: the changed pixels marked row by row, the parts
+  // as convertBlock finds them, then the output rows over them written.
+  void convertChangedRows(const std::uint8_t* indices, const std::array<std::uint32_t, 16>& colours,
+                          const std::uint8_t* changedBlocks, std::uint32_t* target,
+                          std::ptrdiff_t pitch);
+  FitRect markBlock(int blockColumn, int blockRow, std::uint16_t changedColours,
+                    const std::uint8_t* indices);
+  using RowBits = std::array<std::uint64_t, kScreenWidth / 64>;
+  void rowBits(bool all, int y, RowBits& bits) const;
+  template <typename Write>
+  void forEachRun(const RowBits& bits, Write write) const;
+  void sumRow(bool all, int y, const std::uint8_t* indices,
+              const std::array<std::uint32_t, 16>& colours);
+  void writeParts(const std::uint8_t* indices, const std::array<std::uint32_t, 16>& colours,
+                  std::uint32_t* target, std::ptrdiff_t pitch);
+  // Output rows over the marked source pixels (every one when all).
+  void writeRows(bool all, const std::uint8_t* indices,
+                 const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
+                 std::ptrdiff_t pitch);
   void convertRect(const FitRect& rect, const std::uint8_t* indices,
                    const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
                    std::ptrdiff_t pitch);
@@ -75,6 +105,14 @@ class PaletteScaler {
   bool prepared_ = false, wholeDue_ = true;
   FitRect area_;
   AxisTaps columns_, rows_;
+  TwoTapRows twoTaps_;
+  bool twoTapsOnly_ = false;  // every output position reads one or two neighbours
+  int joinDoublings_ = 1;     // gaps of fewer than 2^this unchanged pixels are redone
+  // Per source row: its changed pixels as bits, and whether any changed.
+  std::vector<std::uint64_t> changedBits_;
+  std::vector<std::uint8_t> rowChanged_;
+  int changedPixels_ = 0;  // source pixels marked in this picture
+  bool byColumns_ = false;
   std::vector<FitRect> rects_;  // reserved for the most a picture can have
   // The source and its colours as last converted.
   std::vector<std::uint8_t> shown_;

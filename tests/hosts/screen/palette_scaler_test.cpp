@@ -201,6 +201,57 @@ TEST(PaletteScaler, ChangedBlocksKeepTheAreaExact) {
   }
 }
 
+// Pictures where a large share of the pixels changes (a busy grid of
+// rings, every colour sliding), which the scaler works out output row by
+// output row, and pictures of points scattered over many blocks: the area
+// stays exact at sizes whose rows read one source row, two, or (beyond the
+// bottom centre) the last row whole.
+TEST(PaletteScaler, DenseChangesKeepTheAreaExact) {
+  const struct {
+    ScaleMode mode;
+    int mode12or9, width, height;
+  } cases[] = {
+      {ScaleMode::kSharp, 12, 1366, 768},  {ScaleMode::kSharp, 12, 1000, 700},
+      {ScaleMode::kSharp, 9, 1920, 1200},  {ScaleMode::kSharp, 12, 640, 480},
+      {ScaleMode::kSmooth, 12, 1366, 768}, {ScaleMode::kSmooth, 9, 1440, 900},
+      {ScaleMode::kWhole, 12, 1920, 1080}, {ScaleMode::kWhole, 9, 2560, 1440},
+  };
+  for (const auto& c : cases) {
+    EmulatedDisplay display;
+    display.setMode(c.mode12or9, 0, 0);
+    PaletteScaler scaler;
+    Presented screen;
+    std::mt19937 random(5);
+    for (int picture = 0; picture < 9; ++picture) {
+      // Two pictures busy (a third of the pixels drawn, often beside each
+      // other), then one of points in about a third of the blocks.
+      const int points = 640 * display.height() / (picture % 3 != 2 ? 3 : 128);
+      for (int point = 0; point < points; ++point) {
+        display.drawArc(static_cast<Single>(random() % 640),
+                        static_cast<Single>(random() % display.height()), 0, 0, 0,
+                        static_cast<Int16>(random() % 16));
+      }
+      if (picture == 4) {
+        // Every drawing colour slid, the background kept.
+        for (int attribute = 1; attribute < 16; ++attribute) {
+          display.setPaletteEntry(attribute, static_cast<std::int32_t>(random() % 0x40) *
+                                                 (display.height() == 480 ? 0x10101 : 1));
+        }
+      }
+      screen.present(display, scaler, c.mode, c.width, c.height);
+      const FitRect area = scaler.area();
+      std::vector<std::uint8_t> indices;
+      display.renderIndices(indices);
+      ASSERT_EQ(differences(screen.pixels,
+                            fullConversion(c.mode, indices, display.height(), screen.colours,
+                                           area.w, area.h),
+                            area.w),
+                "")
+          << scaleModeName(c.mode) << " " << c.width << "x" << c.height << " picture " << picture;
+    }
+  }
+}
+
 // One point's colour changed: only the output over that point is redone,
 // although the display marks its whole block.
 TEST(PaletteScaler, ColourChangeRedoesOnlyThePointsInIt) {

@@ -1,0 +1,177 @@
+#include "hosts/screen/two_tap_rows.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "machine/display/screen_size.h"
+
+namespace spin {
+namespace {
+
+// Two colours mixed by 256 - share and share 256ths, each channel rounded:
+// red and blue side by side in one multiply, green in another.
+inline std::uint32_t mixTwo(std::uint32_t a, std::uint32_t b, std::uint32_t share) {
+  const std::uint32_t keep = AxisTaps::kWhole - share;
+  const std::uint32_t redBlue =
+      (((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * share + 0x800080u) >> 8) & 0xFF00FFu;
+  const std::uint32_t green =
+      (((a & 0xFF00u) * keep + (b & 0xFF00u) * share + 0x8000u) >> 8) & 0xFF00u;
+  return redBlue | green;
+}
+
+// Four lanes of 32 bits: one vector register wherever there are any.
+using Lanes = std::uint32_t __attribute__((vector_size(16)));
+using Shorts = std::uint16_t __attribute__((vector_size(8)));
+
+// Two rows' sums of one channel mixed by the row shares and rounded once,
+// a vector of pixels (returned through a reference: a vector return value
+// would depend on the build's vector instructions).
+inline void mixLanes(const std::uint16_t* upper, const std::uint16_t* lower, std::uint32_t top,
+                     std::uint32_t share, Lanes& mixed) {
+  Shorts above, below;
+  std::memcpy(&above, upper, sizeof above);
+  std::memcpy(&below, lower, sizeof below);
+  mixed = (__builtin_convertvector(above, Lanes) * top +
+           __builtin_convertvector(below, Lanes) * share + 0x8000u) >>
+          16;
+}
+
+// Two rows' unrounded sums mixed by the row shares and rounded once.
+inline std::uint32_t mixSums(std::uint32_t upper, std::uint32_t lower, std::uint32_t top,
+                             std::uint32_t share) {
+  return (upper * top + lower * share + 0x8000u) >> 16;
+}
+
+}  // namespace
+
+bool TwoTapRows::take(const AxisTaps& axis, std::vector<Tap>& taps) {
+  taps.resize(static_cast<std::size_t>(axis.outSize()));
+  for (int at = 0; at < axis.outSize(); ++at) {
+    const int count = axis.count(at);
+    const std::uint16_t* shares = axis.shares(at);
+    if (count == 1 && shares[0] == AxisTaps::kWhole) {
+      taps[at] = {static_cast<std::uint16_t>(axis.first(at)), 0};
+    } else if (count == 2 && shares[0] + shares[1] == AxisTaps::kWhole) {
+      taps[at] = {static_cast<std::uint16_t>(axis.first(at)), shares[1]};
+    } else {
+      taps.clear();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TwoTapRows::prepare(const AxisTaps& columns, const AxisTaps& rows) {
+  startPicture();
+  if (take(columns, columns_) && take(rows, rows_)) {
+    columnRedBlue_.resize(kScreenWidth);
+    columnGreen_.resize(kScreenWidth);
+    for (SummedRow& sums : summed_) {
+      sums.red.resize(columns_.size());
+      sums.green.resize(columns_.size());
+      sums.blue.resize(columns_.size());
+    }
+    return true;
+  }
+  columns_.clear();
+  rows_.clear();
+  return false;
+}
+
+void TwoTapRows::startPicture() {
+  for (SummedRow& sums : summed_) sums.row = -1;
+}
+
+void TwoTapRows::writeOneRow(const std::uint8_t* source,
+                             const std::array<std::uint32_t, 16>& colours, int begin, int end,
+                             std::uint32_t* out) const {
+  const Tap* columns = columns_.data();
+  for (int x = begin; x < end; ++x) {
+    const Tap tap = columns[x];
+    const std::uint32_t a = colours[source[tap.first] & 15];
+    out[x] = tap.share == 0 ? a : mixTwo(a, colours[source[tap.first + 1] & 15], tap.share);
+  }
+}
+
+void TwoTapRows::sumColumns(const std::uint8_t* indices, int row,
+                            const std::array<std::uint32_t, 16>& colours, int begin, int end) {
+  SummedRow& sums = summed_[static_cast<std::size_t>(row & 1)];
+  sums.row = row;
+  const std::uint8_t* source = indices + static_cast<std::size_t>(row) * kScreenWidth;
+  const Tap* columns = columns_.data();
+  std::uint16_t* red = sums.red.data();
+  std::uint16_t* green = sums.green.data();
+  std::uint16_t* blue = sums.blue.data();
+  for (int x = begin; x < end; ++x) {
+    const Tap tap = columns[x];
+    const std::uint32_t a = colours[source[tap.first] & 15];
+    // One source pixel is a whole share of it (the next is not read: the
+    // last column has none).
+    const std::uint32_t b = tap.share == 0 ? a : colours[source[tap.first + 1] & 15];
+    const std::uint32_t keep = AxisTaps::kWhole - tap.share;
+    const std::uint32_t redBlue = (a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * tap.share;
+    red[x] = static_cast<std::uint16_t>(redBlue >> 16);
+    blue[x] = static_cast<std::uint16_t>(redBlue);
+    green[x] = static_cast<std::uint16_t>((a >> 8 & 0xFFu) * keep + (b >> 8 & 0xFFu) * tap.share);
+  }
+}
+
+// Mixed pixels come out with the top byte 0, as every mixed pixel does.
+void TwoTapRows::writeTwoRows(int upper, std::uint32_t lowerShare, int begin, int end,
+                              std::uint32_t* out) const {
+  const SummedRow& above = summed_[static_cast<std::size_t>(upper & 1)];
+  const SummedRow& below = summed_[static_cast<std::size_t>((upper + 1) & 1)];
+  const std::uint32_t top = AxisTaps::kWhole - lowerShare;
+  constexpr int kLanes = sizeof(Lanes) / sizeof(std::uint32_t);
+  int x = begin;
+  for (; x + kLanes <= end; x += kLanes) {
+    Lanes red, green, blue;
+    mixLanes(&above.red[x], &below.red[x], top, lowerShare, red);
+    mixLanes(&above.green[x], &below.green[x], top, lowerShare, green);
+    mixLanes(&above.blue[x], &below.blue[x], top, lowerShare, blue);
+    const Lanes pixels = red << 16 | green << 8 | blue;
+    std::memcpy(out + x, &pixels, sizeof pixels);
+  }
+  for (; x < end; ++x) {
+    out[x] = mixSums(above.red[x], below.red[x], top, lowerShare) << 16 |
+             mixSums(above.green[x], below.green[x], top, lowerShare) << 8 |
+             mixSums(above.blue[x], below.blue[x], top, lowerShare);
+  }
+}
+
+// The rows mixed first for each source column the output columns read,
+// then the columns: the same sums, with one column's rows mixed once.
+void TwoTapRows::writeTwoRowsByColumns(const std::uint8_t* upper, std::uint32_t lowerShare,
+                                       const std::array<std::uint32_t, 16>& colours, int begin,
+                                       int end, std::uint32_t* out) {
+  if (begin >= end) return;
+  const std::uint8_t* lower = upper + kScreenWidth;
+  const Tap* columns = columns_.data();
+  const int first = columns[begin].first;
+  const int last = std::min(kScreenWidth - 1, columns[end - 1].first + 1);
+  const std::uint32_t top = AxisTaps::kWhole - lowerShare;
+  std::uint32_t* redBlue = columnRedBlue_.data();
+  std::uint32_t* green = columnGreen_.data();
+  for (int s = first; s <= last; ++s) {
+    const std::uint32_t a = colours[upper[s] & 15], c = colours[lower[s] & 15];
+    redBlue[s] = (a & 0xFF00FFu) * top + (c & 0xFF00FFu) * lowerShare;
+    green[s] = (a & 0xFF00u) * top + (c & 0xFF00u) * lowerShare;
+  }
+  for (int x = begin; x < end; ++x) {
+    const Tap tap = columns[x];
+    const std::uint32_t rb = redBlue[tap.first], g = green[tap.first];
+    if (tap.share == 0) {
+      out[x] = ((rb + 0x800080u) >> 8 & 0xFF00FFu) | ((g + 0x8000u) >> 8 & 0xFF00u);
+      continue;
+    }
+    const std::uint32_t keep = AxisTaps::kWhole - tap.share;
+    const std::uint32_t rbNext = redBlue[tap.first + 1], gNext = green[tap.first + 1];
+    const std::uint32_t red = ((rb >> 16) * keep + (rbNext >> 16) * tap.share + 0x8000u) >> 16;
+    const std::uint32_t blue =
+        ((rb & 0xFFFFu) * keep + (rbNext & 0xFFFFu) * tap.share + 0x8000u) >> 16;
+    const std::uint32_t greenMixed = ((g >> 8) * keep + (gNext >> 8) * tap.share + 0x8000u) >> 16;
+    out[x] = red << 16 | greenMixed << 8 | blue;
+  }
+}
+
+}  // namespace spin
