@@ -5,28 +5,11 @@ usage: bare_x_window.py WIDTH HEIGHT
 Prints the window's id in hex, then reads commands from standard input, one
 a line: "size W H" resizes the window, "destroy" destroys it (and ends).
 """
-import ctypes
 import sys
 
-x11 = ctypes.CDLL("libX11.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XDefaultRootWindow.restype = ctypes.c_ulong
-x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x11.XCreateSimpleWindow.restype = ctypes.c_ulong
-x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                    ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
-                                    ctypes.c_ulong]
-for name, args in [("XMapWindow", [ctypes.c_void_p, ctypes.c_ulong]),
-                   ("XDestroyWindow", [ctypes.c_void_p, ctypes.c_ulong]),
-                   ("XResizeWindow", [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint,
-                                      ctypes.c_uint]),
-                   ("XSync", [ctypes.c_void_p, ctypes.c_int])]:
-    getattr(x11, name).argtypes = args
+from xlib import open_display, x11
 
-display = x11.XOpenDisplay(None)
-if not display:
-    sys.exit("cannot open the display")
+display = open_display()
 width, height = int(sys.argv[1]), int(sys.argv[2])
 # White: whatever is drawn in it is not the window's own background.
 window = x11.XCreateSimpleWindow(display, x11.XDefaultRootWindow(display), 0, 0, width, height,

@@ -7,6 +7,8 @@ usage: cursor_visible.py
 import ctypes
 import sys
 
+from xlib import open_display
+
 
 class CursorImage(ctypes.Structure):
     _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
@@ -17,16 +19,11 @@ class CursorImage(ctypes.Structure):
                 ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
 
 
-x11 = ctypes.CDLL("libX11.so.6")
 fixes = ctypes.CDLL("libXfixes.so.3")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
 fixes.XFixesGetCursorImage.restype = ctypes.POINTER(CursorImage)
 fixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
 
-display = x11.XOpenDisplay(None)
-if not display:
-    sys.exit("cannot open the display")
+display = open_display()
 image = fixes.XFixesGetCursorImage(display)
 if not image:
     sys.exit("no cursor image")

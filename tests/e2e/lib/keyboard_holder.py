@@ -7,32 +7,13 @@ usage: keyboard_holder.py SECONDS
 Prints "held" once it holds the keyboard and "released" once it let go and
 took the focus; then waits until it is ended.
 """
-import ctypes
 import sys
 import time
 
-x11 = ctypes.CDLL("libX11.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XDefaultRootWindow.restype = ctypes.c_ulong
-x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x11.XCreateSimpleWindow.restype = ctypes.c_ulong
-x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                    ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
-                                    ctypes.c_ulong]
-for name, args in [("XMapRaised", [ctypes.c_void_p, ctypes.c_ulong]),
-                   ("XGrabKeyboard", [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
-                                      ctypes.c_int, ctypes.c_int, ctypes.c_ulong]),
-                   ("XUngrabKeyboard", [ctypes.c_void_p, ctypes.c_ulong]),
-                   ("XSetInputFocus", [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
-                                       ctypes.c_ulong]),
-                   ("XSync", [ctypes.c_void_p, ctypes.c_int])]:
-    getattr(x11, name).argtypes = args
-GRAB_MODE_ASYNC, GRAB_SUCCESS, REVERT_TO_PARENT, CURRENT_TIME = 1, 0, 2, 0
+from xlib import open_display, x11
 
-display = x11.XOpenDisplay(None)
-if not display:
-    sys.exit("cannot open the display")
+GRAB_MODE_ASYNC, GRAB_SUCCESS, REVERT_TO_PARENT, CURRENT_TIME = 1, 0, 2, 0
+display = open_display()
 window = x11.XCreateSimpleWindow(display, x11.XDefaultRootWindow(display), 0, 0, 100, 100,
                                  0, 0, 0xFFFFFF)
 x11.XMapRaised(display, window)
