@@ -151,7 +151,7 @@ ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() {
   local sum=0 p fields
   for p in "$@"; do
-    read -r -a fields <"/proc/$p/stat" || return 1
+    read -r -a fields 2>/dev/null <"/proc/$p/stat" || return 1
     # The fields after the name in parentheses: utime and stime are 14, 15.
     sum=$((sum + fields[13] + fields[14]))
   done

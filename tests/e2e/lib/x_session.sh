@@ -39,7 +39,8 @@ wait_gone() {
   for _ in $(seq $((limit * 20))); do
     # Ended, or a zombie: a process whose parent died first waits there
     # until whoever adopts it reaps it, which some init processes never do.
-    state=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | cut -d' ' -f1)
+    # (|| true: an ended process is no failure to a caller under set -e.)
+    state=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | cut -d' ' -f1 || true)
     [ -z "$state" ] || [ "$state" = Z ] && return 0
     sleep 0.05
   done
