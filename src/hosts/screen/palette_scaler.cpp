@@ -465,43 +465,45 @@ FitRect PaletteScaler::convertBlock(int blockColumn, int blockRow, std::uint16_t
 void PaletteScaler::convertRect(const FitRect& rect, const std::uint8_t* indices,
                                 const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
                                 std::ptrdiff_t pitch) {
-  const int right = rect.x + rect.w;
-  int copyFrom = -1;  // an output row of this part that holds the same source row whole
-  int copySource = -1;
-  for (int y = rect.y; y < rect.y + rect.h; ++y) {
+  const int right = rect.x + rect.w, bottom = rect.y + rect.h;
+  for (int y = rect.y; y < bottom; ++y) {
     std::uint32_t* out = target + y * pitch;
     const int rowCount = rows_.count(y);
     const int sourceRow = rows_.first(y);
     if (rowCount == 1) {
-      if (sourceRow == copySource) {
-        std::memcpy(out + rect.x, target + copyFrom * pitch + rect.x,
-                    static_cast<std::size_t>(rect.w) * sizeof(std::uint32_t));
-        continue;
+      // The output rows below that show the same source row whole get each
+      // pixel as it is worked out: most parts are a few pixels wide, where
+      // copying rows afterwards costs a call per row.
+      int rows = 1;
+      while (y + rows < bottom && rows_.count(y + rows) == 1 &&
+             rows_.first(y + rows) == sourceRow) {
+        ++rows;
       }
-      copyFrom = y;
-      copySource = sourceRow;
+      const auto store = [&](int x, std::uint32_t pixel) {
+        for (int row = 0; row < rows; ++row) out[row * pitch + x] = pixel;
+      };
       const std::uint8_t* source = indices + static_cast<std::size_t>(sourceRow) * kSourceWidth;
       for (int x = rect.x; x < right; ++x) {
         const int column = columns_.first(x);
         const int count = columns_.count(x);
         if (count == 1) {
-          out[x] = colours[source[column] & 15];
+          store(x, colours[source[column] & 15]);
         } else if (count == 2) {
           const std::uint16_t* shares = columns_.shares(x);
-          out[x] = mix2(colours[source[column] & 15], colours[source[column + 1] & 15], shares[0],
-                        shares[1]);
+          store(x, mix2(colours[source[column] & 15], colours[source[column + 1] & 15], shares[0],
+                        shares[1]));
         } else {
           Sums sums;
           const std::uint16_t* shares = columns_.shares(x);
           for (int k = 0; k < count; ++k) {
             sums.add(colours[source[column + k] & 15], shares[k] * AxisTaps::kWhole);
           }
-          out[x] = sums.pixel();
+          store(x, sums.pixel());
         }
       }
+      y += rows - 1;
       continue;
     }
-    copySource = -1;
     const std::uint16_t* rowShares = rows_.shares(y);
     const std::uint8_t* upper = indices + static_cast<std::size_t>(sourceRow) * kSourceWidth;
     if (rect.w >= kMixColumnsFrom) {

@@ -57,6 +57,11 @@ class SdlScreen final : public Screen {
   // The window must be drawn again (exposed, resized).
   void markDirty() { dirty_ = true; }
   void show(const EmulatedDisplay& display) override;
+  // A raw X event SDL passed on: the server's word that it read the
+  // images lets the next picture go without a round trip.
+  void noteXEvent(const _XEvent& event) {
+    if (onX11_) x11_.noteEvent(event);
+  }
   // The display's refresh rate, or 0 when it cannot be read.
   int refreshRate() const;
   const ScreenCounts& counts() const override { return onX11_ ? x11_.counts() : counts_; }

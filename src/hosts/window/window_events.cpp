@@ -39,6 +39,7 @@ void WindowEvents::handle(const SDL_Event& event) {
       break;
     case SDL_SYSWMEVENT: {
       const SDL_SysWMmsg& message = *event.syswm.msg;
+      if (message.subsystem == SDL_SYSWM_X11) screen_.noteXEvent(message.msg.x11.event);
       if (message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == DestroyNotify &&
           message.msg.x11.event.xdestroywindow.window == xWindow_) {
         closed_ = true;

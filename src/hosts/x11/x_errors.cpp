@@ -45,6 +45,10 @@ int lastXError() {
   return last_x_error.load();
 }
 
+int takeXError() {
+  return last_x_error.exchange(Success);
+}
+
 void onLostXConnection(LostXConnection end, void* context) {
   lost_connection_end = {end, context};
   XSetIOErrorHandler(end == nullptr ? nullptr : endOnLostConnection);

@@ -14,6 +14,9 @@ void noteXErrors();
 int syncAndTakeXError(_XDisplay* display);
 // The error noted last, without clearing it.
 int lastXError();
+// The error noted last (0 for none), clearing the note; what is queued
+// is not sent.
+int takeXError();
 
 // What ends the program when the connection to the X server is lost (a
 // killed server, XKillClient): end(context, display name) is called in

@@ -42,6 +42,9 @@ struct XImageBuffer::X {
   XShmSegmentInfo segment{};
   XImage* image = nullptr;
   bool backed = false;            // the window has backing store
+  int completionEvent = -1;       // the type of the server's word that it read an image
+  bool reading = false;           // puts of the image the server may not have read yet
+  unsigned long lastPut = 0;      // the request number of the last of them
   std::vector<char> plainPixels;  // the image's pixels without shared memory
 };
 
@@ -68,6 +71,8 @@ bool XImageBuffer::open(::Display* display, unsigned long window) {
   x_->depth = attributes.depth;
   x_->gc = XCreateGC(display, window, 0, nullptr);
   x_->shared = XShmQueryExtension(display) == True;
+  x_->completionEvent = x_->shared ? XShmGetEventBase(display) + ShmCompletion : -1;
+  x_->reading = false;
   x_->backed = attributes.backing_store != NotUseful;
   return true;
 }
@@ -155,6 +160,7 @@ void XImageBuffer::freeImage() {
     XShmDetach(x_->display, &x_->segment);
     XSync(x_->display, False);
     shmdt(x_->segment.shmaddr);
+    x_->reading = false;
   }
   x_->image->data = nullptr;  // ours, not Xlib's to free
   XDestroyImage(x_->image);
@@ -173,17 +179,40 @@ bool XImageBuffer::backedWindow() const {
   return x_->backed;
 }
 
-void XImageBuffer::put(const FitRect& rect, int atX, int atY) {
+void XImageBuffer::put(const FitRect& rect, int atX, int atY, bool last) {
   if (rect.w <= 0 || rect.h <= 0) return;
   const auto w = static_cast<unsigned>(rect.w);
   const auto h = static_cast<unsigned>(rect.h);
   if (x_->shared) {
+    x_->lastPut = NextRequest(x_->display);
     XShmPutImage(x_->display, x_->window, x_->gc, x_->image, rect.x, rect.y, rect.x + atX,
-                 rect.y + atY, w, h, False);
+                 rect.y + atY, w, h, last ? True : False);
+    x_->reading = true;
   } else {
     XPutImage(x_->display, x_->window, x_->gc, x_->image, rect.x, rect.y, rect.x + atX,
               rect.y + atY, w, h);
   }
+}
+
+}  // namespace spin
+
+namespace spin {
+
+bool XImageBuffer::noteEvent(const XEvent& event) {
+  if (!x_->shared || event.type != x_->completionEvent) return false;
+  const auto& completion = reinterpret_cast<const XShmCompletionEvent&>(event);
+  if (completion.drawable != x_->window || completion.shmseg != x_->segment.shmseg) return false;
+  // The server answers requests in order: it has read every put up to
+  // this one (a word about an earlier picture says nothing of later puts).
+  if (completion.serial >= x_->lastPut) x_->reading = false;
+  return true;
+}
+
+void XImageBuffer::awaitPuts() {
+  if (!x_->reading) return;
+  // A put the server refused (its window gone) is never reported read.
+  XSync(x_->display, False);
+  x_->reading = false;
 }
 
 }  // namespace spin

@@ -12,6 +12,7 @@
 #include "machine/display/emulated_display.h"
 
 struct _XDisplay;
+union _XEvent;
 
 namespace spin {
 
@@ -45,9 +46,16 @@ class XImageBuffer {
   // larger puts cost it less.
   bool backedWindow() const;
   // Queues the image's rectangle for the window, at (atX, atY) from that
-  // place; the image must not be written again before the connection is
-  // synced.
-  void put(const FitRect& rect, int atX = 0, int atY = 0);
+  // place; the image must not be written again before awaitPuts (or a
+  // sync of the connection). The last put of a picture asks the server to
+  // tell when it has read it (a shared-memory image only).
+  void put(const FitRect& rect, int atX = 0, int atY = 0, bool last = false);
+  // An event read from the connection: true when it is the server telling
+  // that it has read the image for the last put.
+  bool noteEvent(const _XEvent& event);
+  // Returns once the server has read the image for every put so far: at
+  // once when it has told so already, else after a round trip.
+  void awaitPuts();
 
  private:
   void freeImage();

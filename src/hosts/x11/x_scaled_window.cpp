@@ -67,7 +67,16 @@ FitRect XScaledWindow::shownArea() const {
 }
 
 int XScaledWindow::show(const EmulatedDisplay& display) {
-  if (display_ == nullptr || width_ <= 0 || height_ <= 0) return Success;
+  if (display_ == nullptr) return Success;
+  // The image is written again only once the server has read it; what
+  // the last picture's requests caused shows now.
+  image_.awaitPuts();
+  if (const int error = takeXError(); error != Success) {
+    changes_.forget();
+    dirty_ = marginsDue_ = true;
+    return error;
+  }
+  if (width_ <= 0 || height_ <= 0) return Success;
   const int outWidth = std::min(width_, kLargestWidth);
   const int outHeight = std::min(height_, kLargestHeight);
   scaler_.prepare(mode_, display.height(), outWidth, outHeight);
@@ -92,7 +101,6 @@ int XScaledWindow::show(const EmulatedDisplay& display) {
   Presentation presentation =
       policy_.decide(collected, changes_, wholeFactor && fills_.ready() && !marginsDue_);
   if (presentation == Presentation::kNothing) return Success;
-  const ScreenCounts before = counts_;
   writer_.startPicture(colours, true);
   const IndexPicture picture = indexPictureOf(display, indices_);
   const std::vector<std::uint8_t>& blocks =
@@ -112,14 +120,9 @@ int XScaledWindow::show(const EmulatedDisplay& display) {
     putImage(picture, colours, presentation == Presentation::kWhole);
     writer_.takeChanged(picture, blocks);
   }
-  // The server has read the images before they are written again.
-  const int error = syncAndTakeXError(display_);
-  if (error != Success) {
-    counts_ = before;
-    changes_.forget();
-    dirty_ = marginsDue_ = true;
-    return error;
-  }
+  // Sent without waiting for the server: the next picture waits, if the
+  // server has not told by then that it read the image.
+  XFlush(display_);
   policy_.presented(presentation);
   if (presentation != Presentation::kFills) dirty_ = marginsDue_ = false;
   return Success;
@@ -166,8 +169,9 @@ void XScaledWindow::putImage(const IndexPicture& picture,
     joinParts(parts, kBackedRequestPixels, joined_);
     boxes = joined_;
   }
-  for (const FitRect& box : boxes) {
-    image_.put(box, atX, atY);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const FitRect& box = boxes[i];
+    image_.put(box, atX, atY, i + 1 == boxes.size());
     if (!whole) counts_.countPart(box.w, box.h);
   }
 }

@@ -26,6 +26,7 @@
 #include "machine/display/emulated_display.h"
 
 struct _XDisplay;
+union _XEvent;
 
 namespace spin {
 
@@ -49,9 +50,13 @@ class XScaledWindow {
   // Everything is drawn again (the window was exposed).
   void markDirty() { dirty_ = true; }
   // Shows the display when it or the window changed since the last time,
-  // then waits until the server has read the images. Returns the X error
-  // this caused (0 for none); after one, the next picture is drawn whole.
+  // without waiting for the server. Returns the X error the last picture
+  // caused (0 for none), drawing nothing then; the next picture is drawn
+  // whole.
   int show(const EmulatedDisplay& display);
+  // An event read from the connection: true when it was the server's word
+  // that it has read the images (the next picture then need not wait).
+  bool noteEvent(const _XEvent& event) { return image_.noteEvent(event); }
   const ScreenCounts& counts() const { return counts_; }
   // Where the picture went in the window, for tests.
   FitRect shownArea() const;

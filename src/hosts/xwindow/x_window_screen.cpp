@@ -89,6 +89,7 @@ void XWindowScreen::pump(int timeoutMs) {
         if (event.xdestroywindow.window == x_->window) gone_ = true;
         break;
       default:
+        picture_.noteEvent(event);
         break;
     }
   }
@@ -99,6 +100,10 @@ void XWindowScreen::show(const EmulatedDisplay& display) {
   if (x_->display == nullptr || gone_) return;
   const int error = picture_.show(display);
   if (error == BadWindow || error == BadDrawable) gone_ = true;
+}
+
+void XWindowScreen::waitUntilDrawn() {
+  if (x_->display != nullptr) XSync(x_->display, False);
 }
 
 }  // namespace spin

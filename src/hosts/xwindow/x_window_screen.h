@@ -34,6 +34,9 @@ class XWindowScreen final : public Screen {
   // The window was destroyed: nothing can be drawn any more.
   bool gone() const { return gone_; }
   void show(const EmulatedDisplay& display) override;
+  // Returns once the server has drawn what show sent (show does not wait:
+  // another connection may read the window before that).
+  void waitUntilDrawn();
   const ScreenCounts& counts() const override { return picture_.counts(); }
   // Where the picture went in the window, for tests.
   FitRect shownArea() const { return picture_.shownArea(); }

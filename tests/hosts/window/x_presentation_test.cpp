@@ -436,6 +436,7 @@ TEST_P(ForeignWindowPresentation, EveryFrameOfSpinsongReadBackIsExact) {
         const char* way = filled != filledBefore ? "filled" : "as images";
         filledBefore = filled;
         if (frame % kCompareEvery != 0) return;
+        screen.waitUntilDrawn();
         expectExact(display, mode,
                     std::string(run.name) + ", frame " + std::to_string(frame) + ", " + way);
       });
@@ -475,6 +476,7 @@ TEST_P(ForeignWindowPresentation, AHugeWindowGetsABoundedPicture) {
   EXPECT_EQ(screen.counts().shown, 1u);
   resize(screen, 1366, 768);
   screen.show(display);
+  screen.waitUntilDrawn();
   width_ = 1366;
   height_ = 768;
   expectExact(display, ScaleMode::kSharp, "after the huge size");
