@@ -7,65 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/headless_host.h"
 #include "hosts/screen/change_tracker.h"
 #include "hosts/screen/picture_writer.h"
 #include "hosts/screen/presentation_policy.h"
 #include "hosts/screen/screen_fit.h"
 #include "hosts/terminal/cell_grid.h"
 #include "hosts/terminal/terminal_picture.h"
-#include "programs/programs.h"
-#include "saver/feature.h"
-#include "saver/features/key_control.h"
-#include "saver/features/melody.h"
-#include "saver/frame_loop.h"
-#include "saver/saver_run.h"
-#include "saver/screens.h"
-#include "saver/slide_table.h"
+#include "running_show.h"
 
 namespace spin {
 namespace {
-
-enum class Show { kSliding, kPages, kGrid };
-
-// A show past its first trail's length, so that rings are also erased.
-struct RunningShow {
-  explicit RunningShow(Show show)
-      : host(settings()),
-        grid(show == Show::kGrid),
-        run(host.platform(), grid ? spinkeysTraits() : spinsongTraits(),
-            grid ? static_cast<Feature&>(keys) : melody) {
-    run.options.colourSliding = show == Show::kPages ? 0 : 1;
-    setUpDisplay(run);
-    run.feature.afterIntro(run);
-    initTrail(run);
-    if (run.options.colourSliding == 1) resetSlideTable(run);
-    if (grid) {
-      run.motion.gridDimension = 24;
-      for (TrailEntry& entry : run.trail.entries) entry = TrailEntry{18, 120, 1.0, 24};
-    }
-    for (int frame = 0; frame < 450; ++frame) step();
-  }
-  static HeadlessSettings settings() {
-    HeadlessSettings s;
-    s.until = 1e12;
-    return s;
-  }
-  void step() {
-    if (grid) {
-      run.trail.entries[0].divisions = 18;
-      run.trail.entries[static_cast<std::size_t>(run.trail.lastIndex() - 1)].divisions = 18;
-    }
-    runOneFrame(run);
-  }
-  const EmulatedDisplay& display() { return host.display(); }
-
-  HeadlessHost host;
-  Melody melody;
-  KeyControl keys;
-  bool grid;
-  SaverRun run;
-};
 
 std::array<std::uint32_t, 16> colourPixels(const EmulatedDisplay& display) {
   const auto palette = display.shownPalette();
@@ -80,7 +31,7 @@ std::array<std::uint32_t, 16> colourPixels(const EmulatedDisplay& display) {
 // What the window host does for a frame, into a buffer of the window's
 // size; wholeEveryTime: the picture written whole each frame, as before
 // changes were tracked.
-void windowFrame(benchmark::State& state, Show show, bool wholeEveryTime) {
+void windowFrame(benchmark::State& state, ShowKind show, bool wholeEveryTime) {
   RunningShow running(show);
   const ScreenFit fit = fitScreen(1280, 960, running.display().width(), running.display().height());
   std::vector<std::uint32_t> window(static_cast<std::size_t>(1280) * 960);
@@ -116,16 +67,16 @@ void windowFrame(benchmark::State& state, Show show, bool wholeEveryTime) {
 }
 
 void windowSliding(benchmark::State& state) {
-  windowFrame(state, Show::kSliding, false);
+  windowFrame(state, ShowKind::kSliding, false);
 }
 void windowSlidingWhole(benchmark::State& state) {
-  windowFrame(state, Show::kSliding, true);
+  windowFrame(state, ShowKind::kSliding, true);
 }
 void windowPages(benchmark::State& state) {
-  windowFrame(state, Show::kPages, false);
+  windowFrame(state, ShowKind::kPages, false);
 }
 void windowGrid24(benchmark::State& state) {
-  windowFrame(state, Show::kGrid, false);
+  windowFrame(state, ShowKind::kGrid, false);
 }
 BENCHMARK(windowSliding);
 BENCHMARK(windowSlidingWhole);
@@ -136,7 +87,7 @@ BENCHMARK(windowGrid24);
 // requests: the changed pixels collected as rectangles of one index
 // (pictures of more than the window host's limit are counted, and written
 // whole into a buffer of the window's size).
-void windowFills(benchmark::State& state, Show show) {
+void windowFills(benchmark::State& state, ShowKind show) {
   RunningShow running(show);
   ChangeTracker changes;
   PresentationPolicy policy;
@@ -173,10 +124,10 @@ void windowFills(benchmark::State& state, Show show) {
 }
 
 void windowFillsSliding(benchmark::State& state) {
-  windowFills(state, Show::kSliding);
+  windowFills(state, ShowKind::kSliding);
 }
 void windowFillsGrid24(benchmark::State& state) {
-  windowFills(state, Show::kGrid);
+  windowFills(state, ShowKind::kGrid);
 }
 BENCHMARK(windowFillsSliding);
 BENCHMARK(windowFillsGrid24);
@@ -184,7 +135,8 @@ BENCHMARK(windowFillsGrid24);
 // What the terminal host does for a frame: the cells composed and the
 // output that turns the grid shown into this one, at the depth given (a
 // terminal in tmux has 256 colours).
-void terminalFrame(benchmark::State& state, Show show, ColourDepth depth = ColourDepth::kDirect) {
+void terminalFrame(benchmark::State& state, ShowKind show,
+                   ColourDepth depth = ColourDepth::kDirect) {
   RunningShow running(show);
   TerminalPicture picture;
   CellGrid shown;
@@ -212,16 +164,16 @@ void terminalFrame(benchmark::State& state, Show show, ColourDepth depth = Colou
 }
 
 void terminalSliding(benchmark::State& state) {
-  terminalFrame(state, Show::kSliding);
+  terminalFrame(state, ShowKind::kSliding);
 }
 void terminalGrid24(benchmark::State& state) {
-  terminalFrame(state, Show::kGrid);
+  terminalFrame(state, ShowKind::kGrid);
 }
 void terminalSliding256(benchmark::State& state) {
-  terminalFrame(state, Show::kSliding, ColourDepth::k256);
+  terminalFrame(state, ShowKind::kSliding, ColourDepth::k256);
 }
 void terminalGrid24At256(benchmark::State& state) {
-  terminalFrame(state, Show::kGrid, ColourDepth::k256);
+  terminalFrame(state, ShowKind::kGrid, ColourDepth::k256);
 }
 BENCHMARK(terminalSliding);
 BENCHMARK(terminalGrid24);

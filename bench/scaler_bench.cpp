@@ -9,65 +9,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/headless/headless_host.h"
 #include "hosts/screen/change_tracker.h"
 #include "hosts/screen/palette_scaler.h"
-#include "programs/programs.h"
-#include "saver/feature.h"
-#include "saver/features/key_control.h"
-#include "saver/features/melody.h"
-#include "saver/frame_loop.h"
-#include "saver/saver_run.h"
-#include "saver/screens.h"
-#include "saver/slide_table.h"
+#include "running_show.h"
 
 namespace spin {
 namespace {
 
-enum class Kind { kPages, kSliding, kGrid };
-
-// A show past its first trail's length, so rings are also erased: spinsong
-// with or without sliding, or spinkeys on grid 24 with 18 divisions.
-struct Show {
-  explicit Show(Kind kind)
-      : host(settings()),
-        grid(kind == Kind::kGrid),
-        run(host.platform(), grid ? spinkeysTraits() : spinsongTraits(),
-            grid ? static_cast<Feature&>(keys) : melody) {
-    run.options.colourSliding = kind == Kind::kPages ? 0 : 1;
-    setUpDisplay(run);
-    run.feature.afterIntro(run);
-    initTrail(run);
-    if (run.options.colourSliding == 1) resetSlideTable(run);
-    if (grid) {
-      run.motion.gridDimension = 24;
-      for (TrailEntry& entry : run.trail.entries) entry = TrailEntry{18, 120, 1.0, 24};
-    }
-    for (int frame = 0; frame < 450; ++frame) step();
-  }
-  static HeadlessSettings settings() {
-    HeadlessSettings s;
-    s.until = 1e12;
-    return s;
-  }
-  void step() {
-    if (grid) {
-      run.trail.entries[0].divisions = 18;
-      run.trail.entries[static_cast<std::size_t>(run.trail.lastIndex() - 1)].divisions = 18;
-    }
-    runOneFrame(run);
-  }
-  HeadlessHost host;
-  Melody melody;
-  KeyControl keys;
-  bool grid;
-  SaverRun run;
-};
-
-// range(0), range(1): the output size; range(2): the show's Kind.
+// range(0), range(1): the output size; range(2): the show's kind.
 void scaleFrame(benchmark::State& state, ScaleMode mode, bool whole) {
-  Show show(static_cast<Kind>(state.range(2)));
-  const EmulatedDisplay& display = show.host.display();
+  RunningShow show(static_cast<ShowKind>(state.range(2)));
+  const EmulatedDisplay& display = show.display();
   PaletteScaler scaler;
   scaler.prepare(mode, display.height(), static_cast<int>(state.range(0)),
                  static_cast<int>(state.range(1)));
