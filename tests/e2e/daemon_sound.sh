@@ -61,13 +61,7 @@ stop "$third"
 [ "$other" = first ] && stop "$first" || stop "$second"
 
 # The preview pane: drawn, never sounding, even with -m.
-mkfifo "$work/commands"
-python3 "$here/lib/bare_x_window.py" 320 240 <"$work/commands" >"$work/window.out" &
-track $!
-exec 7>"$work/commands"
-for _ in $(seq 50); do [ -s "$work/window.out" ] && break; sleep 0.1; done
-window=$(head -n 1 "$work/window.out")
-[ -n "$window" ] || fail "the test window did not open"
+open_bare_window 320 240
 preview=$(start_saver preview --window-id "$window" -i -m)
 track "$preview"
 sleep 3

@@ -14,14 +14,7 @@ cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
   fail "cmake --install failed"
 
 start_xvfb 800x600x24
-mkfifo "$work/commands"
-DISPLAY=$display python3 "$here/lib/bare_x_window.py" 320 240 <"$work/commands" \
-  >"$work/window.out" 2>"$work/window.err" &
-track $!
-exec 7>"$work/commands"
-for _ in $(seq 50); do [ -s "$work/window.out" ] && break; sleep 0.1; done
-window=$(head -n 1 "$work/window.out")
-[ -n "$window" ] || fail "the test window did not open"
+open_bare_window 320 240
 
 # The sanitizers' settings pass through, as the test run sets them.
 environment=(DISPLAY="$display" HOME="$work" PATH=/usr/bin:/bin XSCREENSAVER_WINDOW="$window"

@@ -18,14 +18,7 @@ export DISPLAY=$display SPIN_SOUND=0
 unset XSCREENSAVER_WINDOW SPIN_HOST
 
 # A window of another client, driven through a pipe.
-mkfifo "$work/commands"
-python3 "$here/lib/bare_x_window.py" 320 240 <"$work/commands" >"$work/window.out" \
-  2>"$work/window.err" &
-track $!
-exec 7>"$work/commands"
-for _ in $(seq 50); do [ -s "$work/window.out" ] && break; sleep 0.1; done
-window=$(head -n 1 "$work/window.out")
-[ -n "$window" ] || fail "the test window did not open"
+open_bare_window 320 240
 
 "$program" -i --window-id "$window" >"$work/preview.out" 2>"$work/preview.err" &
 run_pid=$!
@@ -70,11 +63,7 @@ status=$?
 [ ! -s "$work/preview.err" ] || fail "wrote on standard error: $(cat "$work/preview.err")"
 
 # SIGTERM, as the daemon ends its savers: 143.
-python3 "$here/lib/bare_x_window.py" 200 150 <"$work/commands" >"$work/window2.out" &
-track $!
-exec 7>"$work/commands"
-for _ in $(seq 50); do [ -s "$work/window2.out" ] && break; sleep 0.1; done
-window=$(head -n 1 "$work/window2.out")
+open_bare_window 200 150
 "$program" -i --window-id "$window" >"$work/term.out" 2>"$work/term.err" &
 run_pid=$!
 sleep 1

@@ -31,13 +31,7 @@ check_bounded() {
   [ "$kb" -lt "$bound_kb" ] || fail "$what: resident ${kb} kB, more than ${bound_kb} kB"
 }
 
-mkfifo "$work/commands"
-python3 "$here/lib/bare_x_window.py" 320 240 <"$work/commands" >"$work/window.out" &
-track $!
-exec 7>"$work/commands"
-for _ in $(seq 50); do [ -s "$work/window.out" ] && break; sleep 0.1; done
-window=$(head -n 1 "$work/window.out")
-[ -n "$window" ] || fail "the test window did not open"
+open_bare_window 320 240
 "$program" -i --window-id "$window" >"$work/preview.out" 2>"$work/preview.err" &
 preview=$!
 track $preview

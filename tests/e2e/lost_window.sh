@@ -69,14 +69,7 @@ check_end 1
 check_lost_line
 
 # --- The daemon's window (a bare window of another client) destroyed.
-mkfifo "$work/commands"
-python3 "$here/lib/bare_x_window.py" 320 240 <"$work/commands" >"$work/window.out" \
-  2>"$work/window.err" &
-track $!
-exec 7>"$work/commands"
-for _ in $(seq 50); do [ -s "$work/window.out" ] && break; sleep 0.1; done
-window=$(head -n 1 "$work/window.out")
-[ -n "$window" ] || fail "the test window did not open"
+open_bare_window 320 240
 start_run xwindow-destroyed "$program" -i -m --window-id "$window"
 echo destroy >&7
 check_end 0

@@ -69,13 +69,7 @@ for depth in 15 16 24 30; do
 
   draws_in root "root$depth" "$program" -i -root
 
-  mkfifo "$work/commands$depth"
-  python3 "$here/lib/bare_x_window.py" 400 300 <"$work/commands$depth" >"$work/window$depth.out" &
-  track $!
-  exec 7>"$work/commands$depth"
-  for _ in $(seq 50); do [ -s "$work/window$depth.out" ] && break; sleep 0.1; done
-  window=$(head -n 1 "$work/window$depth.out")
-  [ -n "$window" ] || fail "the test window did not open at depth $depth"
+  open_bare_window 400 300 "at depth $depth"
   draws_in "$window" "id$depth" "$program" -i --window-id "$window"
   echo destroy >&7
   exec 7>&-

@@ -47,6 +47,21 @@ wait_gone() {
   return 1
 }
 
+# Opens a bare W x H window of another client on $display, driven through
+# descriptor 7 (the commands of bare_x_window.py); sets window. $3, if
+# given, is added to the failure message.
+open_bare_window() {
+  local name="bare$RANDOM"
+  mkfifo "$work/$name.commands"
+  DISPLAY=$display python3 "$(dirname "${BASH_SOURCE[0]}")/bare_x_window.py" "$1" "$2" \
+    <"$work/$name.commands" >"$work/$name.out" 2>"$work/$name.err" &
+  track $!
+  exec 7>"$work/$name.commands"
+  for _ in $(seq 50); do [ -s "$work/$name.out" ] && break; sleep 0.1; done
+  window=$(head -n 1 "$work/$name.out")
+  [ -n "$window" ] || fail "the test window did not open${3:+ $3}"
+}
+
 shot() {
   DISPLAY=$1 import -window "$2" -depth 8 "$3" || fail "no screenshot of $2 on $1"
 }
