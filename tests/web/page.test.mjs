@@ -601,6 +601,8 @@ const fixedRuns = [
     renderer: 'webgl', viewport: [900, 700, 1.5] },
   { name: 'spinsong rings through WebGL, whole', program: 'spinsong', args: ['-i'], until: 3, renderer: 'webgl',
     scale: 'whole' },
+  { name: 'spinsong rings through WebGL after a lost context', program: 'spinsong', args: ['-i'], until: 3,
+    renderer: 'webgl', loseContext: true },
   { name: 'spinpace 350 lines through WebGL, sharp', program: 'spinpace', args: ['-s'], clock: '43200+0.06',
     until: 8, renderer: 'webgl' },
   { name: 'spinsong intro', program: 'spinsong', args: [], until: 2 },
@@ -631,6 +633,16 @@ for (const run of fixedRuns) {
     if (run.scale) query += `&scale=${run.scale}`;
     const errors = [];
     const shown = await openPage(browser, query, { errors, renderer: run.renderer, viewport: run.viewport });
+    if (run.loseContext) {
+      // Lost after the first picture and given back a little later, while
+      // the run goes on drawing only what changes.
+      await shown.waitForFunction(() => window.spinPage.firstFrameMs !== null, { timeout: 30000 });
+      const lose = await shown.evaluateHandle(() =>
+        document.getElementById('screen').getContext('webgl2').getExtension('WEBGL_lose_context'));
+      await lose.evaluate((extension) => extension.loseContext());
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      await lose.evaluate((extension) => extension.restoreContext());
+    }
     await waitForState(shown, 'ended', 60000);
     assert.equal(await shown.evaluate(() => window.spinPage.renderer), run.renderer || '2d');
     const canvas = await canvasPixels(shown);

@@ -123,16 +123,14 @@ window.spinGlRenderer = (() => {
     return gl.getProgramParameter(program, gl.LINK_STATUS) ? program : null;
   }
 
-  // A renderer on canvas, or null where WebGL 2 cannot draw there.
-  function create(canvas) {
-    const gl = canvas.getContext('webgl2', {
-      alpha: false, antialias: false, depth: false, stencil: false, preserveDrawingBuffer: true,
-    });
-    if (!gl) return null;
+  // The program, textures and uniforms on gl; null where the shaders do
+  // not compile.
+  function made(gl) {
     const program = compiled(gl);
     if (!program) return null;
     gl.useProgram(program);
     gl.disable(gl.DITHER);
+    gl.enable(gl.SCISSOR_TEST);
     gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
     const texture = (unit, name) => {
       const made = gl.createTexture();
@@ -149,26 +147,41 @@ window.spinGlRenderer = (() => {
     texture(1, 'columns');
     texture(2, 'rows');
     const uniform = (name) => gl.getUniformLocation(program, name);
-    const outSize = uniform('outSize');
-    const shrinking = uniform('shrinking');
-    const colourValues = uniform('colours');
+    return { outSize: uniform('outSize'), shrinking: uniform('shrinking'), colours: uniform('colours') };
+  }
+
+  // A renderer on canvas, or null where WebGL 2 cannot draw there. A lost
+  // context (the GPU reset, or the browser reclaiming it) draws nothing
+  // until it comes back; then everything is made again and the last
+  // picture drawn whole.
+  function create(canvas) {
+    const gl = canvas.getContext('webgl2', {
+      alpha: false, antialias: false, depth: false, stencil: false, preserveDrawingBuffer: true,
+    });
+    if (!gl) return null;
+    let uniforms = made(gl);
+    if (!uniforms) return null;
     const colourBytes = new Uint32Array(48); // red, green, blue of each colour
     // The axis tables for the largest picture drawn.
     const columnTable = new Uint16Array(2 * 4096);
     const rowTable = new Uint16Array(2 * 4096);
-    gl.enable(gl.SCISSOR_TEST);
 
     let source = [0, 0]; // the index texture's size; 0 before the first picture
     let wanted = null; // [width, height] of the sharp area, or null for the picture's size
-    let made = [0, 0]; // the canvas's size as last set
+    let sizedTo = [0, 0]; // the canvas's size as last set
     let drawn = [0, 0]; // its drawing buffer
+    let lost = false;
+    // The picture as drawn, to draw again after a loss: the heap may have
+    // moved on to a picture the page does not show (the end of a run).
+    let shown = new Uint8Array(0);
+    let shownSize = [0, 0];
 
     // The canvas at the size wanted; true when it was made anew (and so
     // must be drawn whole).
     function sized() {
       const [width, height] = wanted || source;
-      if (width === 0 || (made[0] === width && made[1] === height)) return false;
-      made = [width, height];
+      if (width === 0 || (sizedTo[0] === width && sizedTo[1] === height)) return false;
+      sizedTo = [width, height];
       canvas.width = width;
       canvas.height = height;
       // A buffer larger than the browser allows comes smaller.
@@ -181,9 +194,9 @@ window.spinGlRenderer = (() => {
     // The axis tables and sizes for the source and the drawing buffer.
     function tabled() {
       const [width, height] = drawn;
-      gl.uniform2i(outSize, width, height);
+      gl.uniform2i(uniforms.outSize, width, height);
       const shrunk = width < source[0] || height < source[1] || width > 4096 || height > 4096;
-      gl.uniform1i(shrinking, shrunk ? 1 : 0);
+      gl.uniform1i(uniforms.shrinking, shrunk ? 1 : 0);
       if (shrunk || source[1] === 0) return;
       axisTable(source[0], width, columnTable);
       axisTable(source[1], height, rowTable);
@@ -204,6 +217,54 @@ window.spinGlRenderer = (() => {
       gl.drawArrays(gl.TRIANGLES, 0, 3);
     }
 
+    function draw(heap, pixels, colours, newColours, width, rows, top, bottom) {
+      if (shown.length !== width * rows) {
+        shown = new Uint8Array(width * rows);
+        [top, bottom] = [0, rows];
+      }
+      shownSize = [width, rows];
+      if (bottom > top) shown.set(heap.subarray(pixels + top * width, pixels + bottom * width), top * width);
+      if (newColours) {
+        for (let i = 0; i < 48; i += 1) colourBytes[i] = heap[colours + 4 * Math.floor(i / 3) + (i % 3)];
+      }
+      if (!lost) upload(newColours, width, rows, top, bottom);
+    }
+
+    function upload(newColours, width, rows, top, bottom) {
+      let all = newColours;
+      if (source[0] !== width || source[1] !== rows) {
+        source = [width, rows];
+        gl.activeTexture(gl.TEXTURE0);
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.R8UI, width, rows, 0, gl.RED_INTEGER, gl.UNSIGNED_BYTE, null);
+        all = true;
+        if (!sized()) tabled();
+      } else if (sized()) {
+        all = true;
+      }
+      if (bottom > top) {
+        gl.activeTexture(gl.TEXTURE0);
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, top, width, bottom - top, gl.RED_INTEGER,
+          gl.UNSIGNED_BYTE, shown, top * width);
+      }
+      if (newColours) gl.uniform3uiv(uniforms.colours, colourBytes);
+      paint(top, bottom, all);
+    }
+
+    // Without preventDefault the browser would not give the context back.
+    canvas.addEventListener('webglcontextlost', (event) => {
+      event.preventDefault();
+      lost = true;
+    });
+    canvas.addEventListener('webglcontextrestored', () => {
+      uniforms = made(gl);
+      if (!uniforms) return;
+      lost = false;
+      sizedTo = [0, 0];
+      source = [0, 0];
+      const [width, rows] = shownSize;
+      if (rows > 0) upload(true, width, rows, 0, rows);
+    });
+
     return {
       kind: 'webgl',
       rgba: false,
@@ -211,30 +272,9 @@ window.spinGlRenderer = (() => {
       // for the picture's own size.
       show(size) {
         wanted = size;
-        if (sized()) paint(0, 0, true);
+        if (!lost && sized()) paint(0, 0, true);
       },
-      draw(heap, pixels, colours, newColours, width, rows, top, bottom) {
-        let all = newColours;
-        if (source[0] !== width || source[1] !== rows) {
-          source = [width, rows];
-          gl.activeTexture(gl.TEXTURE0);
-          gl.texImage2D(gl.TEXTURE_2D, 0, gl.R8UI, width, rows, 0, gl.RED_INTEGER, gl.UNSIGNED_BYTE, null);
-          all = true;
-          if (!sized()) tabled();
-        } else if (sized()) {
-          all = true;
-        }
-        if (bottom > top) {
-          gl.activeTexture(gl.TEXTURE0);
-          gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, top, width, bottom - top, gl.RED_INTEGER,
-            gl.UNSIGNED_BYTE, heap, pixels + top * width);
-        }
-        if (newColours) {
-          for (let i = 0; i < 48; i += 1) colourBytes[i] = heap[colours + 4 * Math.floor(i / 3) + (i % 3)];
-          gl.uniform3uiv(colourValues, colourBytes);
-        }
-        paint(top, bottom, all);
-      },
+      draw,
     };
   }
 
