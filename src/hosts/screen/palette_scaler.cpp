@@ -370,6 +370,8 @@ void PaletteScaler::writeRows(bool all, const std::uint8_t* indices,
                               const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
                               std::ptrdiff_t pitch) {
   twoTaps_.startPicture();
+  // The vector code mixes rows straight from the indices in every mode.
+  const bool byColumns = byColumns_ || twoTaps_.vectorCode();
   int copyFrom = -1, copySource = -1;
   RowBits bits{}, lower{};
   for (int y = 0; y < area_.h; ++y) {
@@ -381,7 +383,7 @@ void PaletteScaler::writeRows(bool all, const std::uint8_t* indices,
     if (mixed) {
       rowBits(all, upper + 1, lower);
       for (int i = 0; i < kRowWords; ++i) bits[i] |= lower[i];
-      if (!byColumns_) {
+      if (!byColumns) {
         for (const int row : {upper, upper + 1}) {
           if (!twoTaps_.summed(row)) sumRow(all, row, indices, colours);
         }
@@ -396,7 +398,7 @@ void PaletteScaler::writeRows(bool all, const std::uint8_t* indices,
         std::memcpy(out + begin, target + copyFrom * pitch + begin,
                     static_cast<std::size_t>(end - begin) * sizeof(std::uint32_t));
       } else if (mixed) {
-        if (byColumns_) {
+        if (byColumns) {
           twoTaps_.writeTwoRowsByColumns(source, tap.share, colours, begin, end, out);
         } else {
           twoTaps_.writeTwoRows(upper, tap.share, begin, end, out);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "hosts/screen/vector_rows.h"
 #include "machine/display/screen_size.h"
 
 namespace spin {
@@ -71,11 +72,65 @@ bool TwoTapRows::prepare(const AxisTaps& columns, const AxisTaps& rows) {
       sums.green.resize(columns_.size());
       sums.blue.resize(columns_.size());
     }
+    makeGroups();
+    useVectorCode(vectorWanted_);
     return true;
   }
   columns_.clear();
   rows_.clear();
+  groups_.clear();
   return false;
+}
+
+bool TwoTapRows::useVectorCode(bool wanted) {
+  vectorWanted_ = wanted;
+  vector_ = wanted && vector_rows::available();
+  return vector_;
+}
+
+// Each group reads 16 source bytes from its base and 16 from the next
+// column; groups past the first whose reads would leave the row (at the
+// right edge) or span more (a shrinking scale) are left to the portable
+// code.
+void TwoTapRows::makeGroups() {
+  groups_.clear();
+  const int kColumns = ColumnGroup::kColumns;
+  const int count = static_cast<int>(columns_.size()) / kColumns;
+  groups_.reserve(static_cast<std::size_t>(count));
+  for (int g = 0; g < count; ++g) {
+    const Tap* taps = columns_.data() + static_cast<std::size_t>(g) * kColumns;
+    ColumnGroup group;
+    group.base = taps[0].first;
+    if (group.base + kColumns + 1 > kScreenWidth || taps[kColumns - 1].first - group.base >= 16) {
+      break;
+    }
+    for (int k = 0; k < kColumns; ++k) {
+      group.picks[2 * k] = static_cast<std::uint8_t>(taps[k].first - group.base);
+      group.picks[2 * k + 1] = 0x80;
+      group.shares[k] = taps[k].share;
+    }
+    groups_.push_back(group);
+  }
+}
+
+const ChannelTables& TwoTapRows::tablesOf(const std::array<std::uint32_t, 16>& colours) {
+  if (!tablesMade_ || colours != tablesColours_) {
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      tables_.red[i] = static_cast<std::uint8_t>(colours[i] >> 16);
+      tables_.green[i] = static_cast<std::uint8_t>(colours[i] >> 8);
+      tables_.blue[i] = static_cast<std::uint8_t>(colours[i]);
+    }
+    tablesColours_ = colours;
+    tablesMade_ = true;
+  }
+  return tables_;
+}
+
+template <typename Vector, typename Portable>
+void TwoTapRows::split(int begin, int end, Vector vector, Portable portable) const {
+  const int reach = vector_ ? static_cast<int>(groups_.size()) * ColumnGroup::kColumns : 0;
+  if (begin < std::min(end, reach)) vector(begin, std::min(end, reach));
+  if (std::max(begin, reach) < end) portable(std::max(begin, reach), end);
 }
 
 void TwoTapRows::startPicture() {
@@ -84,7 +139,18 @@ void TwoTapRows::startPicture() {
 
 void TwoTapRows::writeOneRow(const std::uint8_t* source,
                              const std::array<std::uint32_t, 16>& colours, int begin, int end,
-                             std::uint32_t* out) const {
+                             std::uint32_t* out) {
+  split(
+      begin, end,
+      [&](int from, int to) {
+        vector_rows::writeOneRow(groups_.data(), from, to, source, tablesOf(colours), out);
+      },
+      [&](int from, int to) { writeOneRowPortable(source, colours, from, to, out); });
+}
+
+void TwoTapRows::writeOneRowPortable(const std::uint8_t* source,
+                                     const std::array<std::uint32_t, 16>& colours, int begin,
+                                     int end, std::uint32_t* out) const {
   const Tap* columns = columns_.data();
   for (int x = begin; x < end; ++x) {
     const Tap tap = columns[x];
@@ -144,6 +210,18 @@ void TwoTapRows::writeTwoRows(int upper, std::uint32_t lowerShare, int begin, in
 void TwoTapRows::writeTwoRowsByColumns(const std::uint8_t* upper, std::uint32_t lowerShare,
                                        const std::array<std::uint32_t, 16>& colours, int begin,
                                        int end, std::uint32_t* out) {
+  split(
+      begin, end,
+      [&](int from, int to) {
+        vector_rows::writeTwoRows(groups_.data(), from, to, upper, lowerShare, tablesOf(colours),
+                                  out);
+      },
+      [&](int from, int to) { writeTwoRowsPortable(upper, lowerShare, colours, from, to, out); });
+}
+
+void TwoTapRows::writeTwoRowsPortable(const std::uint8_t* upper, std::uint32_t lowerShare,
+                                      const std::array<std::uint32_t, 16>& colours, int begin,
+                                      int end, std::uint32_t* out) {
   if (begin >= end) return;
   const std::uint8_t* lower = upper + kScreenWidth;
   const Tap* columns = columns_.data();
