@@ -2,7 +2,9 @@
 // (a mode change, a resize), and one frame of a running show (one ring
 // drawn, one erased, and in the sliding show the blocks of the slid
 // colours), or of the busiest: spinkeys with 18 divisions on a grid of
-// 12 x 12 rings. The engine's own frame is not timed.
+// 12 x 12 rings. The engine's own frame is not timed. The row writers on
+// their own: every output row of the busiest picture, with the vector code
+// or the portable one.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -11,6 +13,7 @@
 
 #include "hosts/screen/change_tracker.h"
 #include "hosts/screen/palette_scaler.h"
+#include "hosts/screen/two_tap_rows.h"
 #include "running_show.h"
 
 namespace spin {
@@ -65,6 +68,49 @@ void smoothFrame(benchmark::State& state) {
 void wholeFactorFrame(benchmark::State& state) {
   scaleFrame(state, ScaleMode::kWhole, false);
 }
+
+// range(0), range(1): the 4:3 area; range(2): 1 smooth, else sharp;
+// range(3): 1 the vector code.
+void rowsWhole(benchmark::State& state) {
+  RunningShow show(ShowKind::kGrid);
+  const EmulatedDisplay& display = show.display();
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  AxisTaps columns, rowTaps;
+  if (state.range(2) == 1) {
+    columns.makeSmooth(kScreenWidth, width);
+    rowTaps.makeSmooth(display.height(), height);
+  } else {
+    columns.makeSharp(kScreenWidth, width);
+    rowTaps.makeSharp(display.height(), height);
+  }
+  TwoTapRows rows;
+  if (!rows.prepare(columns, rowTaps) ||
+      rows.useVectorCode(state.range(3) == 1) != (state.range(3) == 1)) {
+    state.SkipWithError("no such row writer here");
+    return;
+  }
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  const auto colours = packedColours(display.shownPalette());
+  const std::uint8_t* indices = display.shownPixels();
+  for (auto _ : state) {
+    for (int y = 0; y < height; ++y) {
+      const TwoTapRows::Tap tap = rows.row(y);
+      const std::uint8_t* source = indices + static_cast<std::size_t>(tap.first) * kScreenWidth;
+      std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y) * width;
+      if (tap.share == 0) {
+        rows.writeOneRow(source, colours, 0, width, out);
+      } else {
+        rows.writeTwoRowsByColumns(source, tap.share, colours, 0, width, out);
+      }
+    }
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(rowsWhole)
+    ->ArgsProduct({{1024}, {768}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{2880}, {2160}, {0, 1}, {0, 1}})
+    ->ArgNames({"w", "h", "smooth", "vector"})
+    ->Unit(benchmark::kMicrosecond);
 
 // Sizes of screens people have; the last argument: 0 pages (-s), 1
 // sliding, 2 the grid.

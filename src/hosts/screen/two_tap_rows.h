@@ -73,6 +73,7 @@ class TwoTapRows {
   };
   static bool take(const AxisTaps& axis, std::vector<Tap>& taps);
   void makeGroups();
+  void makeSourceRuns();
   const ChannelTables& tablesOf(const std::array<std::uint32_t, 16>& colours);
   // Calls vector(begin, end) for the columns the vector code may write,
   // and portable(begin, end) for the rest (at the right edge).
@@ -91,6 +92,11 @@ class TwoTapRows {
   // Even and odd source rows: an output row mixes one of each.
   std::array<SummedRow, 2> summed_;
   bool vectorWanted_ = true, vector_ = false;
+  // Per source column s, the output columns that read it first:
+  // [readsFrom_[s], aloneEnd_[s]) read it alone, up to readsFrom_[s + 1]
+  // they mix it with the next.
+  std::vector<int> readsFrom_, aloneEnd_;
+  bool bySourceColumns_ = false;
   // The groups from the left edge whose source reads stay in the row.
   std::vector<ColumnGroup> groups_;
   // The colours the tables were made of.
