@@ -183,10 +183,11 @@ void writeTwoRows(const ColumnGroup* groups, int begin, int end, const std::uint
 bool available() {
   return false;
 }
-void writeOneRow(const ColumnGroup*, int, const std::uint8_t*, const ChannelTables&,
+// Never called: available() said no.
+void writeOneRow(const ColumnGroup*, int, int, const std::uint8_t*, const ChannelTables&,
                  std::uint32_t*) {}
-void writeTwoRows(const ColumnGroup*, int, const std::uint8_t*, std::uint32_t, const ChannelTables&,
-                  std::uint32_t*) {}
+void writeTwoRows(const ColumnGroup*, int, int, const std::uint8_t*, std::uint32_t,
+                  const ChannelTables&, std::uint32_t*) {}
 
 #endif
 
