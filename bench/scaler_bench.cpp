@@ -33,22 +33,27 @@ void scaleFrame(benchmark::State& state, ScaleMode mode, bool whole) {
   auto colours = packedColours(display.shownPalette());
   tracker.collect(display, colours, true);
   scaler.convert(display.shownPixels(), colours, nullptr, pixels.data(), area.w);
-  double rects = 0, covered = 0;
+  double rects = 0, covered = 0, marked = 0;
   for (auto _ : state) {
     state.PauseTiming();
     show.step();
     state.ResumeTiming();
     colours = packedColours(display.shownPalette());
     tracker.collect(display, colours, whole);
-    const std::uint8_t* marked = tracker.whole() ? nullptr : tracker.blocks().data();
+    const std::uint8_t* blocks = tracker.whole() ? nullptr : tracker.blocks().data();
+    for (const std::uint8_t block : tracker.blocks()) marked += block != 0 ? 1 : 0;
     for (const FitRect& r :
-         scaler.convert(display.shownPixels(), colours, marked, pixels.data(), area.w)) {
+         scaler.convert(display.shownPixels(), colours, blocks, pixels.data(), area.w)) {
       ++rects;
       covered += static_cast<double>(r.w) * r.h;
     }
     benchmark::DoNotOptimize(pixels.data());
   }
   state.counters["rects"] = benchmark::Counter(rects, benchmark::Counter::kAvgIterations);
+  // The share of the blocks the display marked as maybe changed.
+  state.counters["marked%"] =
+      benchmark::Counter(100 * marked / static_cast<double>(tracker.blocks().size()),
+                         benchmark::Counter::kAvgIterations);
   state.counters["area%"] = benchmark::Counter(
       100 * covered / (static_cast<double>(area.w) * area.h), benchmark::Counter::kAvgIterations);
 }
