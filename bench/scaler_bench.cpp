@@ -7,8 +7,10 @@
 // or the portable one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "hosts/screen/change_tracker.h"
@@ -34,21 +36,28 @@ void scaleFrame(benchmark::State& state, ScaleMode mode, bool whole) {
   tracker.collect(display, colours, true);
   scaler.convert(display.shownPixels(), colours, nullptr, pixels.data(), area.w);
   double rects = 0, covered = 0, marked = 0;
+  std::span<const FitRect> parts;
+  // The last picture's parts and marked blocks, counted untimed.
+  const auto count = [&] {
+    for (const FitRect& r : parts) {
+      ++rects;
+      covered += static_cast<double>(r.w) * r.h;
+    }
+    marked += static_cast<double>(std::count_if(tracker.blocks().begin(), tracker.blocks().end(),
+                                                [](std::uint8_t block) { return block != 0; }));
+  };
   for (auto _ : state) {
     state.PauseTiming();
+    if (!parts.empty()) count();
     show.step();
     state.ResumeTiming();
     colours = packedColours(display.shownPalette());
     tracker.collect(display, colours, whole);
     const std::uint8_t* blocks = tracker.whole() ? nullptr : tracker.blocks().data();
-    for (const std::uint8_t block : tracker.blocks()) marked += block != 0 ? 1 : 0;
-    for (const FitRect& r :
-         scaler.convert(display.shownPixels(), colours, blocks, pixels.data(), area.w)) {
-      ++rects;
-      covered += static_cast<double>(r.w) * r.h;
-    }
+    parts = scaler.convert(display.shownPixels(), colours, blocks, pixels.data(), area.w);
     benchmark::DoNotOptimize(pixels.data());
   }
+  count();
   state.counters["rects"] = benchmark::Counter(rects, benchmark::Counter::kAvgIterations);
   // The share of the blocks the display marked as maybe changed.
   state.counters["marked%"] =
