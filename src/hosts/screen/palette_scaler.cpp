@@ -64,6 +64,14 @@ inline unsigned nonZeroBytes(std::uint64_t x) {
   }
 }
 
+// From all but one in this many blocks marked, the whole area is written.
+constexpr int kNearlyAllShare = 16;
+
+std::ptrdiff_t markedBlocks(const std::uint8_t* changedBlocks, int blocks) {
+  return std::count_if(changedBlocks, changedBlocks + blocks,
+                       [](std::uint8_t block) { return block != 0; });
+}
+
 // Parts at least this wide mix rows before columns (the small parts over
 // single changed points go pixel by pixel).
 constexpr int kMixColumnsFrom = 32;
@@ -161,7 +169,14 @@ std::span<const FitRect> PaletteScaler::convert(const std::uint8_t* indices,
                                                 std::uint32_t* target, std::ptrdiff_t pitch) {
   rects_.clear();
   if (area_.w <= 0 || area_.h <= 0) return {};
-  if (changedBlocks == nullptr || wholeDue_) {
+  // Where nearly every block may have changed (a busy picture), the rows
+  // written whole cost less than marking the changed pixels first, and
+  // put no more: those pixels' parts cover the area all the same.
+  const int blocks = (sourceHeight_ + kBlockSize - 1) / kBlockSize * kBlockColumns;
+  const bool nearlyAll =
+      changedBlocks != nullptr && twoTapsOnly_ &&
+      markedBlocks(changedBlocks, blocks) * kNearlyAllShare >= blocks * (kNearlyAllShare - 1);
+  if (changedBlocks == nullptr || wholeDue_ || nearlyAll) {
     rects_.push_back({0, 0, area_.w, area_.h});
     if (twoTapsOnly_) {
       writeRows(true, indices, colours, target, pitch);
