@@ -6,9 +6,11 @@
 // that reads one source row straight from the colours; a row that mixes
 // two either from each source row's unrounded column sums (kept for the
 // next row that reads it; four pixels at a time), or with the two rows
-// mixed first for each source column it reads. Where the processor has the
-// vector instructions, sixteen output pixels at a time are worked out from
-// the indices instead, with the same sums.
+// mixed first for each source column it reads; from two output columns a
+// source column on, each source column's pixel is stored over the output
+// columns that read it alone. Where the processor has the vector
+// instructions, sixteen output pixels at a time are worked out from the
+// indices instead, with the same sums.
 #pragma once
 
 #include <array>
