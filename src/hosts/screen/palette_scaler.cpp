@@ -404,7 +404,7 @@ void PaletteScaler::writeRows(bool all, const std::uint8_t* indices,
         }
       }
     }
-    joinShortGaps(bits, joinDoublings_);
+    if (!all) joinShortGaps(bits, joinDoublings_);  // all: one run, no gaps
     std::uint32_t* out = target + y * pitch;
     const bool copy = !mixed && upper == copySource;
     const std::uint8_t* source = indices + static_cast<std::size_t>(upper) * kSourceWidth;

@@ -102,30 +102,33 @@ bool TwoTapRows::prepare(const AxisTaps& columns, const AxisTaps& rows) {
 
 bool TwoTapRows::useVectorCode(bool wanted) {
   vectorWanted_ = wanted;
-  vector_ = wanted && vector_rows::available();
+  vector_ = wanted && vector_rows::available() && !groups_.empty();
   return vector_;
 }
 
 // Each group reads 16 source bytes from its base and 16 from the next
-// column; groups past the first whose reads would leave the row (at the
-// right edge) or span more (a shrinking scale) are left to the portable
+// column (the vector code pads the reads at the row's end); the last group
+// may have fewer columns than 16, its others read the base alone. A
+// shrinking scale, whose groups would span more, is left to the portable
 // code.
 void TwoTapRows::makeGroups() {
   groups_.clear();
   const int kColumns = ColumnGroup::kColumns;
-  const int count = static_cast<int>(columns_.size()) / kColumns;
-  groups_.reserve(static_cast<std::size_t>(count));
-  for (int g = 0; g < count; ++g) {
-    const Tap* taps = columns_.data() + static_cast<std::size_t>(g) * kColumns;
+  const int width = static_cast<int>(columns_.size());
+  groups_.reserve(static_cast<std::size_t>((width + kColumns - 1) / kColumns));
+  for (int x0 = 0; x0 < width; x0 += kColumns) {
+    const Tap* taps = columns_.data() + x0;
+    const int count = std::min(kColumns, width - x0);
     ColumnGroup group;
     group.base = taps[0].first;
-    if (group.base + kColumns + 1 > kScreenWidth || taps[kColumns - 1].first - group.base >= 16) {
-      break;
+    if (taps[count - 1].first - group.base >= kColumns) {
+      groups_.clear();
+      return;
     }
     for (int k = 0; k < kColumns; ++k) {
-      group.picks[2 * k] = static_cast<std::uint8_t>(taps[k].first - group.base);
+      group.picks[2 * k] = static_cast<std::uint8_t>(k < count ? taps[k].first - group.base : 0);
       group.picks[2 * k + 1] = 0x80;
-      group.shares[k] = taps[k].share;
+      group.shares[k] = k < count ? taps[k].share : 0;
     }
     groups_.push_back(group);
   }
@@ -162,9 +165,12 @@ const ChannelTables& TwoTapRows::tablesOf(const std::array<std::uint32_t, 16>& c
 
 template <typename Vector, typename Portable>
 void TwoTapRows::split(int begin, int end, Vector vector, Portable portable) const {
-  const int reach = vector_ ? static_cast<int>(groups_.size()) * ColumnGroup::kColumns : 0;
-  if (begin < std::min(end, reach)) vector(begin, std::min(end, reach));
-  if (std::max(begin, reach) < end) portable(std::max(begin, reach), end);
+  if (begin >= end) return;
+  if (vector_) {
+    vector(begin, end);
+  } else {
+    portable(begin, end);
+  }
 }
 
 void TwoTapRows::startPicture() {

@@ -77,8 +77,8 @@ class TwoTapRows {
   void makeGroups();
   void makeSourceRuns();
   const ChannelTables& tablesOf(const std::array<std::uint32_t, 16>& colours);
-  // Calls vector(begin, end) for the columns the vector code may write,
-  // and portable(begin, end) for the rest (at the right edge).
+  // Calls vector(begin, end) where the vector code writes the rows, else
+  // portable(begin, end).
   template <typename Vector, typename Portable>
   void split(int begin, int end, Vector vector, Portable portable) const;
   void writeOneRowPortable(const std::uint8_t* source, const std::array<std::uint32_t, 16>& colours,
@@ -99,7 +99,7 @@ class TwoTapRows {
   // they mix it with the next.
   std::vector<int> readsFrom_, aloneEnd_;
   bool bySourceColumns_ = false;
-  // The groups from the left edge whose source reads stay in the row.
+  // The output columns sixteen at a time (none for a shrinking scale).
   std::vector<ColumnGroup> groups_;
   // The colours the tables were made of.
   std::array<std::uint32_t, 16> tablesColours_{};

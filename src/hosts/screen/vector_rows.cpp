@@ -1,5 +1,7 @@
 #include "hosts/screen/vector_rows.h"
 
+#include <cstring>
+
 #include "machine/display/screen_size.h"
 
 // The Windows compiler does not keep the stack aligned for 32-byte
@@ -69,6 +71,21 @@ SPIN_AVX2 inline void storeEight(__m256i pixels, const Columns& columns, int fro
   _mm256_maskstore_epi32(reinterpret_cast<int*>(out + x), inside, pixels);
 }
 
+// Where a group's reads (17 bytes from its base) would leave the row, the
+// row's last bytes padded with zeros, which only columns that are not
+// stored or have no share of the next read.
+class RowEnd {
+ public:
+  const std::uint8_t* at(const std::uint8_t* row, int base) {
+    if (base + ColumnGroup::kColumns + 1 <= kScreenWidth) return row + base;
+    std::memcpy(bytes_, row + base, static_cast<std::size_t>(kScreenWidth - base));
+    return bytes_;
+  }
+
+ private:
+  std::uint8_t bytes_[2 * ColumnGroup::kColumns] = {};
+};
+
 // 16 pixels from their channels in 16-bit lanes, in output order; out is
 // the row's first pixel.
 SPIN_AVX2 inline void store(__m256i red, __m256i green, __m256i blue, const Columns& columns,
@@ -122,16 +139,17 @@ SPIN_AVX2 inline __m256i mixFour(__m256i table, __m256i a, __m256i b, __m256i c,
                  share);
 }
 
-SPIN_AVX2 void writeOneRowAvx2(const ColumnGroup* groups, int begin, int end,
+SPIN_AVX2 void writeOneRowAvx2(const ColumnGroup* groups, int begin, int last,
                                const std::uint8_t* source, const ChannelTables& channelTables,
                                std::uint32_t* out) {
   const Tables tables = tablesOf(channelTables);
-  for (int g = begin / ColumnGroup::kColumns; g * ColumnGroup::kColumns < end; ++g) {
+  RowEnd end;
+  for (int g = begin / ColumnGroup::kColumns; g * ColumnGroup::kColumns < last; ++g) {
     const ColumnGroup& group = groups[g];
-    const Columns columns{g * ColumnGroup::kColumns, begin, end};
+    const Columns columns{g * ColumnGroup::kColumns, begin, last};
     const __m256i picks = load(group.picks.data());
     const __m256i shares128 = _mm256_slli_epi16(load(group.shares.data()), 7);
-    const std::uint8_t* at = source + group.base;
+    const std::uint8_t* at = end.at(source, group.base);
     const __m256i first = indicesAt(at, picks), next = indicesAt(at + 1, picks);
     store(mixColumns(tables.red, first, next, shares128),
           mixColumns(tables.green, first, next, shares128),
@@ -139,21 +157,22 @@ SPIN_AVX2 void writeOneRowAvx2(const ColumnGroup* groups, int begin, int end,
   }
 }
 
-SPIN_AVX2 void writeTwoRowsAvx2(const ColumnGroup* groups, int begin, int end,
+SPIN_AVX2 void writeTwoRowsAvx2(const ColumnGroup* groups, int begin, int last,
                                 const std::uint8_t* upper, std::uint32_t lowerShare,
                                 const ChannelTables& channelTables, std::uint32_t* out) {
   const Tables tables = tablesOf(channelTables);
   const __m256i share = _mm256_set1_epi16(static_cast<short>(lowerShare));
   const __m256i top = _mm256_set1_epi16(static_cast<short>(256 - lowerShare));
   const __m256i whole = _mm256_set1_epi16(256);
-  for (int g = begin / ColumnGroup::kColumns; g * ColumnGroup::kColumns < end; ++g) {
+  RowEnd aboveEnd, belowEnd;
+  for (int g = begin / ColumnGroup::kColumns; g * ColumnGroup::kColumns < last; ++g) {
     const ColumnGroup& group = groups[g];
-    const Columns columns{g * ColumnGroup::kColumns, begin, end};
+    const Columns columns{g * ColumnGroup::kColumns, begin, last};
     const __m256i picks = load(group.picks.data());
     const __m256i shares = load(group.shares.data());
     const __m256i keep = _mm256_sub_epi16(whole, shares);
-    const std::uint8_t* above = upper + group.base;
-    const std::uint8_t* below = above + kScreenWidth;
+    const std::uint8_t* above = aboveEnd.at(upper, group.base);
+    const std::uint8_t* below = belowEnd.at(upper + kScreenWidth, group.base);
     const __m256i a = indicesAt(above, picks), b = indicesAt(above + 1, picks);
     const __m256i c = indicesAt(below, picks), d = indicesAt(below + 1, picks);
     store(mixFour(tables.red, a, b, c, d, keep, shares, top, share),

@@ -2,9 +2,8 @@
 // the build targets a processor that may have them: sixteen output pixels
 // at a time, each channel looked up in the colours' tables by a byte
 // shuffle and mixed in 16-bit lanes, with the same integer sums as the
-// portable code. The caller checks available() once and passes only
-// columns of groups whose source reads lie inside the row (base + 17 bytes
-// at most); a run's first and last group are written in part.
+// portable code. The caller checks available() once; a run's first and
+// last group are written in part.
 #pragma once
 
 #include <cstdint>
