@@ -2,15 +2,20 @@
 // (a mode change, a resize), and one frame of a running show (one ring
 // drawn, one erased, and in the sliding show the blocks of the slid
 // colours), or of the busiest: spinkeys with 18 divisions on a grid of
-// 12 x 12 rings. The engine's own frame is not timed.
+// 12 x 12 rings. The engine's own frame is not timed. The row writers on
+// their own: every output row of the busiest picture, with the vector code
+// or the portable one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "hosts/screen/change_tracker.h"
 #include "hosts/screen/palette_scaler.h"
+#include "hosts/screen/two_tap_rows.h"
 #include "running_show.h"
 
 namespace spin {
@@ -30,22 +35,34 @@ void scaleFrame(benchmark::State& state, ScaleMode mode, bool whole) {
   auto colours = packedColours(display.shownPalette());
   tracker.collect(display, colours, true);
   scaler.convert(display.shownPixels(), colours, nullptr, pixels.data(), area.w);
-  double rects = 0, covered = 0;
+  double rects = 0, covered = 0, marked = 0;
+  std::span<const FitRect> parts;
+  // The last picture's parts and marked blocks, counted untimed.
+  const auto count = [&] {
+    for (const FitRect& r : parts) {
+      ++rects;
+      covered += static_cast<double>(r.w) * r.h;
+    }
+    marked += static_cast<double>(std::count_if(tracker.blocks().begin(), tracker.blocks().end(),
+                                                [](std::uint8_t block) { return block != 0; }));
+  };
   for (auto _ : state) {
     state.PauseTiming();
+    if (!parts.empty()) count();
     show.step();
     state.ResumeTiming();
     colours = packedColours(display.shownPalette());
     tracker.collect(display, colours, whole);
-    const std::uint8_t* marked = tracker.whole() ? nullptr : tracker.blocks().data();
-    for (const FitRect& r :
-         scaler.convert(display.shownPixels(), colours, marked, pixels.data(), area.w)) {
-      ++rects;
-      covered += static_cast<double>(r.w) * r.h;
-    }
+    const std::uint8_t* blocks = tracker.whole() ? nullptr : tracker.blocks().data();
+    parts = scaler.convert(display.shownPixels(), colours, blocks, pixels.data(), area.w);
     benchmark::DoNotOptimize(pixels.data());
   }
+  count();
   state.counters["rects"] = benchmark::Counter(rects, benchmark::Counter::kAvgIterations);
+  // The share of the blocks the display marked as maybe changed.
+  state.counters["marked%"] =
+      benchmark::Counter(100 * marked / static_cast<double>(tracker.blocks().size()),
+                         benchmark::Counter::kAvgIterations);
   state.counters["area%"] = benchmark::Counter(
       100 * covered / (static_cast<double>(area.w) * area.h), benchmark::Counter::kAvgIterations);
 }
@@ -65,6 +82,49 @@ void smoothFrame(benchmark::State& state) {
 void wholeFactorFrame(benchmark::State& state) {
   scaleFrame(state, ScaleMode::kWhole, false);
 }
+
+// range(0), range(1): the 4:3 area; range(2): 1 smooth, else sharp;
+// range(3): 1 the vector code.
+void rowsWhole(benchmark::State& state) {
+  RunningShow show(ShowKind::kGrid);
+  const EmulatedDisplay& display = show.display();
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  AxisTaps columns, rowTaps;
+  if (state.range(2) == 1) {
+    columns.makeSmooth(kScreenWidth, width);
+    rowTaps.makeSmooth(display.height(), height);
+  } else {
+    columns.makeSharp(kScreenWidth, width);
+    rowTaps.makeSharp(display.height(), height);
+  }
+  TwoTapRows rows;
+  if (!rows.prepare(columns, rowTaps) ||
+      rows.useVectorCode(state.range(3) == 1) != (state.range(3) == 1)) {
+    state.SkipWithError("no such row writer here");
+    return;
+  }
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  const auto colours = packedColours(display.shownPalette());
+  const std::uint8_t* indices = display.shownPixels();
+  for (auto _ : state) {
+    for (int y = 0; y < height; ++y) {
+      const TwoTapRows::Tap tap = rows.row(y);
+      const std::uint8_t* source = indices + static_cast<std::size_t>(tap.first) * kScreenWidth;
+      std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y) * width;
+      if (tap.share == 0) {
+        rows.writeOneRow(source, colours, 0, width, out);
+      } else {
+        rows.writeTwoRowsByColumns(source, tap.share, colours, 0, width, out);
+      }
+    }
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(rowsWhole)
+    ->ArgsProduct({{1024}, {768}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{2880}, {2160}, {0, 1}, {0, 1}})
+    ->ArgNames({"w", "h", "smooth", "vector"})
+    ->Unit(benchmark::kMicrosecond);
 
 // Sizes of screens people have; the last argument: 0 pages (-s), 1
 // sliding, 2 the grid.

@@ -64,6 +64,14 @@ inline unsigned nonZeroBytes(std::uint64_t x) {
   }
 }
 
+// From all but one in this many blocks marked, the whole area is written.
+constexpr int kNearlyAllShare = 16;
+
+std::ptrdiff_t markedBlocks(const std::uint8_t* changedBlocks, int blocks) {
+  return std::count_if(changedBlocks, changedBlocks + blocks,
+                       [](std::uint8_t block) { return block != 0; });
+}
+
 // Parts at least this wide mix rows before columns (the small parts over
 // single changed points go pixel by pixel).
 constexpr int kMixColumnsFrom = 32;
@@ -161,7 +169,14 @@ std::span<const FitRect> PaletteScaler::convert(const std::uint8_t* indices,
                                                 std::uint32_t* target, std::ptrdiff_t pitch) {
   rects_.clear();
   if (area_.w <= 0 || area_.h <= 0) return {};
-  if (changedBlocks == nullptr || wholeDue_) {
+  // Where nearly every block may have changed (a busy picture), the rows
+  // written whole cost less than marking the changed pixels first, and
+  // put no more: those pixels' parts cover the area all the same.
+  const int blocks = (sourceHeight_ + kBlockSize - 1) / kBlockSize * kBlockColumns;
+  const bool nearlyAll =
+      changedBlocks != nullptr && twoTapsOnly_ &&
+      markedBlocks(changedBlocks, blocks) * kNearlyAllShare >= blocks * (kNearlyAllShare - 1);
+  if (changedBlocks == nullptr || wholeDue_ || nearlyAll) {
     rects_.push_back({0, 0, area_.w, area_.h});
     if (twoTapsOnly_) {
       writeRows(true, indices, colours, target, pitch);
@@ -370,6 +385,8 @@ void PaletteScaler::writeRows(bool all, const std::uint8_t* indices,
                               const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
                               std::ptrdiff_t pitch) {
   twoTaps_.startPicture();
+  // The vector code mixes rows straight from the indices in every mode.
+  const bool byColumns = byColumns_ || twoTaps_.vectorCode();
   int copyFrom = -1, copySource = -1;
   RowBits bits{}, lower{};
   for (int y = 0; y < area_.h; ++y) {
@@ -381,13 +398,13 @@ void PaletteScaler::writeRows(bool all, const std::uint8_t* indices,
     if (mixed) {
       rowBits(all, upper + 1, lower);
       for (int i = 0; i < kRowWords; ++i) bits[i] |= lower[i];
-      if (!byColumns_) {
+      if (!byColumns) {
         for (const int row : {upper, upper + 1}) {
           if (!twoTaps_.summed(row)) sumRow(all, row, indices, colours);
         }
       }
     }
-    joinShortGaps(bits, joinDoublings_);
+    if (!all) joinShortGaps(bits, joinDoublings_);  // all: one run, no gaps
     std::uint32_t* out = target + y * pitch;
     const bool copy = !mixed && upper == copySource;
     const std::uint8_t* source = indices + static_cast<std::size_t>(upper) * kSourceWidth;
@@ -396,7 +413,7 @@ void PaletteScaler::writeRows(bool all, const std::uint8_t* indices,
         std::memcpy(out + begin, target + copyFrom * pitch + begin,
                     static_cast<std::size_t>(end - begin) * sizeof(std::uint32_t));
       } else if (mixed) {
-        if (byColumns_) {
+        if (byColumns) {
           twoTaps_.writeTwoRowsByColumns(source, tap.share, colours, begin, end, out);
         } else {
           twoTaps_.writeTwoRows(upper, tap.share, begin, end, out);

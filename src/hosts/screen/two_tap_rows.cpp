@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "hosts/screen/vector_rows.h"
 #include "machine/display/screen_size.h"
 
 namespace spin {
@@ -42,6 +43,20 @@ inline std::uint32_t mixSums(std::uint32_t upper, std::uint32_t lower, std::uint
   return (upper * top + lower * share + 0x8000u) >> 16;
 }
 
+// One output pixel from the rows' mixes of its source column and the next
+// (not read for a share of 0): the column shares applied, rounded once.
+inline std::uint32_t mixColumnSums(const std::uint32_t* redBlue, const std::uint32_t* green,
+                                   std::uint32_t share) {
+  const std::uint32_t rb = redBlue[0], g = green[0];
+  if (share == 0) return ((rb + 0x800080u) >> 8 & 0xFF00FFu) | ((g + 0x8000u) >> 8 & 0xFF00u);
+  const std::uint32_t keep = AxisTaps::kWhole - share;
+  const std::uint32_t rbNext = redBlue[1], gNext = green[1];
+  const std::uint32_t red = ((rb >> 16) * keep + (rbNext >> 16) * share + 0x8000u) >> 16;
+  const std::uint32_t blue = ((rb & 0xFFFFu) * keep + (rbNext & 0xFFFFu) * share + 0x8000u) >> 16;
+  const std::uint32_t greenMixed = ((g >> 8) * keep + (gNext >> 8) * share + 0x8000u) >> 16;
+  return red << 16 | greenMixed << 8 | blue;
+}
+
 }  // namespace
 
 bool TwoTapRows::take(const AxisTaps& axis, std::vector<Tap>& taps) {
@@ -71,11 +86,91 @@ bool TwoTapRows::prepare(const AxisTaps& columns, const AxisTaps& rows) {
       sums.green.resize(columns_.size());
       sums.blue.resize(columns_.size());
     }
+    makeGroups();
+    makeSourceRuns();
+    // Runs pay where a source column covers two output columns or more;
+    // below that each output column on its own costs fewer branches.
+    bySourceColumns_ = columns_.size() >= 2 * static_cast<std::size_t>(kScreenWidth);
+    useVectorCode(vectorWanted_);
     return true;
   }
   columns_.clear();
   rows_.clear();
+  groups_.clear();
   return false;
+}
+
+bool TwoTapRows::useVectorCode(bool wanted) {
+  vectorWanted_ = wanted;
+  vector_ = wanted && vector_rows::available() && !groups_.empty();
+  return vector_;
+}
+
+// Each group reads 16 source bytes from its base and 16 from the next
+// column (the vector code pads the reads at the row's end); the last group
+// may have fewer columns than 16, its others read the base alone. A
+// shrinking scale, whose groups would span more, is left to the portable
+// code.
+void TwoTapRows::makeGroups() {
+  groups_.clear();
+  const int kColumns = ColumnGroup::kColumns;
+  const int width = static_cast<int>(columns_.size());
+  groups_.reserve(static_cast<std::size_t>((width + kColumns - 1) / kColumns));
+  for (int x0 = 0; x0 < width; x0 += kColumns) {
+    const Tap* taps = columns_.data() + x0;
+    const int count = std::min(kColumns, width - x0);
+    ColumnGroup group;
+    group.base = taps[0].first;
+    if (taps[count - 1].first - group.base >= kColumns) {
+      groups_.clear();
+      return;
+    }
+    for (int k = 0; k < kColumns; ++k) {
+      group.picks[2 * k] = static_cast<std::uint8_t>(k < count ? taps[k].first - group.base : 0);
+      group.picks[2 * k + 1] = 0x80;
+      group.shares[k] = k < count ? taps[k].share : 0;
+    }
+    groups_.push_back(group);
+  }
+}
+
+// The output columns of each source column, in order: first those that
+// read it alone, then those that mix it with the next.
+void TwoTapRows::makeSourceRuns() {
+  const int width = static_cast<int>(columns_.size());
+  readsFrom_.assign(kScreenWidth + 1, width);
+  aloneEnd_.assign(kScreenWidth, width);
+  for (int x = 0, s = 0; x < width; ++x) {
+    for (; s <= columns_[x].first; ++s) readsFrom_[s] = x;
+  }
+  for (int s = 0; s < kScreenWidth; ++s) {
+    int x = readsFrom_[s];
+    while (x < readsFrom_[s + 1] && columns_[x].share == 0) ++x;
+    aloneEnd_[s] = x;
+  }
+}
+
+const ChannelTables& TwoTapRows::tablesOf(const std::array<std::uint32_t, 16>& colours) {
+  if (!tablesMade_ || colours != tablesColours_) {
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      tables_.red[i] = static_cast<std::uint8_t>(colours[i] >> 16);
+      tables_.green[i] = static_cast<std::uint8_t>(colours[i] >> 8);
+      tables_.blue[i] = static_cast<std::uint8_t>(colours[i]);
+    }
+    tablesColours_ = colours;
+    tablesMade_ = true;
+  }
+  return tables_;
+}
+
+template <typename Vector, typename Portable>
+void TwoTapRows::split(int begin, int end, Vector vector, Portable portable) const {
+  if (begin >= end) return;
+  if (vector_) {
+    vector(begin, end);
+  } else {
+    portable(begin, end);
+  }
 }
 
 void TwoTapRows::startPicture() {
@@ -84,12 +179,37 @@ void TwoTapRows::startPicture() {
 
 void TwoTapRows::writeOneRow(const std::uint8_t* source,
                              const std::array<std::uint32_t, 16>& colours, int begin, int end,
-                             std::uint32_t* out) const {
+                             std::uint32_t* out) {
+  split(
+      begin, end,
+      [&](int from, int to) {
+        vector_rows::writeOneRow(groups_.data(), from, to, source, tablesOf(colours), out);
+      },
+      [&](int from, int to) { writeOneRowPortable(source, colours, from, to, out); });
+}
+
+// Source column by source column: its colour over the output columns
+// that read it alone, then the mixes with the next one.
+void TwoTapRows::writeOneRowPortable(const std::uint8_t* source,
+                                     const std::array<std::uint32_t, 16>& colours, int begin,
+                                     int end, std::uint32_t* out) const {
   const Tap* columns = columns_.data();
-  for (int x = begin; x < end; ++x) {
-    const Tap tap = columns[x];
-    const std::uint32_t a = colours[source[tap.first] & 15];
-    out[x] = tap.share == 0 ? a : mixTwo(a, colours[source[tap.first + 1] & 15], tap.share);
+  if (!bySourceColumns_) {
+    for (int x = begin; x < end; ++x) {
+      const Tap tap = columns[x];
+      const std::uint32_t a = colours[source[tap.first] & 15];
+      out[x] = tap.share == 0 ? a : mixTwo(a, colours[source[tap.first + 1] & 15], tap.share);
+    }
+    return;
+  }
+  for (int x = begin, s = begin < end ? columns[begin].first : 0; x < end; ++s) {
+    const int alone = std::min(end, aloneEnd_[s]), next = std::min(end, readsFrom_[s + 1]);
+    const std::uint32_t a = colours[source[s] & 15];
+    for (; x < alone; ++x) out[x] = a;
+    if (x < next) {
+      const std::uint32_t b = colours[source[s + 1] & 15];
+      for (; x < next; ++x) out[x] = mixTwo(a, b, columns[x].share);
+    }
   }
 }
 
@@ -144,6 +264,18 @@ void TwoTapRows::writeTwoRows(int upper, std::uint32_t lowerShare, int begin, in
 void TwoTapRows::writeTwoRowsByColumns(const std::uint8_t* upper, std::uint32_t lowerShare,
                                        const std::array<std::uint32_t, 16>& colours, int begin,
                                        int end, std::uint32_t* out) {
+  split(
+      begin, end,
+      [&](int from, int to) {
+        vector_rows::writeTwoRows(groups_.data(), from, to, upper, lowerShare, tablesOf(colours),
+                                  out);
+      },
+      [&](int from, int to) { writeTwoRowsPortable(upper, lowerShare, colours, from, to, out); });
+}
+
+void TwoTapRows::writeTwoRowsPortable(const std::uint8_t* upper, std::uint32_t lowerShare,
+                                      const std::array<std::uint32_t, 16>& colours, int begin,
+                                      int end, std::uint32_t* out) {
   if (begin >= end) return;
   const std::uint8_t* lower = upper + kScreenWidth;
   const Tap* columns = columns_.data();
@@ -157,20 +289,20 @@ void TwoTapRows::writeTwoRowsByColumns(const std::uint8_t* upper, std::uint32_t 
     redBlue[s] = (a & 0xFF00FFu) * top + (c & 0xFF00FFu) * lowerShare;
     green[s] = (a & 0xFF00u) * top + (c & 0xFF00u) * lowerShare;
   }
-  for (int x = begin; x < end; ++x) {
-    const Tap tap = columns[x];
-    const std::uint32_t rb = redBlue[tap.first], g = green[tap.first];
-    if (tap.share == 0) {
-      out[x] = ((rb + 0x800080u) >> 8 & 0xFF00FFu) | ((g + 0x8000u) >> 8 & 0xFF00u);
-      continue;
+  if (!bySourceColumns_) {
+    for (int x = begin; x < end; ++x) {
+      const Tap tap = columns[x];
+      out[x] = mixColumnSums(redBlue + tap.first, green + tap.first, tap.share);
     }
-    const std::uint32_t keep = AxisTaps::kWhole - tap.share;
-    const std::uint32_t rbNext = redBlue[tap.first + 1], gNext = green[tap.first + 1];
-    const std::uint32_t red = ((rb >> 16) * keep + (rbNext >> 16) * tap.share + 0x8000u) >> 16;
-    const std::uint32_t blue =
-        ((rb & 0xFFFFu) * keep + (rbNext & 0xFFFFu) * tap.share + 0x8000u) >> 16;
-    const std::uint32_t greenMixed = ((g >> 8) * keep + (gNext >> 8) * tap.share + 0x8000u) >> 16;
-    out[x] = red << 16 | greenMixed << 8 | blue;
+    return;
+  }
+  for (int x = begin, s = first; x < end; ++s) {
+    const int alone = std::min(end, aloneEnd_[s]), next = std::min(end, readsFrom_[s + 1]);
+    if (x < alone) {
+      const std::uint32_t pixel = mixColumnSums(redBlue + s, green + s, 0);
+      for (; x < alone; ++x) out[x] = pixel;
+    }
+    for (; x < next; ++x) out[x] = mixColumnSums(redBlue + s, green + s, columns[x].share);
   }
 }
 

@@ -6,7 +6,11 @@
 // that reads one source row straight from the colours; a row that mixes
 // two either from each source row's unrounded column sums (kept for the
 // next row that reads it; four pixels at a time), or with the two rows
-// mixed first for each source column it reads.
+// mixed first for each source column it reads; from two output columns a
+// source column on, each source column's pixel is stored over the output
+// columns that read it alone. Where the processor has the vector
+// instructions, sixteen output pixels at a time are worked out from the
+// indices instead, with the same sums.
 #pragma once
 
 #include <array>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "hosts/screen/axis_taps.h"
+#include "hosts/screen/column_group.h"
 
 namespace spin {
 
@@ -32,10 +37,17 @@ class TwoTapRows {
   bool prepare(const AxisTaps& columns, const AxisTaps& rows);
   const Tap& row(int y) const { return rows_[y]; }
 
+  // Whether the vector code writes the rows: where the processor has it,
+  // unless the portable code is asked for (as a test does to compare).
+  bool useVectorCode(bool wanted);
+  // Then every row mixing two is best written from the indices, with
+  // writeTwoRowsByColumns: the column sums are not needed.
+  bool vectorCode() const { return vector_; }
+
   // Output columns [begin, end) of the row that reads only source row
   // source (640 indices).
   void writeOneRow(const std::uint8_t* source, const std::array<std::uint32_t, 16>& colours,
-                   int begin, int end, std::uint32_t* out) const;
+                   int begin, int end, std::uint32_t* out);
   // Forgets the column sums: the indices or colours are another picture's.
   void startPicture();
   // Whether source row has its column sums in this picture; they are
@@ -62,6 +74,18 @@ class TwoTapRows {
     std::vector<std::uint16_t> red, green, blue;
   };
   static bool take(const AxisTaps& axis, std::vector<Tap>& taps);
+  void makeGroups();
+  void makeSourceRuns();
+  const ChannelTables& tablesOf(const std::array<std::uint32_t, 16>& colours);
+  // Calls vector(begin, end) where the vector code writes the rows, else
+  // portable(begin, end).
+  template <typename Vector, typename Portable>
+  void split(int begin, int end, Vector vector, Portable portable) const;
+  void writeOneRowPortable(const std::uint8_t* source, const std::array<std::uint32_t, 16>& colours,
+                           int begin, int end, std::uint32_t* out) const;
+  void writeTwoRowsPortable(const std::uint8_t* upper, std::uint32_t lowerShare,
+                            const std::array<std::uint32_t, 16>& colours, int begin, int end,
+                            std::uint32_t* out);
 
   // Per source column, two rows mixed by the row shares, unrounded: red
   // and blue in 16 bits each of one word, green in bits 8 to 23.
@@ -69,6 +93,18 @@ class TwoTapRows {
   std::vector<Tap> columns_, rows_;
   // Even and odd source rows: an output row mixes one of each.
   std::array<SummedRow, 2> summed_;
+  bool vectorWanted_ = true, vector_ = false;
+  // Per source column s, the output columns that read it first:
+  // [readsFrom_[s], aloneEnd_[s]) read it alone, up to readsFrom_[s + 1]
+  // they mix it with the next.
+  std::vector<int> readsFrom_, aloneEnd_;
+  bool bySourceColumns_ = false;
+  // The output columns sixteen at a time (none for a shrinking scale).
+  std::vector<ColumnGroup> groups_;
+  // The colours the tables were made of.
+  std::array<std::uint32_t, 16> tablesColours_{};
+  ChannelTables tables_;
+  bool tablesMade_ = false;
 };
 
 }  // namespace spin

@@ -223,12 +223,15 @@ TEST(PaletteScaler, DenseChangesKeepTheAreaExact) {
     Presented screen;
     std::mt19937 random(5);
     for (int picture = 0; picture < 9; ++picture) {
-      // Two pictures busy (a third of the pixels drawn, often beside each
-      // other), then one of points in about a third of the blocks.
+      // A busy picture (a third of the pixels drawn, often beside each
+      // other), one busy in its upper half (rows written from the marked
+      // pixels, the whole area being too much), then one of points in
+      // about a third of the blocks.
       const int points = 640 * display.height() / (picture % 3 != 2 ? 3 : 128);
+      const int drawnHeight = picture % 3 == 1 ? display.height() / 2 : display.height();
       for (int point = 0; point < points; ++point) {
         display.drawArc(static_cast<Single>(random() % 640),
-                        static_cast<Single>(random() % display.height()), 0, 0, 0,
+                        static_cast<Single>(random() % drawnHeight), 0, 0, 0,
                         static_cast<Int16>(random() % 16));
       }
       if (picture == 4) {
