@@ -117,6 +117,7 @@ int XScaledWindow::show(const EmulatedDisplay& display) {
   }
   if (presentation != Presentation::kFills) {
     if (marginsDue_) fillMargins();
+    image_.takeMemory();
     putImage(picture, colours, presentation == Presentation::kWhole);
     writer_.takeChanged(picture, blocks);
   }
