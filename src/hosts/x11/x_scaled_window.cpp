@@ -116,9 +116,17 @@ int XScaledWindow::show(const EmulatedDisplay& display) {
     }
   }
   if (presentation != Presentation::kFills) {
-    if (marginsDue_) fillMargins();
+    const bool whole = presentation == Presentation::kWhole;
+    // A whole picture mostly black goes onto the window filled black, and
+    // only its lit parts are put.
+    const bool onBlack = whole && lit_.find(picture, packedColours(palette), area.w, area.h);
+    if (onBlack || marginsDue_) {
+      fillBlack(onBlack);
+      // The server fills while the picture is scaled.
+      XFlush(display_);
+    }
     image_.takeMemory();
-    putImage(picture, colours, presentation == Presentation::kWhole);
+    putImage(picture, colours, whole, onBlack);
     writer_.takeChanged(picture, blocks);
   }
   // Sent without waiting for the server: the next picture waits, if the
@@ -136,7 +144,8 @@ const std::vector<std::uint8_t>& XScaledWindow::allBlocksOf(const EmulatedDispla
 }
 
 void XScaledWindow::putImage(const IndexPicture& picture,
-                             const std::array<std::uint32_t, 16>& colours, bool whole) {
+                             const std::array<std::uint32_t, 16>& colours, bool whole,
+                             bool onBlack) {
   const FitRect area = scaler_.area();
   const VisualPixels& layout = image_.layout();
   const int bytes = image_.bytesPerPixel();
@@ -165,9 +174,9 @@ void XScaledWindow::putImage(const IndexPicture& picture,
   }
   // The image holds the whole area up to date, so a box over several parts
   // shows them exactly.
-  std::span<const FitRect> boxes = parts;
-  if (!whole && image_.backedWindow()) {
-    joinParts(parts, kBackedRequestPixels, joined_);
+  std::span<const FitRect> boxes = onBlack ? lit_.parts() : parts;
+  if ((!whole || onBlack) && image_.backedWindow()) {
+    joinParts(boxes, kBackedRequestPixels, joined_);
     boxes = joined_;
   }
   for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -177,8 +186,15 @@ void XScaledWindow::putImage(const IndexPicture& picture,
   }
 }
 
-// Black around the area, in at most four rectangles.
-void XScaledWindow::fillMargins() {
+// Black around the area, in at most four rectangles, or over the whole
+// window.
+void XScaledWindow::fillBlack(bool wholeWindow) {
+  XSetForeground(display_, static_cast<GC>(gc_), image_.layout().pixelOf(0, 0, 0));
+  if (wholeWindow) {
+    XFillRectangle(display_, window_, static_cast<GC>(gc_), 0, 0, static_cast<unsigned>(width_),
+                   static_cast<unsigned>(height_));
+    return;
+  }
   const FitRect area = shownArea();
   const int right = area.x + area.w, bottom = area.y + area.h;
   const XRectangle margins[] = {
@@ -190,7 +206,6 @@ void XScaledWindow::fillMargins() {
       {static_cast<short>(right), static_cast<short>(area.y),
        static_cast<unsigned short>(width_ - right), static_cast<unsigned short>(area.h)},
   };
-  XSetForeground(display_, static_cast<GC>(gc_), image_.layout().pixelOf(0, 0, 0));
   for (const XRectangle& margin : margins) {
     if (margin.width == 0 || margin.height == 0) continue;
     XFillRectangle(display_, window_, static_cast<GC>(gc_), margin.x, margin.y, margin.width,
