@@ -132,6 +132,8 @@ int XScaledWindow::show(const EmulatedDisplay& display) {
   // Sent without waiting for the server: the next picture waits, if the
   // server has not told by then that it read the image.
   XFlush(display_);
+  // Except the first, which is taken as shown once the server has drawn it.
+  if (counts_.shown == 1) XSync(display_, False);
   policy_.presented(presentation);
   if (presentation != Presentation::kFills) dirty_ = marginsDue_ = false;
   return Success;
