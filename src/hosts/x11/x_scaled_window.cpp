@@ -121,7 +121,7 @@ int XScaledWindow::show(const EmulatedDisplay& display) {
     // only its lit parts are put.
     const bool onBlack = whole && lit_.find(picture, packedColours(palette), area.w, area.h);
     if (onBlack || marginsDue_) {
-      fillBlack(onBlack);
+      fillBlack(onBlack, marginsDue_);
       // The server fills while the picture is scaled.
       XFlush(display_);
     }
@@ -188,16 +188,17 @@ void XScaledWindow::putImage(const IndexPicture& picture,
   }
 }
 
-// Black around the area, in at most four rectangles, or over the whole
-// window.
-void XScaledWindow::fillBlack(bool wholeWindow) {
+// Black over the area, around it in at most four rectangles, or both in
+// one.
+void XScaledWindow::fillBlack(bool overArea, bool aroundArea) {
   XSetForeground(display_, static_cast<GC>(gc_), image_.layout().pixelOf(0, 0, 0));
-  if (wholeWindow) {
-    XFillRectangle(display_, window_, static_cast<GC>(gc_), 0, 0, static_cast<unsigned>(width_),
-                   static_cast<unsigned>(height_));
+  const FitRect area = shownArea();
+  if (overArea) {
+    const FitRect box = aroundArea ? FitRect{0, 0, width_, height_} : area;
+    XFillRectangle(display_, window_, static_cast<GC>(gc_), box.x, box.y,
+                   static_cast<unsigned>(box.w), static_cast<unsigned>(box.h));
     return;
   }
-  const FitRect area = shownArea();
   const int right = area.x + area.w, bottom = area.y + area.h;
   const XRectangle margins[] = {
       {0, 0, static_cast<unsigned short>(width_), static_cast<unsigned short>(area.y)},

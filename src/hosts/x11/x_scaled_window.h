@@ -70,7 +70,7 @@ class XScaledWindow {
   // (onBlack: only its lit parts, on the window filled black).
   void putImage(const IndexPicture& picture, const std::array<std::uint32_t, 16>& colours,
                 bool whole, bool onBlack);
-  void fillBlack(bool wholeWindow);
+  void fillBlack(bool overArea, bool aroundArea);
   // Every block marked as written, for a picture drawn whole.
   const std::vector<std::uint8_t>& allBlocksOf(const EmulatedDisplay& display);
 
