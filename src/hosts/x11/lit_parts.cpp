@@ -1,6 +1,7 @@
 #include "hosts/x11/lit_parts.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "hosts/screen/changed_rects.h"
 #include "machine/display/screen_size.h"
@@ -18,6 +19,28 @@ int outputStart(int from, int source, int out) {
 }
 int outputEnd(int to, int source, int out) {
   return static_cast<int>((static_cast<std::int64_t>(to) * out + source - 1) / source);
+}
+
+// Whether any of a block's rows of eight pixels (from `from`, pitch
+// apart) shows a lit index (bit i of lit for index i), looked at up to the
+// first lit one; where only index 0 is black, a row at once as one word.
+bool blockLit(const std::uint8_t* from, std::ptrdiff_t pitch, int rows, std::uint16_t lit) {
+  static_assert(LitParts::kBlockSize == 8, "a block row is read as one 64-bit word");
+  constexpr std::uint64_t kIndexBits = 0x0F0F0F0F0F0F0F0Full;
+  const bool onlyZeroBlack = lit == 0xFFFEu;
+  for (int y = 0; y < rows; ++y, from += pitch) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, from, sizeof eight);
+    eight &= kIndexBits;
+    if (onlyZeroBlack) {
+      if (eight != 0) return true;
+      continue;
+    }
+    for (int x = 0; x < LitParts::kBlockSize; ++x) {
+      if ((lit >> (from[x] & 15u) & 1u) != 0) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -42,12 +65,17 @@ bool LitParts::find(const IndexPicture& picture, const std::array<std::uint32_t,
   }
   const int rows = (picture.height + kBlockSize - 1) / kBlockSize;
   lit_.assign(static_cast<std::size_t>(kColumns) * rows, 0);
-  for (int y = 0; y < picture.height; ++y) {
-    const std::uint8_t* row = picture.indices + static_cast<std::ptrdiff_t>(y) * picture.width;
-    std::uint8_t* blocks = lit_.data() + static_cast<std::ptrdiff_t>(y / kBlockSize) * kColumns;
-    for (int x = 0; x < picture.width; ++x) {
-      if ((litIndices >> (row[x] & 15u) & 1u) != 0) blocks[x / kBlockSize] = 1;
+  for (int by = 0; by < rows; ++by) {
+    const int top = by * kBlockSize, height = std::min(kBlockSize, picture.height - top);
+    const std::uint8_t* row = picture.indices + static_cast<std::ptrdiff_t>(top) * picture.width;
+    for (int bx = 0; bx < kColumns; ++bx) {
+      lit_[static_cast<std::size_t>(by) * kColumns + bx] =
+          blockLit(row + bx * kBlockSize, picture.width, height, litIndices) ? 1 : 0;
     }
+  }
+  // Widened, they are only more.
+  if (static_cast<std::size_t>(std::count(lit_.begin(), lit_.end(), 1)) * 2 > lit_.size()) {
+    return false;
   }
   widened_.assign(lit_.size(), 0);
   std::size_t widenedCount = 0;

@@ -42,6 +42,7 @@ struct Case {
   ScaleMode mode;
   int height, areaWidth, areaHeight;
   std::vector<Point> points;
+  std::array<std::uint32_t, 16> colours = kColours;
 };
 
 TEST(LitParts, OutsideThePartsEveryScaledPixelIsBlack) {
@@ -52,6 +53,9 @@ TEST(LitParts, OutsideThePartsEveryScaledPixelIsBlack) {
                                     {320, 240, 12}, {471, 103, 7}, {472, 104, 1}};
   std::vector<Point> row;
   for (int x = 0; x < 640; x += 3) row.push_back({x, 200, 10});
+  // A slid colour gone black: its points are dark, the others lit.
+  std::array<std::uint32_t, 16> slidToBlack = kColours;
+  slidToBlack[14] = slidToBlack[3] = 0;
   const Case cases[] = {
       {"corners, 1:1", ScaleMode::kSharp, 480, 640, 480, corners},
       {"corners, 4.5x", ScaleMode::kSmooth, 480, 2880, 2160, corners},
@@ -66,11 +70,12 @@ TEST(LitParts, OutsideThePartsEveryScaledPixelIsBlack) {
        2880,
        2160,
        {{5, 345, 6}, {100, 7, 15}, {101, 8, 11}}},
+      {"two black indices", ScaleMode::kSharp, 480, 1440, 1080, edges, slidToBlack},
   };
   for (const Case& c : cases) {
     const std::vector<std::uint8_t> indices = pictureOf(c.height, c.points);
     LitParts lit;
-    ASSERT_TRUE(lit.find({indices.data(), 640, c.height}, kColours, c.areaWidth, c.areaHeight))
+    ASSERT_TRUE(lit.find({indices.data(), 640, c.height}, c.colours, c.areaWidth, c.areaHeight))
         << c.what;
     for (const FitRect& part : lit.parts()) {
       EXPECT_TRUE(part.w > 0 && part.h > 0 && part.x >= 0 && part.y >= 0 &&
@@ -84,7 +89,7 @@ TEST(LitParts, OutsideThePartsEveryScaledPixelIsBlack) {
       for (int x = 0; x < c.areaWidth; ++x) {
         bool covered = false;
         for (const FitRect& part : lit.parts()) covered = covered || inside(part, x, y);
-        if (covered || conversion.pixel(indices.data(), kColours, x, y) == 0) continue;
+        if (covered || conversion.pixel(indices.data(), c.colours, x, y) == 0) continue;
         ADD_FAILURE() << c.what << ": pixel " << x << "," << y << " is lit outside the parts";
         ++wrong;
         break;
@@ -135,6 +140,12 @@ TEST(LitParts, NoneWhereTheWholeImageIsTheBetterWay) {
   }
   LitParts lit;
   ASSERT_TRUE(lit.find({black.data(), 640, 480}, kColours, 2880, 2160)) << "all black";
+  EXPECT_TRUE(lit.parts().empty());
+  // Points only of indices whose colour is black now.
+  std::array<std::uint32_t, 16> slidToBlack = kColours;
+  slidToBlack[3] = slidToBlack[14] = 0;
+  const std::vector<std::uint8_t> dark = pictureOf(480, {{10, 10, 3}, {600, 400, 14}});
+  ASSERT_TRUE(lit.find({dark.data(), 640, 480}, slidToBlack, 2880, 2160)) << "dark points";
   EXPECT_TRUE(lit.parts().empty());
 }
 
