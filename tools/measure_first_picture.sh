@@ -3,9 +3,11 @@
 # memory it holds: for each size, each program and each run a fresh virtual
 # X server (Xvfb, depth 24), bare or with openbox managing it; the program
 # runs with SPIN_HOST=fullscreen SPIN_DEBUG_TIMING=1 (which prints the
-# first picture's time after start) for two seconds and its peak resident
-# memory (VmHWM) is read before SIGTERM ends it. Prints one line per run
-# and a markdown table of the ranges.
+# first picture's time after start, once the server has drawn it) for two
+# seconds and its peak resident memory (VmHWM) is read before SIGTERM ends
+# it. The time from launch is when that line arrived, from just before the
+# program was started (its loading and linking included). Prints one line
+# per run and a markdown table of the ranges.
 #
 # Usage: tools/measure_first_picture.sh [-r RUNS] [-S "WxH ..."] [-w "bare openbox"]
 #                                       PROGRAM... [-- ARGUMENTS]
@@ -35,7 +37,7 @@ done
 [ $# -gt 0 ] && shift
 arguments=("$@")
 [ ${#programs[@]} -ge 1 ] || {
-  sed -n '2,15p' "$0"
+  sed -n '2,17p' "$0"
   exit 2
 }
 
@@ -92,17 +94,31 @@ for size in $sizes; do
         start_xvfb "$size"
         manager_pid=""
         [ "$manager" = openbox ] && start_openbox
+        # Each line of the program's standard error with the time it came.
+        rm -f "$work/err.fifo"
+        mkfifo "$work/err.fifo"
+        while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done \
+          <"$work/err.fifo" >"$work/run.err" &
+        reader_pid=$!
+        launched=$EPOCHREALTIME
         DISPLAY=$display SPIN_HOST=fullscreen SPIN_DEBUG_TIMING=1 SPIN_SOUND=0 \
-          "$program" "${arguments[@]}" >/dev/null 2>"$work/run.err" &
+          "$program" "${arguments[@]}" >/dev/null 2>"$work/err.fifo" &
         run_pid=$!
         sleep 2
         peak=$(awk '/^VmHWM/ {print $2}' "/proc/$run_pid/status" 2>/dev/null || echo 0)
         kill -TERM "$run_pid" 2>/dev/null || true
         wait "$run_pid" 2>/dev/null || true
-        first=$(sed -n 's/.*first picture shown \([0-9.]*\) ms.*/\1/p' "$work/run.err" | head -n 1)
-        [ -n "$first" ] || first=none
-        echo "$size $manager $name run $run: first picture $first ms, peak resident $((peak / 1024)) MB"
-        echo "$size $manager $name $first $((peak / 1024))" >>"$work/results"
+        wait "$reader_pid" 2>/dev/null || true
+        # The times in seconds, whatever the locale's decimal sign.
+        read -r first from_launch < <(awk -v launched="${launched/,/.}" '
+          /first picture shown/ && !done {
+            at = $1; sub(",", ".", at)
+            for (i = 1; i <= NF; i++) if ($i == "shown") shown = $(i + 1)
+            printf "%s %.1f\n", shown, (at - launched) * 1000; done = 1 }
+          END { if (!done) print "none none" }' "$work/run.err")
+        echo "$size $manager $name run $run: first picture $first ms after start," \
+          "$from_launch ms after launch, peak resident $((peak / 1024)) MB"
+        echo "$size $manager $name $first $from_launch $((peak / 1024))" >>"$work/results"
         [ -n "$manager_pid" ] && { kill "$manager_pid" 2>/dev/null || true; wait "$manager_pid" 2>/dev/null || true; }
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
@@ -112,15 +128,16 @@ for size in $sizes; do
 done
 
 echo
-echo "| size | window manager | program | first picture (ms) | peak resident (MB) |"
-echo "|---|---|---|---|---|"
+echo "| size | window manager | program | first picture after start (ms) | after launch (ms) | peak resident (MB) |"
+echo "|---|---|---|---|---|---|"
 awk '
   { key = $1 " | " $2 " | " $3
-    if (!(key in lo)) { order[n++] = key; lo[key] = hi[key] = $4; mlo[key] = mhi[key] = $5 }
-    if ($4 + 0 < lo[key] + 0) lo[key] = $4
-    if ($4 + 0 > hi[key] + 0) hi[key] = $4
-    if ($5 + 0 < mlo[key] + 0) mlo[key] = $5
-    if ($5 + 0 > mhi[key] + 0) mhi[key] = $5 }
+    if (!(key in seen)) { order[n++] = key; seen[key] = 1
+      for (c = 4; c <= 6; c++) lo[key, c] = hi[key, c] = $c }
+    for (c = 4; c <= 6; c++) {
+      if ($c + 0 < lo[key, c] + 0) lo[key, c] = $c
+      if ($c + 0 > hi[key, c] + 0) hi[key, c] = $c } }
   END { for (i = 0; i < n; i++) { k = order[i]
-          printf "| %s | %s-%s | %s-%s |\n", k, lo[k], hi[k], mlo[k], mhi[k] } }
+          printf "| %s | %s-%s | %s-%s | %s-%s |\n", k, lo[k, 4], hi[k, 4], lo[k, 5], hi[k, 5],
+            lo[k, 6], hi[k, 6] } }
 ' "$work/results"

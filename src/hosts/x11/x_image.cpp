@@ -5,8 +5,14 @@
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "hosts/x11/x_errors.h"
@@ -29,6 +35,19 @@ bool twoOrFourBytes(::Display* display, int depth) {
   return found;
 }
 
+// Pages are taken by up to this many threads, each given this much at
+// least (fewer pages are not worth a thread's start).
+constexpr unsigned kMostThreads = 4;
+constexpr std::size_t kBytesAThread = std::size_t{2} << 20;
+
+// Writes a byte of every page from `from` for `size` bytes (of pixels not
+// set yet): a write takes the page at once, where a read first would map a
+// page of zeros and take another at the write.
+void touchPages(char* from, std::size_t size, std::size_t page) {
+  auto* bytes = static_cast<volatile char*>(from);
+  for (std::size_t at = 0; at < size; at += page) bytes[at] = 0;
+}
+
 }  // namespace
 
 struct XImageBuffer::X {
@@ -41,11 +60,12 @@ struct XImageBuffer::X {
   bool shared = false;  // the server can map our memory (it is local)
   XShmSegmentInfo segment{};
   XImage* image = nullptr;
-  bool backed = false;            // the window has backing store
-  int completionEvent = -1;       // the type of the server's word that it read an image
-  bool reading = false;           // puts of the image the server may not have read yet
-  unsigned long lastPut = 0;      // the request number of the last of them
-  std::vector<char> plainPixels;  // the image's pixels without shared memory
+  bool backed = false;                  // the window has backing store
+  int completionEvent = -1;             // the type of the server's word that it read an image
+  bool reading = false;                 // puts of the image the server may not have read yet
+  unsigned long lastPut = 0;            // the request number of the last of them
+  std::unique_ptr<char[]> plainPixels;  // the image's pixels without shared memory
+  bool fresh = false;                   // the pixels' memory not taken yet
 };
 
 XImageBuffer::XImageBuffer() : x_(std::make_unique<X>()) {}
@@ -143,15 +163,45 @@ bool XImageBuffer::resize(int width, int height) {
         XCreateImage(x_->display, x_->visual, static_cast<unsigned>(x_->depth), ZPixmap, 0, nullptr,
                      static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
     if (x_->image == nullptr) return false;
-    x_->plainPixels.assign(static_cast<std::size_t>(x_->image->bytes_per_line) * x_->image->height,
-                           0);
-    x_->image->data = x_->plainPixels.data();
+    // Not written here: the first picture written into it is whole.
+    x_->plainPixels = std::make_unique_for_overwrite<char[]>(
+        static_cast<std::size_t>(x_->image->bytes_per_line) * x_->image->height);
+    x_->image->data = x_->plainPixels.get();
   }
   if (x_->image->bits_per_pixel != 32 && x_->image->bits_per_pixel != 16) {
     freeImage();
     return false;
   }
+  x_->fresh = true;
   return true;
+}
+
+void XImageBuffer::takeMemory() {
+  if (x_->image == nullptr || !x_->fresh) return;
+  x_->fresh = false;
+  char* pixels = x_->image->data;
+  const std::size_t size = static_cast<std::size_t>(x_->image->bytes_per_line) * x_->image->height;
+  const auto page = static_cast<std::size_t>(std::max(4096L, sysconf(_SC_PAGESIZE)));
+  const std::size_t most =
+      std::min(kMostThreads, std::max(1u, std::thread::hardware_concurrency()));
+  const std::size_t threads = std::clamp<std::size_t>(size / kBytesAThread, 1, most);
+  // Shares of whole pages, the first for this thread.
+  const std::size_t share = (size / threads + page - 1) / page * page;
+  std::array<std::thread, kMostThreads> helpers;
+  for (std::size_t i = 1; i < threads; ++i) {
+    const std::size_t from = i * share;
+    if (from >= size) break;
+    const std::size_t length = std::min(share, size - from);
+    try {
+      helpers[i] = std::thread(touchPages, pixels + from, length, page);
+    } catch (const std::system_error&) {
+      touchPages(pixels + from, length, page);  // no thread to be had
+    }
+  }
+  touchPages(pixels, std::min(share, size), page);
+  for (std::thread& helper : helpers) {
+    if (helper.joinable()) helper.join();
+  }
 }
 
 void XImageBuffer::freeImage() {

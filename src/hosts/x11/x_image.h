@@ -27,9 +27,15 @@ class XImageBuffer {
   // not true colour in pixels of two or four bytes.
   bool open(_XDisplay* display, unsigned long window);
   void close();
-  // Makes the image width x height, its pixels unset; false when none can
-  // be made (none is made for an empty size).
+  // Makes the image width x height, its pixels unset and their memory not
+  // yet taken from the system; false when none can be made (none is made
+  // for an empty size).
   bool resize(int width, int height);
+  // Takes the memory of a new image's pixels from the system, a few threads
+  // at once: each page's first write costs far more than the pixels
+  // written to it, and paid a page at a time while a picture is scaled
+  // into it, that cost is the larger part of a large first picture.
+  void takeMemory();
   bool ready() const;
   int width() const;
   int height() const;

@@ -116,13 +116,24 @@ int XScaledWindow::show(const EmulatedDisplay& display) {
     }
   }
   if (presentation != Presentation::kFills) {
-    if (marginsDue_) fillMargins();
-    putImage(picture, colours, presentation == Presentation::kWhole);
+    const bool whole = presentation == Presentation::kWhole;
+    // A whole picture mostly black goes onto the window filled black, and
+    // only its lit parts are put.
+    const bool onBlack = whole && lit_.find(picture, packedColours(palette), area.w, area.h);
+    if (onBlack || marginsDue_) {
+      fillBlack(onBlack, marginsDue_);
+      // The server fills while the picture is scaled.
+      XFlush(display_);
+    }
+    image_.takeMemory();
+    putImage(picture, colours, whole, onBlack);
     writer_.takeChanged(picture, blocks);
   }
   // Sent without waiting for the server: the next picture waits, if the
   // server has not told by then that it read the image.
   XFlush(display_);
+  // Except the first, which is taken as shown once the server has drawn it.
+  if (counts_.shown == 1) XSync(display_, False);
   policy_.presented(presentation);
   if (presentation != Presentation::kFills) dirty_ = marginsDue_ = false;
   return Success;
@@ -135,7 +146,8 @@ const std::vector<std::uint8_t>& XScaledWindow::allBlocksOf(const EmulatedDispla
 }
 
 void XScaledWindow::putImage(const IndexPicture& picture,
-                             const std::array<std::uint32_t, 16>& colours, bool whole) {
+                             const std::array<std::uint32_t, 16>& colours, bool whole,
+                             bool onBlack) {
   const FitRect area = scaler_.area();
   const VisualPixels& layout = image_.layout();
   const int bytes = image_.bytesPerPixel();
@@ -164,9 +176,9 @@ void XScaledWindow::putImage(const IndexPicture& picture,
   }
   // The image holds the whole area up to date, so a box over several parts
   // shows them exactly.
-  std::span<const FitRect> boxes = parts;
-  if (!whole && image_.backedWindow()) {
-    joinParts(parts, kBackedRequestPixels, joined_);
+  std::span<const FitRect> boxes = onBlack ? lit_.parts() : parts;
+  if ((!whole || onBlack) && image_.backedWindow()) {
+    joinParts(boxes, kBackedRequestPixels, joined_);
     boxes = joined_;
   }
   for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -176,9 +188,17 @@ void XScaledWindow::putImage(const IndexPicture& picture,
   }
 }
 
-// Black around the area, in at most four rectangles.
-void XScaledWindow::fillMargins() {
+// Black over the area, around it in at most four rectangles, or both in
+// one.
+void XScaledWindow::fillBlack(bool overArea, bool aroundArea) {
+  XSetForeground(display_, static_cast<GC>(gc_), image_.layout().pixelOf(0, 0, 0));
   const FitRect area = shownArea();
+  if (overArea) {
+    const FitRect box = aroundArea ? FitRect{0, 0, width_, height_} : area;
+    XFillRectangle(display_, window_, static_cast<GC>(gc_), box.x, box.y,
+                   static_cast<unsigned>(box.w), static_cast<unsigned>(box.h));
+    return;
+  }
   const int right = area.x + area.w, bottom = area.y + area.h;
   const XRectangle margins[] = {
       {0, 0, static_cast<unsigned short>(width_), static_cast<unsigned short>(area.y)},
@@ -189,7 +209,6 @@ void XScaledWindow::fillMargins() {
       {static_cast<short>(right), static_cast<short>(area.y),
        static_cast<unsigned short>(width_ - right), static_cast<unsigned short>(area.h)},
   };
-  XSetForeground(display_, static_cast<GC>(gc_), image_.layout().pixelOf(0, 0, 0));
   for (const XRectangle& margin : margins) {
     if (margin.width == 0 || margin.height == 0) continue;
     XFillRectangle(display_, window_, static_cast<GC>(gc_), margin.x, margin.y, margin.width,

@@ -5,9 +5,12 @@
 // size of the parts they cover (joined into fewer, larger ones where the
 // window has backing store), in the window's own pixels; at whole
 // factors, few changes go as filled rectangles instead. The margins are
-// filled once a size. However large the window, the picture is drawn at
-// most kLargest wide and high and the margins grow, so work and memory stay
-// bounded.
+// filled once a size; a picture drawn whole that is mostly black goes
+// onto the window filled black, and only its lit parts are put (the
+// server fills while the picture is scaled, and reads little of the image,
+// whose every page costs it a fault the first time). However large the
+// window, the picture is drawn at most kLargest wide and high and the
+// margins grow, so work and memory stay bounded.
 #pragma once
 
 #include <array>
@@ -21,6 +24,7 @@
 #include "hosts/screen/presentation_policy.h"
 #include "hosts/screen/scale_mode.h"
 #include "hosts/screen/screen.h"
+#include "hosts/x11/lit_parts.h"
 #include "hosts/x11/x_fills.h"
 #include "hosts/x11/x_image.h"
 #include "machine/display/emulated_display.h"
@@ -62,10 +66,11 @@ class XScaledWindow {
   FitRect shownArea() const;
 
  private:
-  // The scaled pixels of what changed into the image and their parts put.
+  // The scaled pixels of what changed into the image and their parts put
+  // (onBlack: only its lit parts, on the window filled black).
   void putImage(const IndexPicture& picture, const std::array<std::uint32_t, 16>& colours,
-                bool whole);
-  void fillMargins();
+                bool whole, bool onBlack);
+  void fillBlack(bool overArea, bool aroundArea);
   // Every block marked as written, for a picture drawn whole.
   const std::vector<std::uint8_t>& allBlocksOf(const EmulatedDisplay& display);
 
@@ -88,6 +93,7 @@ class XScaledWindow {
   PaletteScaler scaler_;
   PictureWriter writer_;  // what the fills compare with
   XFills fills_;
+  LitParts lit_;
   XImageBuffer image_;
   ScreenCounts counts_;
 };
