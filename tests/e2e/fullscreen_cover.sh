@@ -4,7 +4,7 @@
 # windows, of the monitor's size, with the pointer hidden. Keys reach the
 # program (any key ends spinsong; spinkeys steers and ends only on
 # Escape), also when another client held the keyboard as it started and
-# took the focus after; Alt+Enter makes it an ordinary window and back,
+# took the focus after; a window mapped later is covered again; Alt+Enter makes it an ordinary window and back,
 # and makes the window a program started in one cover the screen. The
 # window destroyed or the connection killed ends the show.
 set -u
@@ -83,6 +83,18 @@ for manager in bare openbox; do
   covers_screen "$window" || fail "$manager: the window does not cover the screen: $(xwininfo -id "$window")"
   sleep 0.5
   [ "$(colour_at 5 5)" = "#000000" ] || fail "$manager: another window shows over the full screen"
+  # A window mapped later (a notification, a dialog) is covered again.
+  cover=$window
+  open_bare_window 300 200 "over the full screen"
+  window=$cover
+  for _ in $(seq 40); do
+    [ "$(python3 "$here/lib/top_window.py")" = "$window" ] && break
+    sleep 0.05
+  done
+  [ "$(python3 "$here/lib/top_window.py")" = "$window" ] ||
+    fail "$manager: a window mapped later stays over the full screen"
+  echo destroy >&7
+  exec 7>&-
   [ "$(python3 "$here/lib/cursor_visible.py")" = 0 ] || fail "$manager: the pointer shows"
   xdotool key alt+Return
   wait_override "$window" no || fail "$manager: Alt+Enter made no ordinary window"

@@ -59,8 +59,10 @@ class SdlScreen final : public Screen {
   void show(const EmulatedDisplay& display) override;
   // A raw X event SDL passed on: the server's word that it read the
   // images lets the next picture go without a round trip.
+  // The full screen hears of a window that covers it.
   void noteXEvent(const _XEvent& event) {
     if (onX11_) x11_.noteEvent(event);
+    if (coversMonitor_) cover_.noteEvent(event);
   }
   // The display's refresh rate, or 0 when it cannot be read.
   int refreshRate() const;

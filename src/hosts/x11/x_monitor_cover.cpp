@@ -11,14 +11,35 @@ void XMonitorCover::take(_XDisplay* display, unsigned long window, std::uint64_t
   display_ = display;
   window_ = window;
   held_ = false;
+  raiseDue_ = false;
   lastTryMs_ = nowMs + kGrabPatienceMs;
   nextTryMs_ = nowMs;
+  nextRaiseMs_ = nowMs;
+  // Whether anything covers the window comes as visibility events; the
+  // events the window's toolkit asked for stay asked.
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window, &attributes) != 0) {
+    XSelectInput(display, window, attributes.your_event_mask | VisibilityChangeMask);
+  }
   refocus();
   keep(nowMs);
 }
 
+void XMonitorCover::noteEvent(const _XEvent& event) {
+  if (display_ != nullptr && event.type == VisibilityNotify &&
+      event.xvisibility.window == window_ && event.xvisibility.state != VisibilityUnobscured) {
+    raiseDue_ = true;
+  }
+}
+
 void XMonitorCover::keep(std::uint64_t nowMs) {
-  if (display_ == nullptr || held_ || nowMs < nextTryMs_ || nextTryMs_ > lastTryMs_) return;
+  if (display_ == nullptr) return;
+  if (raiseDue_ && nowMs >= nextRaiseMs_) {
+    raiseDue_ = false;
+    nextRaiseMs_ = nowMs + kRaiseEveryMs;
+    XRaiseWindow(display_, window_);
+  }
+  if (held_ || nowMs < nextTryMs_ || nextTryMs_ > lastTryMs_) return;
   held_ = grab();
   nextTryMs_ = nowMs + kGrabRetryMs;
   // The focus may have moved while another client held the keyboard.

@@ -21,6 +21,9 @@ for _name, _args in [
                            ctypes.c_ulong]),
         ("XUngrabKeyboard", [_display, ctypes.c_ulong]),
         ("XSetInputFocus", [_display, _window, ctypes.c_int, ctypes.c_ulong]),
+        ("XQueryTree", [_display, _window, ctypes.POINTER(_window), ctypes.POINTER(_window),
+                        ctypes.POINTER(ctypes.POINTER(_window)), ctypes.POINTER(ctypes.c_uint)]),
+        ("XFree", [ctypes.c_void_p]),
         ("XSync", [_display, ctypes.c_int])]:
     getattr(x11, _name).argtypes = _args
 
