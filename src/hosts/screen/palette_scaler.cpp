@@ -200,6 +200,22 @@ bool PaletteScaler::manyMarked(const std::uint8_t* changedBlocks) const {
   return marked * kMarkedShare >= blocks;
 }
 
+inline unsigned PaletteScaler::takeChangedPixels(int y, int left,
+                                                 const ColourChangeTest& changedColours,
+                                                 const std::uint8_t* indices) {
+  const std::size_t at = static_cast<std::size_t>(y) * kSourceWidth + left;
+  const std::uint8_t* now = indices + at;
+  std::uint8_t* before = shown_.data() + at;
+  std::uint64_t nowBytes = 0, beforeBytes = 0;
+  std::memcpy(&nowBytes, now, sizeof nowBytes);
+  std::memcpy(&beforeBytes, before, sizeof beforeBytes);
+  // Most rows of a marked block are background as before.
+  if ((nowBytes | beforeBytes) == 0) return changedColours.background();
+  const unsigned changed = changedColours.changed(nowBytes, beforeBytes);
+  if (changed != 0) std::memcpy(before, now, kBlockSize);
+  return changed;
+}
+
 // Blocks with changed pixels side by side in a block row become one part
 // where that adds fewer pixels than a part of its own costs to put.
 void PaletteScaler::convertChanged(const std::uint8_t* indices,
@@ -212,6 +228,7 @@ void PaletteScaler::convertChanged(const std::uint8_t* indices,
     const std::uint8_t* row = changedBlocks + static_cast<std::size_t>(blockRow) * kBlockColumns;
     FitRect run;
     for (int block = 0; block < kBlockColumns; ++block) {
+      if (row[block] == 0 && run.w == 0) continue;
       const FitRect part = row[block] == 0 ? FitRect{}
                                            : convertBlock(block, blockRow, changedColours, indices,
                                                           colours, target, pitch);
@@ -263,6 +280,7 @@ void PaletteScaler::convertChangedRows(const std::uint8_t* indices,
               changedBits_.begin() + static_cast<std::ptrdiff_t>(bottom) * kRowWords, 0);
     FitRect run;
     for (int block = 0; block < kBlockColumns; ++block) {
+      if (row[block] == 0 && run.w == 0) continue;
       joinPart(run,
                row[block] == 0 ? FitRect{} : markBlock(block, blockRow, changedColours, indices));
     }
@@ -420,21 +438,6 @@ void PaletteScaler::writeRows(bool all, const std::uint8_t* indices,
       copySource = upper;
     }
   }
-}
-
-unsigned PaletteScaler::takeChangedPixels(int y, int left, const ColourChangeTest& changedColours,
-                                          const std::uint8_t* indices) {
-  const std::size_t at = static_cast<std::size_t>(y) * kSourceWidth + left;
-  const std::uint8_t* now = indices + at;
-  std::uint8_t* before = shown_.data() + at;
-  std::uint64_t nowBytes = 0, beforeBytes = 0;
-  std::memcpy(&nowBytes, now, sizeof nowBytes);
-  std::memcpy(&beforeBytes, before, sizeof beforeBytes);
-  // Most rows of a marked block are background as before.
-  if ((nowBytes | beforeBytes) == 0) return changedColours.background();
-  const unsigned changed = changedColours.changed(nowBytes, beforeBytes);
-  if (changed != 0) std::memcpy(before, now, kBlockSize);
-  return changed;
 }
 
 // Each run of changed pixels in a source row of the block: the output

@@ -63,18 +63,37 @@ bool SmallParts::take(const AxisTaps& axis, std::vector<Tap>& taps) {
 }
 
 bool SmallParts::prepare(const AxisTaps& columns, const AxisTaps& rows) {
-  if (take(columns, columns_) && take(rows, rows_)) return true;
-  columns_.clear();
-  rows_.clear();
-  return false;
+  if (!take(columns, columns_) || !take(rows, rows_)) {
+    columns_.clear();
+    rows_.clear();
+    return false;
+  }
+  // Where most columns read one source column (a large enlargement), a
+  // branch on it is mostly foreseen and cheaper than mixing every pixel.
+  std::size_t mixed = 0;
+  for (const Tap& column : columns_) mixed += column.share != 0 ? 1 : 0;
+  mixEvery_ = 3 * mixed >= columns_.size();
+  return true;
 }
 
-// Every pixel is mixed from its taps' neighbours, read as the position
-// itself where a tap has no share: the mixes come out as that pixel
-// exactly, and there is no branch that scattered points would mispredict.
 void SmallParts::write(const FitRect& rect, const std::uint8_t* indices,
                        const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
                        std::ptrdiff_t pitch) const {
+  if (mixEvery_) {
+    writeMixing<true>(rect, indices, colours, target, pitch);
+  } else {
+    writeMixing<false>(rect, indices, colours, target, pitch);
+  }
+}
+
+// kEvery: every pixel is mixed from its taps' neighbours, read as the
+// position itself where a tap has no share: the mixes come out as that
+// pixel exactly, and there is no branch that the mixed columns of a small
+// enlargement would mispredict. Otherwise only the mixed columns are.
+template <bool kEvery>
+void SmallParts::writeMixing(const FitRect& rect, const std::uint8_t* indices,
+                             const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
+                             std::ptrdiff_t pitch) const {
   const Tap* columns = columns_.data();
   const int right = rect.x + rect.w, bottom = rect.y + rect.h;
   for (int y = rect.y; y < bottom; ++y) {
@@ -92,8 +111,10 @@ void SmallParts::write(const FitRect& rect, const std::uint8_t* indices,
       for (int x = rect.x; x < right; ++x) {
         const Tap column = columns[x];
         const std::uint8_t* left = upper + column.first;
-        const std::uint32_t pixel =
-            mix2(colours[left[0] & 15], colours[left[column.share != 0] & 15], column.share);
+        std::uint32_t pixel = colours[left[0] & 15];
+        if (kEvery || column.share != 0) {
+          pixel = mix2(pixel, colours[left[column.share != 0] & 15], column.share);
+        }
         for (int copy = 0; copy < rows; ++copy) out[copy * pitch + x] = pixel;
       }
       y += rows - 1;
@@ -102,10 +123,15 @@ void SmallParts::write(const FitRect& rect, const std::uint8_t* indices,
     const std::uint8_t* lower = upper + kScreenWidth;
     for (int x = rect.x; x < right; ++x) {
       const Tap column = columns[x];
+      const std::uint32_t upperLeft = colours[upper[column.first] & 15];
+      const std::uint32_t lowerLeft = colours[lower[column.first] & 15];
+      if (!kEvery && column.share == 0) {
+        out[x] = mix2(upperLeft, lowerLeft, row.share);
+        continue;
+      }
       const int next = column.share != 0 ? 1 : 0;
-      out[x] = mix4(colours[upper[column.first] & 15], colours[upper[column.first + next] & 15],
-                    colours[lower[column.first] & 15], colours[lower[column.first + next] & 15],
-                    row.share, column.share);
+      out[x] = mix4(upperLeft, colours[upper[column.first + next] & 15], lowerLeft,
+                    colours[lower[column.first + next] & 15], row.share, column.share);
     }
   }
 }

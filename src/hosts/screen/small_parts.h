@@ -35,8 +35,13 @@ class SmallParts {
     std::uint16_t share = 0;
   };
   static bool take(const AxisTaps& axis, std::vector<Tap>& taps);
+  template <bool kEvery>
+  void writeMixing(const FitRect& rect, const std::uint8_t* indices,
+                   const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
+                   std::ptrdiff_t pitch) const;
 
   std::vector<Tap> columns_, rows_;
+  bool mixEvery_ = true;  // mixing every pixel beats a branch on its taps
 };
 
 }  // namespace spin
