@@ -60,9 +60,13 @@ static_assert(PaletteScaler::kBlockSize == 8, "a block row is read as one 64-bit
 constexpr int kMixColumnsFrom = 32;
 
 // What putting a part costs beyond its pixels, in pixels: a request, its
-// clipping and its start (a shared-memory put on a software X server costs
-// about 0.6 us besides 0.8 ns a pixel, and the client pays for the request).
-constexpr std::int64_t kPartCost = 1024;
+// clipping and its start. A shared-memory put on a software X server costs
+// 0.4 to 0.7 us besides its pixels, and the client about 0.12 us more; a
+// pixel costs 0.15 to 0.3 ns on an image of 1366 x 768, 0.6 ns on one of
+// 3840 x 2160 (its pixels are seldom in a cache).
+constexpr std::int64_t kPartCost = 2048;
+constexpr std::int64_t kLargePartCost = 1024;
+constexpr std::int64_t kLargeArea = 2048 * 1536;
 
 // The first source column from `from` whose bit is set (or clear), or the
 // row's width when there is none.
@@ -145,6 +149,7 @@ void PaletteScaler::prepare(ScaleMode mode, int sourceHeight, int outputWidth, i
   }
   // The row writer needs an enlarged picture: a smaller one leaves source
   // pixels that no output pixel reads.
+  partCost_ = pixelsOf(area_) >= kLargeArea ? kLargePartCost : kPartCost;
   smallParts_ = small_.prepare(columns_, rows_);
   twoTapsOnly_ =
       area_.w >= kSourceWidth && area_.h >= sourceHeight && twoTaps_.prepare(columns_, rows_);
@@ -253,7 +258,7 @@ void PaletteScaler::joinPart(FitRect& run, const FitRect& part) {
     return;
   }
   const FitRect united = unite(run, part);
-  if (pixelsOf(united) <= pixelsOf(run) + pixelsOf(part) + kPartCost) {
+  if (pixelsOf(united) <= pixelsOf(run) + pixelsOf(part) + partCost_) {
     run = united;
   } else {
     rects_.push_back(run);

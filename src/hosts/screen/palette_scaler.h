@@ -109,9 +109,10 @@ class PaletteScaler {
   AxisTaps columns_, rows_;
   TwoTapRows twoTaps_;
   SmallParts small_;
-  bool smallParts_ = false;   // every output position reads at most two
-  bool twoTapsOnly_ = false;  // every output position reads one or two neighbours
-  int joinDoublings_ = 1;     // gaps of fewer than 2^this unchanged pixels are redone
+  bool smallParts_ = false;    // every output position reads at most two
+  bool twoTapsOnly_ = false;   // every output position reads one or two neighbours
+  std::int64_t partCost_ = 0;  // a part's put in pixels, for joining parts
+  int joinDoublings_ = 1;      // gaps of fewer than 2^this unchanged pixels are redone
   // Per source row: its changed pixels as bits, and whether any changed.
   std::vector<std::uint64_t> changedBits_;
   std::vector<std::uint8_t> rowChanged_;
