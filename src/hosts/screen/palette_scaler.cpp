@@ -233,11 +233,8 @@ void PaletteScaler::convertChanged(const std::uint8_t* indices,
     const std::uint8_t* row = changedBlocks + static_cast<std::size_t>(blockRow) * kBlockColumns;
     FitRect run;
     for (int block = 0; block < kBlockColumns; ++block) {
-      if (row[block] == 0 && run.w == 0) continue;
-      const FitRect part = row[block] == 0 ? FitRect{}
-                                           : convertBlock(block, blockRow, changedColours, indices,
-                                                          colours, target, pitch);
-      joinPart(run, part);
+      if (row[block] == 0) continue;
+      joinPart(run, convertBlock(block, blockRow, changedColours, indices, colours, target, pitch));
     }
     if (run.w != 0) rects_.push_back(run);
   }
@@ -251,12 +248,12 @@ std::uint16_t PaletteScaler::coloursChanged(const std::array<std::uint32_t, 16>&
   return changed;
 }
 
+// Blocks without changes between two parts do not end the run: the
+// scattered points of a ring leave a few between most of its parts, and the
+// image holds their pixels up to date, so a put over them shows them as
+// they are.
 void PaletteScaler::joinPart(FitRect& run, const FitRect& part) {
-  if (part.w == 0) {
-    if (run.w != 0) rects_.push_back(run);
-    run = {};
-    return;
-  }
+  if (part.w == 0) return;
   const FitRect united = unite(run, part);
   if (pixelsOf(united) <= pixelsOf(run) + pixelsOf(part) + partCost_) {
     run = united;
@@ -285,9 +282,7 @@ void PaletteScaler::convertChangedRows(const std::uint8_t* indices,
               changedBits_.begin() + static_cast<std::ptrdiff_t>(bottom) * kRowWords, 0);
     FitRect run;
     for (int block = 0; block < kBlockColumns; ++block) {
-      if (row[block] == 0 && run.w == 0) continue;
-      joinPart(run,
-               row[block] == 0 ? FitRect{} : markBlock(block, blockRow, changedColours, indices));
+      if (row[block] != 0) joinPart(run, markBlock(block, blockRow, changedColours, indices));
     }
     if (run.w != 0) rects_.push_back(run);
   }

@@ -63,8 +63,8 @@ class PaletteScaler {
   bool manyMarked(const std::uint8_t* changedBlocks) const;
   // Bit i: colour i differs from the last picture's.
   std::uint16_t coloursChanged(const std::array<std::uint32_t, 16>& colours) const;
-  // Adds a block's part to the run of parts in its block row (an empty part
-  // ends the run), or starts a new run where joining costs more.
+  // Adds a block's part to the run of parts in its block row (an empty
+  // part leaves it as it is), or starts a new run where joining costs more.
   void joinPart(FitRect& run, const FitRect& part);
   // Works out the output of the changed pixels of one block; returns the
   // part of the area they cover (empty for none).
