@@ -147,10 +147,10 @@ void PaletteScaler::prepare(ScaleMode mode, int sourceHeight, int outputWidth, i
     columns_.makeSharp(kSourceWidth, area_.w);
     rows_.makeSharp(sourceHeight, area_.h);
   }
-  // The row writer needs an enlarged picture: a smaller one leaves source
-  // pixels that no output pixel reads.
   partCost_ = pixelsOf(area_) >= kLargeArea ? kLargePartCost : kPartCost;
   smallParts_ = small_.prepare(columns_, rows_);
+  // The row writer needs an enlarged picture: a smaller one leaves source
+  // pixels that no output pixel reads.
   twoTapsOnly_ =
       area_.w >= kSourceWidth && area_.h >= sourceHeight && twoTaps_.prepare(columns_, rows_);
   // A run costs about as much as this many output pixels worked out again.
