@@ -138,7 +138,7 @@ void screenSizes(benchmark::internal::Benchmark* b) {
   b->ArgNames({"w", "h", "show"})->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(sharpWhole)->Apply(screenSizes);
-BENCHMARK(sharpFrame)->Apply(screenSizes);
+BENCHMARK(sharpFrame)->Apply(screenSizes)->Iterations(2000);
 BENCHMARK(smoothWhole)->Apply(screenSizes);
 BENCHMARK(smoothFrame)->Apply(screenSizes);
 BENCHMARK(wholeFactorFrame)->Apply(screenSizes);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "hosts/screen/changed_bytes.h"
 #include "machine/display/screen_size.h"
 
 namespace spin {
@@ -52,17 +53,7 @@ inline int bitsSet(unsigned eight) {
   return static_cast<int>((eight + (eight >> 4)) & 0x0Fu);
 }
 
-// Bit k set where byte k of x (in memory order) is not zero.
 static_assert(PaletteScaler::kBlockSize == 8, "a block row is read as one 64-bit word");
-inline unsigned nonZeroBytes(std::uint64_t x) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  const std::uint64_t high = (((x & kLow7) + kLow7) | x) & ~kLow7;
-  if constexpr (std::endian::native == std::endian::little) {
-    return static_cast<unsigned>(((high >> 7) * 0x0102040810204080ull) >> 56);
-  } else {
-    return static_cast<unsigned>(((high >> 7) * 0x8040201008040201ull) >> 56);
-  }
-}
 
 // From all but one in this many blocks marked, the whole area is written.
 constexpr int kNearlyAllShare = 16;
@@ -77,9 +68,13 @@ std::ptrdiff_t markedBlocks(const std::uint8_t* changedBlocks, int blocks) {
 constexpr int kMixColumnsFrom = 32;
 
 // What putting a part costs beyond its pixels, in pixels: a request, its
-// clipping and its start (a shared-memory put on a software X server costs
-// about 0.6 us besides 0.8 ns a pixel, and the client pays for the request).
-constexpr std::int64_t kPartCost = 1024;
+// clipping and its start. A shared-memory put on a software X server costs
+// 0.4 to 0.7 us besides its pixels, and the client about 0.12 us more; a
+// pixel costs 0.15 to 0.3 ns on an image of 1366 x 768, 0.6 ns on one of
+// 3840 x 2160 (its pixels are seldom in a cache).
+constexpr std::int64_t kPartCost = 2048;
+constexpr std::int64_t kLargePartCost = 1024;
+constexpr std::int64_t kLargeArea = 2048 * 1536;
 
 // The first source column from `from` whose bit is set (or clear), or the
 // row's width when there is none.
@@ -97,7 +92,7 @@ std::int64_t pixelsOf(const FitRect& r) {
   return static_cast<std::int64_t>(r.w) * r.h;
 }
 
-FitRect unite(const FitRect& a, const FitRect& b) {
+inline FitRect unite(const FitRect& a, const FitRect& b) {
   if (a.w == 0) return b;
   if (b.w == 0) return a;
   const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
@@ -105,6 +100,26 @@ FitRect unite(const FitRect& a, const FitRect& b) {
   const int bottom = std::max(a.y + a.h, b.y + b.h);
   return {left, top, right - left, bottom - top};
 }
+
+// The box around the output over a block's changed pixels, grown row by
+// row; empty while nothing is in it.
+struct Bounds {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool empty = true;
+  void add(int x, int y, int endX, int endY) {
+    if (endX <= x || endY <= y) return;
+    if (empty) {
+      left = x, top = y, right = endX, bottom = endY;
+      empty = false;
+      return;
+    }
+    left = std::min(left, x), right = std::max(right, endX);
+    top = std::min(top, y), bottom = std::max(bottom, endY);
+  }
+  FitRect rect() const {
+    return empty ? FitRect{} : FitRect{left, top, right - left, bottom - top};
+  }
+};
 
 }  // namespace
 
@@ -140,6 +155,8 @@ void PaletteScaler::prepare(ScaleMode mode, int sourceHeight, int outputWidth, i
     columns_.makeSharp(kSourceWidth, area_.w);
     rows_.makeSharp(sourceHeight, area_.h);
   }
+  partCost_ = pixelsOf(area_) >= kLargeArea ? kLargePartCost : kPartCost;
+  smallParts_ = small_.prepare(columns_, rows_);
   // The row writer needs an enlarged picture: a smaller one leaves source
   // pixels that no output pixel reads.
   twoTapsOnly_ =
@@ -203,22 +220,36 @@ bool PaletteScaler::manyMarked(const std::uint8_t* changedBlocks) const {
   return marked * kMarkedShare >= blocks;
 }
 
+inline unsigned PaletteScaler::takeChangedPixels(int y, int left,
+                                                 const ColourChangeTest& changedColours,
+                                                 const std::uint8_t* indices) {
+  const std::size_t at = static_cast<std::size_t>(y) * kSourceWidth + left;
+  const std::uint8_t* now = indices + at;
+  std::uint8_t* before = shown_.data() + at;
+  std::uint64_t nowBytes = 0, beforeBytes = 0;
+  std::memcpy(&nowBytes, now, sizeof nowBytes);
+  std::memcpy(&beforeBytes, before, sizeof beforeBytes);
+  // Most rows of a marked block are background as before.
+  if ((nowBytes | beforeBytes) == 0) return changedColours.background();
+  const unsigned changed = changedColours.changed(nowBytes, beforeBytes);
+  if (changed != 0) std::memcpy(before, now, kBlockSize);
+  return changed;
+}
+
 // Blocks with changed pixels side by side in a block row become one part
 // where that adds fewer pixels than a part of its own costs to put.
 void PaletteScaler::convertChanged(const std::uint8_t* indices,
                                    const std::array<std::uint32_t, 16>& colours,
                                    const std::uint8_t* changedBlocks, std::uint32_t* target,
                                    std::ptrdiff_t pitch) {
-  const std::uint16_t changedColours = coloursChanged(colours);
+  const ColourChangeTest changedColours(coloursChanged(colours));
   const int blockRows = (sourceHeight_ + kBlockSize - 1) / kBlockSize;
   for (int blockRow = 0; blockRow < blockRows; ++blockRow) {
     const std::uint8_t* row = changedBlocks + static_cast<std::size_t>(blockRow) * kBlockColumns;
     FitRect run;
     for (int block = 0; block < kBlockColumns; ++block) {
-      const FitRect part = row[block] == 0 ? FitRect{}
-                                           : convertBlock(block, blockRow, changedColours, indices,
-                                                          colours, target, pitch);
-      joinPart(run, part);
+      if (row[block] == 0) continue;
+      joinPart(run, convertBlock(block, blockRow, changedColours, indices, colours, target, pitch));
     }
     if (run.w != 0) rects_.push_back(run);
   }
@@ -232,14 +263,14 @@ std::uint16_t PaletteScaler::coloursChanged(const std::array<std::uint32_t, 16>&
   return changed;
 }
 
+// Blocks without changes between two parts do not end the run: the
+// scattered points of a ring leave a few between most of its parts, and the
+// image holds their pixels up to date, so a put over them shows them as
+// they are.
 void PaletteScaler::joinPart(FitRect& run, const FitRect& part) {
-  if (part.w == 0) {
-    if (run.w != 0) rects_.push_back(run);
-    run = {};
-    return;
-  }
+  if (part.w == 0) return;
   const FitRect united = unite(run, part);
-  if (pixelsOf(united) <= pixelsOf(run) + pixelsOf(part) + kPartCost) {
+  if (pixelsOf(united) <= pixelsOf(run) + pixelsOf(part) + partCost_) {
     run = united;
   } else {
     rects_.push_back(run);
@@ -253,7 +284,7 @@ void PaletteScaler::convertChangedRows(const std::uint8_t* indices,
                                        const std::array<std::uint32_t, 16>& colours,
                                        const std::uint8_t* changedBlocks, std::uint32_t* target,
                                        std::ptrdiff_t pitch) {
-  const std::uint16_t changedColours = coloursChanged(colours);
+  const ColourChangeTest changedColours(coloursChanged(colours));
   std::fill(rowChanged_.begin(), rowChanged_.end(), std::uint8_t{0});
   changedPixels_ = 0;
   const int blockRows = (sourceHeight_ + kBlockSize - 1) / kBlockSize;
@@ -266,8 +297,7 @@ void PaletteScaler::convertChangedRows(const std::uint8_t* indices,
               changedBits_.begin() + static_cast<std::ptrdiff_t>(bottom) * kRowWords, 0);
     FitRect run;
     for (int block = 0; block < kBlockColumns; ++block) {
-      joinPart(run,
-               row[block] == 0 ? FitRect{} : markBlock(block, blockRow, changedColours, indices));
+      if (row[block] != 0) joinPart(run, markBlock(block, blockRow, changedColours, indices));
     }
     if (run.w != 0) rects_.push_back(run);
   }
@@ -295,9 +325,10 @@ void PaletteScaler::writeParts(const std::uint8_t* indices,
   }
 }
 
-FitRect PaletteScaler::markBlock(int blockColumn, int blockRow, std::uint16_t changedColours,
+FitRect PaletteScaler::markBlock(int blockColumn, int blockRow,
+                                 const ColourChangeTest& changedColours,
                                  const std::uint8_t* indices) {
-  FitRect covered;
+  Bounds covered;
   const int left = blockColumn * kBlockSize;
   const int bottom = std::min(sourceHeight_, (blockRow + 1) * kBlockSize);
   for (int y = blockRow * kBlockSize; y < bottom; ++y) {
@@ -309,13 +340,10 @@ FitRect PaletteScaler::markBlock(int blockColumn, int blockRow, std::uint16_t ch
     changedPixels_ += bitsSet(changed);
     // Output positions grow with source positions: the first and last
     // changed pixels bound the rest.
-    const int x = columns_.outBegin(left + std::countr_zero(changed));
-    const int top = rows_.outBegin(y);
-    const FitRect part{x, top, columns_.outEnd(left + std::bit_width(changed) - 1) - x,
-                       rows_.outEnd(y) - top};
-    if (part.w > 0 && part.h > 0) covered = unite(covered, part);
+    covered.add(columns_.outBegin(left + std::countr_zero(changed)), rows_.outBegin(y),
+                columns_.outEnd(left + std::bit_width(changed) - 1), rows_.outEnd(y));
   }
-  return covered;
+  return covered.rect();
 }
 
 using RowBits = std::array<std::uint64_t, kRowWords>;
@@ -429,59 +457,41 @@ void PaletteScaler::writeRows(bool all, const std::uint8_t* indices,
   }
 }
 
-unsigned PaletteScaler::takeChangedPixels(int y, int left, std::uint16_t changedColours,
-                                          const std::uint8_t* indices) {
-  const std::size_t at = static_cast<std::size_t>(y) * kSourceWidth + left;
-  const std::uint8_t* now = indices + at;
-  std::uint8_t* before = shown_.data() + at;
-  std::uint64_t nowBytes = 0, beforeBytes = 0;
-  std::memcpy(&nowBytes, now, sizeof nowBytes);
-  std::memcpy(&beforeBytes, before, sizeof beforeBytes);
-  unsigned changed = nonZeroBytes(nowBytes ^ beforeBytes);
-  if (changedColours != 0 && ((changedColours & 1u) != 0 || nowBytes != 0)) {
-    // Every pixel looked up without a branch (rows all background, whose
-    // colour stayed, are passed over).
-    for (int k = 0; k < kBlockSize; ++k) {
-      changed |= ((static_cast<unsigned>(changedColours) >> (now[k] & 15)) & 1u) << k;
-    }
-  }
-  if (changed != 0) std::memcpy(before, now, kBlockSize);
-  return changed;
-}
-
 // Each run of changed pixels in a source row of the block: the output
 // pixels that read them, worked out again.
-FitRect PaletteScaler::convertBlock(int blockColumn, int blockRow, std::uint16_t changedColours,
+FitRect PaletteScaler::convertBlock(int blockColumn, int blockRow,
+                                    const ColourChangeTest& changedColours,
                                     const std::uint8_t* indices,
                                     const std::array<std::uint32_t, 16>& colours,
                                     std::uint32_t* target, std::ptrdiff_t pitch) {
-  FitRect covered;
+  Bounds covered;
   const int left = blockColumn * kBlockSize;
   const int bottom = std::min(sourceHeight_, (blockRow + 1) * kBlockSize);
   for (int y = blockRow * kBlockSize; y < bottom; ++y) {
-    const unsigned changed = takeChangedPixels(y, left, changedColours, indices);
+    unsigned changed = takeChangedPixels(y, left, changedColours, indices);
     if (changed == 0) continue;
-    const int top = rows_.outBegin(y), height = rows_.outEnd(y) - top;
-    for (int k = 0; k < kBlockSize;) {
-      if ((changed >> k & 1u) == 0) {
-        ++k;
-        continue;
-      }
-      const int first = k;
-      while (k < kBlockSize && (changed >> k & 1u) != 0) ++k;
+    const int top = rows_.outBegin(y), end = rows_.outEnd(y);
+    while (changed != 0) {
+      const int first = std::countr_zero(changed);
+      const int length = std::countr_one(changed >> first);
+      changed &= ~(((1u << length) - 1) << first);
       const int x = columns_.outBegin(left + first);
-      const FitRect part{x, top, columns_.outEnd(left + k - 1) - x, height};
+      const FitRect part{x, top, columns_.outEnd(left + first + length - 1) - x, end - top};
       if (part.w <= 0 || part.h <= 0) continue;
       convertRect(part, indices, colours, target, pitch);
-      covered = unite(covered, part);
+      covered.add(part.x, part.y, part.x + part.w, part.y + part.h);
     }
   }
-  return covered;
+  return covered.rect();
 }
 
 void PaletteScaler::convertRect(const FitRect& rect, const std::uint8_t* indices,
                                 const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
                                 std::ptrdiff_t pitch) {
+  if (smallParts_) {
+    small_.write(rect, indices, colours, target, pitch);
+    return;
+  }
   const int right = rect.x + rect.w, bottom = rect.y + rect.h;
   for (int y = rect.y; y < bottom; ++y) {
     std::uint32_t* out = target + y * pitch;

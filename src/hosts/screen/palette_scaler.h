@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "hosts/screen/axis_taps.h"
+#include "hosts/screen/changed_bytes.h"
 #include "hosts/screen/scale_mode.h"
 #include "hosts/screen/screen_fit.h"
+#include "hosts/screen/small_parts.h"
 #include "hosts/screen/two_tap_rows.h"
 #include "machine/display/screen_size.h"
 
@@ -61,24 +63,24 @@ class PaletteScaler {
   bool manyMarked(const std::uint8_t* changedBlocks) const;
   // Bit i: colour i differs from the last picture's.
   std::uint16_t coloursChanged(const std::array<std::uint32_t, 16>& colours) const;
-  // Adds a block's part to the run of parts in its block row (an empty part
-  // ends the run), or starts a new run where joining costs more.
+  // Adds a block's part to the run of parts in its block row (an empty
+  // part leaves it as it is), or starts a new run where joining costs more.
   void joinPart(FitRect& run, const FitRect& part);
   // Works out the output of the changed pixels of one block; returns the
   // part of the area they cover (empty for none).
-  FitRect convertBlock(int blockColumn, int blockRow, std::uint16_t changedColours,
+  FitRect convertBlock(int blockColumn, int blockRow, const ColourChangeTest& changedColours,
                        const std::uint8_t* indices, const std::array<std::uint32_t, 16>& colours,
                        std::uint32_t* target, std::ptrdiff_t pitch);
   // The pixels of source row y in the block from left that changed index,
-  // or show a colour in changedColours, as bits; taken as shown.
-  unsigned takeChangedPixels(int y, int left, std::uint16_t changedColours,
+  // or show a changed colour, as bits; taken as shown.
+  unsigned takeChangedPixels(int y, int left, const ColourChangeTest& changedColours,
                              const std::uint8_t* indices);
   // With two taps at most: the changed pixels marked row by row, the parts
   // as convertBlock finds them, then the output rows over them written.
   void convertChangedRows(const std::uint8_t* indices, const std::array<std::uint32_t, 16>& colours,
                           const std::uint8_t* changedBlocks, std::uint32_t* target,
                           std::ptrdiff_t pitch);
-  FitRect markBlock(int blockColumn, int blockRow, std::uint16_t changedColours,
+  FitRect markBlock(int blockColumn, int blockRow, const ColourChangeTest& changedColours,
                     const std::uint8_t* indices);
   using RowBits = std::array<std::uint64_t, kScreenWidth / 64>;
   void rowBits(bool all, int y, RowBits& bits) const;
@@ -106,8 +108,11 @@ class PaletteScaler {
   FitRect area_;
   AxisTaps columns_, rows_;
   TwoTapRows twoTaps_;
-  bool twoTapsOnly_ = false;  // every output position reads one or two neighbours
-  int joinDoublings_ = 1;     // gaps of fewer than 2^this unchanged pixels are redone
+  SmallParts small_;
+  bool smallParts_ = false;    // every output position reads at most two
+  bool twoTapsOnly_ = false;   // every output position reads one or two neighbours
+  std::int64_t partCost_ = 0;  // a part's put in pixels, for joining parts
+  int joinDoublings_ = 1;      // gaps of fewer than 2^this unchanged pixels are redone
   // Per source row: its changed pixels as bits, and whether any changed.
   std::vector<std::uint64_t> changedBits_;
   std::vector<std::uint8_t> rowChanged_;

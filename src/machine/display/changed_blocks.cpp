@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "machine/display/emulated_display.h"
@@ -55,14 +56,18 @@ std::uint16_t EmulatedDisplay::indicesOfBlock(std::size_t block) const {
   unsigned held = 0;
   for (int y = top; y < bottom; ++y) {
     const std::uint8_t* line = pixels + static_cast<std::size_t>(y) * kScreenWidth;
-    // Rows of background alone are common: eight pixels at once.
     std::uint64_t eight = 0;
     std::memcpy(&eight, line, sizeof eight);
-    if (eight == 0) {
-      held |= 1u;
-      continue;
+    // Eight pixels at once: the top bit of each byte that is not zero;
+    // the others hold the background, and scattered points leave few to
+    // look up one by one.
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    std::uint64_t tops = (((eight & kLow7) + kLow7) | eight) & ~kLow7;
+    if (tops != ~kLow7) held |= 1u;
+    for (; tops != 0; tops &= tops - 1) {
+      const int byte = std::countr_zero(tops) / 8;
+      held |= 1u << (line[std::endian::native == std::endian::little ? byte : 7 - byte] & 15);
     }
-    for (int x = 0; x < kBlockSize; ++x) held |= 1u << (line[x] & 15);
   }
   blockIndices_[block] = static_cast<std::uint16_t>(held);
   indicesAt_[block] = changes_;

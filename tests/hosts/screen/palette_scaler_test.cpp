@@ -273,5 +273,34 @@ TEST(PaletteScaler, ColourChangeRedoesOnlyThePointsInIt) {
   EXPECT_TRUE(again.empty());
 }
 
+// Two points of one block row, blocks apart: one put over both where
+// the pixels between cost less than a put, two where they cost more.
+TEST(PaletteScaler, PartsOfABlockRowJoinAcrossUnchangedBlocks) {
+  const struct {
+    Single secondX, secondY;
+    std::size_t parts;
+  } cases[] = {
+      // At 1.6 times: output columns [160, 162) and [224, 226), rows [320, 322).
+      {140, 200, 1},
+      // Rows [320, 322) and [324, 327): 802 x 7 around two small parts.
+      {600, 203, 2},
+  };
+  for (const auto& c : cases) {
+    EmulatedDisplay display;
+    display.setMode(12, 0, 0);
+    display.drawArc(100, 200, 0, 0, 0, 5);
+    display.drawArc(c.secondX, c.secondY, 0, 0, 0, 5);
+    PaletteScaler scaler;
+    Presented screen;
+    screen.present(display, scaler, ScaleMode::kSharp, 1366, 768);
+    display.setPaletteEntry(5, 0x3F);
+    const auto rects = screen.present(display, scaler, ScaleMode::kSharp, 1366, 768);
+    ASSERT_EQ(rects.size(), c.parts) << c.secondX;
+    if (c.parts == 1) {
+      EXPECT_EQ(rects[0], (FitRect{160, 320, 66, 2}));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace spin
