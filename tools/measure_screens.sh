@@ -283,7 +283,9 @@ run_case() {
       fi
       as_user "${user_env[@]}" DISPLAY="$display" xscreensaver-command -deactivate \
         >/dev/null 2>&1
-      [ -n "$pid" ] && wait_gone "$pid" 10
+      # A hack the daemon did not end in time is ended here: under set -e
+      # the wait's failure would end the whole run.
+      if [ -n "$pid" ] && ! wait_gone "$pid" 10; then kill -KILL "$pid" 2>/dev/null || true; fi
       sleep 1
       ;;
     floor/own)
