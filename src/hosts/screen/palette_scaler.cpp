@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "hosts/screen/changed_bytes.h"
+#include "hosts/screen/colour_mix.h"
 #include "machine/display/screen_size.h"
 
 namespace spin {
@@ -14,17 +15,6 @@ constexpr int kSourceWidth = kScreenWidth;
 constexpr int kMaxBlockRows = kScreenHeight / PaletteScaler::kBlockSize;
 constexpr int kRowWords = kSourceWidth / 64;  // a source row's pixels as bits
 static_assert(kSourceWidth % 64 == 0);
-
-// Two colours mixed by shares summing to 256, each channel rounded: red
-// and blue side by side in one multiply, green in another.
-inline std::uint32_t mix2(std::uint32_t a, std::uint32_t b, std::uint32_t shareA,
-                          std::uint32_t shareB) {
-  const std::uint32_t redBlue =
-      (((a & 0xFF00FFu) * shareA + (b & 0xFF00FFu) * shareB + 0x800080u) >> 8) & 0xFF00FFu;
-  const std::uint32_t green =
-      (((a & 0xFF00u) * shareA + (b & 0xFF00u) * shareB + 0x8000u) >> 8) & 0xFF00u;
-  return redBlue | green;
-}
 
 // Channel sums of colours weighted in 65536ths, rounded back to a pixel.
 struct Sums {
@@ -517,8 +507,8 @@ void PaletteScaler::convertRect(const FitRect& rect, const std::uint8_t* indices
           store(x, colours[source[column] & 15]);
         } else if (count == 2) {
           const std::uint16_t* shares = columns_.shares(x);
-          store(x, mix2(colours[source[column] & 15], colours[source[column + 1] & 15], shares[0],
-                        shares[1]));
+          store(x, mixTwoColours(colours[source[column] & 15], colours[source[column + 1] & 15],
+                                 shares[1]));
         } else {
           Sums sums;
           const std::uint16_t* shares = columns_.shares(x);
@@ -541,8 +531,8 @@ void PaletteScaler::convertRect(const FitRect& rect, const std::uint8_t* indices
       const int column = columns_.first(x);
       const int count = columns_.count(x);
       if (count == 1 && rowCount == 2) {
-        out[x] = mix2(colours[upper[column] & 15], colours[upper[column + kSourceWidth] & 15],
-                      rowShares[0], rowShares[1]);
+        out[x] = mixTwoColours(colours[upper[column] & 15],
+                               colours[upper[column + kSourceWidth] & 15], rowShares[1]);
         continue;
       }
       Sums sums;

@@ -1,22 +1,12 @@
 #include "hosts/screen/small_parts.h"
 
+#include "hosts/screen/colour_mix.h"
 #include "machine/display/screen_size.h"
 
 namespace spin {
 namespace {
 
 constexpr std::uint32_t kWhole = AxisTaps::kWhole;
-
-// Two colours mixed by shares summing to 256, each channel rounded: red
-// and blue side by side in one multiply, green in another.
-inline std::uint32_t mix2(std::uint32_t a, std::uint32_t b, std::uint32_t shareB) {
-  const std::uint32_t shareA = kWhole - shareB;
-  const std::uint32_t redBlue =
-      (((a & 0xFF00FFu) * shareA + (b & 0xFF00FFu) * shareB + 0x800080u) >> 8) & 0xFF00FFu;
-  const std::uint32_t green =
-      (((a & 0xFF00u) * shareA + (b & 0xFF00u) * shareB + 0x8000u) >> 8) & 0xFF00u;
-  return redBlue | green;
-}
 
 // Red at bit 32 and blue at bit 0 of one word: room for 255 * 65536 each.
 inline std::uint64_t redBlueOf(std::uint32_t colour) {
@@ -113,7 +103,7 @@ void SmallParts::writeMixing(const FitRect& rect, const std::uint8_t* indices,
         const std::uint8_t* left = upper + column.first;
         std::uint32_t pixel = colours[left[0] & 15];
         if (kEvery || column.share != 0) {
-          pixel = mix2(pixel, colours[left[column.share != 0] & 15], column.share);
+          pixel = mixTwoColours(pixel, colours[left[column.share != 0] & 15], column.share);
         }
         for (int copy = 0; copy < rows; ++copy) out[copy * pitch + x] = pixel;
       }
@@ -126,7 +116,7 @@ void SmallParts::writeMixing(const FitRect& rect, const std::uint8_t* indices,
       const std::uint32_t upperLeft = colours[upper[column.first] & 15];
       const std::uint32_t lowerLeft = colours[lower[column.first] & 15];
       if (!kEvery && column.share == 0) {
-        out[x] = mix2(upperLeft, lowerLeft, row.share);
+        out[x] = mixTwoColours(upperLeft, lowerLeft, row.share);
         continue;
       }
       const int next = column.share != 0 ? 1 : 0;

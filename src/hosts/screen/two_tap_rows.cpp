@@ -3,22 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "hosts/screen/colour_mix.h"
 #include "hosts/screen/vector_rows.h"
 #include "machine/display/screen_size.h"
 
 namespace spin {
 namespace {
-
-// Two colours mixed by 256 - share and share 256ths, each channel rounded:
-// red and blue side by side in one multiply, green in another.
-inline std::uint32_t mixTwo(std::uint32_t a, std::uint32_t b, std::uint32_t share) {
-  const std::uint32_t keep = AxisTaps::kWhole - share;
-  const std::uint32_t redBlue =
-      (((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * share + 0x800080u) >> 8) & 0xFF00FFu;
-  const std::uint32_t green =
-      (((a & 0xFF00u) * keep + (b & 0xFF00u) * share + 0x8000u) >> 8) & 0xFF00u;
-  return redBlue | green;
-}
 
 // Four lanes of 32 bits: one vector register wherever there are any.
 using Lanes = std::uint32_t __attribute__((vector_size(16)));
@@ -198,7 +188,8 @@ void TwoTapRows::writeOneRowPortable(const std::uint8_t* source,
     for (int x = begin; x < end; ++x) {
       const Tap tap = columns[x];
       const std::uint32_t a = colours[source[tap.first] & 15];
-      out[x] = tap.share == 0 ? a : mixTwo(a, colours[source[tap.first + 1] & 15], tap.share);
+      out[x] =
+          tap.share == 0 ? a : mixTwoColours(a, colours[source[tap.first + 1] & 15], tap.share);
     }
     return;
   }
@@ -208,7 +199,7 @@ void TwoTapRows::writeOneRowPortable(const std::uint8_t* source,
     for (; x < alone; ++x) out[x] = a;
     if (x < next) {
       const std::uint32_t b = colours[source[s + 1] & 15];
-      for (; x < next; ++x) out[x] = mixTwo(a, b, columns[x].share);
+      for (; x < next; ++x) out[x] = mixTwoColours(a, b, columns[x].share);
     }
   }
 }
