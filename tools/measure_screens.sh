@@ -17,15 +17,22 @@
 #   floor   a minimal Xlib program: a shared-memory put of an image the
 #           size of the 4:3 area, whole, 60 times a second, into the own
 #           kind of window
+#   points  with -p N: the least a picture of N lit points whose colours
+#           all change can cost: the same program fills N scattered squares
+#           of one source pixel's size at the area's scale, in 16 colours
+#           that change every picture, one request a colour
 #
 # Usage: tools/measure_screens.sh [-t SECONDS] [-r ROUNDS] [-S "WxH ..."]
-#                                 [-y "SAVER ARGS"] [-k KEYS] PROGRAM [ARGUMENTS...]
+#                                 [-y "SAVER ARGS"] [-k KEYS] [-p POINTS]
+#                                 PROGRAM [ARGUMENTS...]
 #   -t  seconds measured per case (default 10)
 #   -r  rounds (default 3)
 #   -S  sizes (default the seven of the README)
 #   -y  the saver beside it, of /usr/libexec/xscreensaver (default "qix")
 #   -k  keys pressed at the start of the full screen (X key names as xdotool
 #       takes them); the other ways get no keys
+#   -p  also measure the points floor for that many points (spinsong -i
+#       shows about 1,500 to 4,500)
 # Examples: tools/measure_screens.sh -t 5 -S "1920x1080 3840x2160" build/spinsong -i
 #           tools/measure_screens.sh -k "equal s s s s s s s" build/spinkeys -i
 set -euo pipefail
@@ -35,9 +42,11 @@ rounds=3
 sizes="1366x768 1440x900 1920x1080 1920x1200 2256x1504 2560x1440 3840x2160"
 yardstick="qix"
 keys=""
-while getopts "t:r:S:y:k:" option; do
+points=0
+while getopts "t:r:S:y:k:p:" option; do
   case $option in
     k) keys=$OPTARG ;;
+    p) points=$OPTARG ;;
     t) seconds=$OPTARG ;;
     r) rounds=$OPTARG ;;
     S) sizes=$OPTARG ;;
@@ -47,7 +56,7 @@ while getopts "t:r:S:y:k:" option; do
 done
 shift $((OPTIND - 1))
 [ $# -ge 1 ] || {
-  sed -n '2,30p' "$0"
+  sed -n '2,37p' "$0"
   exit 2
 }
 program=$(realpath "$1")
@@ -98,7 +107,9 @@ cat >"$work/xput.c" <<'C'
 
 /* xput window: a full-screen override-redirect window, its id printed,
    kept until standard input ends. xput floor FPS: the same window, and the
-   4:3 area put whole FPS times a second until killed. */
+   4:3 area put whole FPS times a second until killed. xput points FPS N:
+   N scattered squares of a source pixel's size filled instead, in 16
+   colours that change every picture. */
 int main(int argc, char** argv) {
   Display* d = XOpenDisplay(NULL);
   if (!d || argc < 2) return 1;
@@ -120,6 +131,35 @@ int main(int argc, char** argv) {
   }
   int fps = argc > 2 ? atoi(argv[2]) : 60;
   int aw = w < h * 4 / 3 ? w : h * 4 / 3, ah = h < aw * 3 / 4 ? h : aw * 3 / 4;
+  struct timespec next;
+  if (strcmp(argv[1], "points") == 0) {
+    int count = argc > 3 ? atoi(argv[3]) : 3000, side = (aw + 639) / 640;
+    XRectangle* squares = malloc(sizeof(XRectangle) * (size_t)count);
+    XRectangle* batch = malloc(sizeof(XRectangle) * (size_t)count);
+    GC fill = XCreateGC(d, win, 0, NULL);
+    srand(1);
+    for (int i = 0; i < count; ++i) {
+      squares[i].x = (short)((w - aw) / 2 + rand() % (aw - side));
+      squares[i].y = (short)((h - ah) / 2 + rand() % (ah - side));
+      squares[i].width = squares[i].height = (unsigned short)side;
+    }
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    for (unsigned frame = 0;; ++frame) {
+      for (int colour = 0; colour < 16; ++colour) {
+        int n = 0;
+        for (int i = colour; i < count; i += 16) batch[n++] = squares[i];
+        XSetForeground(d, fill, (frame * 16u + (unsigned)colour) * 0x010307u & 0xFFFFFFu);
+        XFillRectangles(d, win, fill, batch, n);
+      }
+      XSync(d, False);
+      next.tv_nsec += 1000000000L / fps;
+      if (next.tv_nsec >= 1000000000L) {
+        next.tv_nsec -= 1000000000L;
+        ++next.tv_sec;
+      }
+      clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, NULL);
+    }
+  }
   XShmSegmentInfo info;
   XImage* image = XShmCreateImage(d, DefaultVisual(d, s), DefaultDepth(d, s), ZPixmap, NULL,
                                   &info, aw, ah);
@@ -130,7 +170,6 @@ int main(int argc, char** argv) {
   XSync(d, False);
   shmctl(info.shmid, IPC_RMID, NULL);
   GC gc = XCreateGC(d, win, 0, NULL);
-  struct timespec next;
   clock_gettime(CLOCK_MONOTONIC, &next);
   for (unsigned frame = 0;; ++frame) {
     memset(image->data, frame & 0xFF, (size_t)image->bytes_per_line * ah);
@@ -288,8 +327,12 @@ run_case() {
       if [ -n "$pid" ] && ! wait_gone "$pid" 10; then kill -KILL "$pid" 2>/dev/null || true; fi
       sleep 1
       ;;
-    floor/own)
-      DISPLAY=$display "$work/xput" floor 60 &
+    floor/own | points/own)
+      if [ "$subject" = floor ]; then
+        DISPLAY=$display "$work/xput" floor 60 &
+      else
+        DISPLAY=$display "$work/xput" points 60 "$points" &
+      fi
       pid=$!
       measure_running "$pid"
       stop "$pid"
@@ -300,6 +343,7 @@ run_case() {
 median() { tr ' ' '\n' | grep -E '^[0-9.]+$' | sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "-" }'; }
 
 cases="program/full program/own program/daemon saver/full saver/own saver/daemon floor/own"
+[ "$points" -gt 0 ] && cases+=" points/own"
 declare -A costs programs rates memories
 for size in $sizes; do
   start_x_server Xvfb -screen 0 "${size}x24"
@@ -331,8 +375,10 @@ name="$(basename "$program")${arguments[*]:+ ${arguments[*]}}"
 echo
 echo "$name beside ${saver[*]}, $seconds s a case, median of $rounds rounds; program + X server in % of one core (the program's own share in brackets)"
 echo
-echo "| size | full screen | own window | daemon | ${saver[0]} full / own / daemon | floor: the 4:3 area put whole |"
-echo "|---|---|---|---|---|---|"
+points_head="" points_rule=""
+if [ "$points" -gt 0 ]; then points_head=" floor: $points points filled |" points_rule="---|"; fi
+echo "| size | full screen | own window | daemon | ${saver[0]} full / own / daemon | floor: the 4:3 area put whole |$points_head"
+echo "|---|---|---|---|---|---|$points_rule"
 cell() { echo "$(median <<<"${costs[$1 $2]}") ($(median <<<"${programs[$1 $2]}"))"; }
 for size in $sizes; do
   full="$(cell "$size" program/full)"
@@ -340,5 +386,5 @@ for size in $sizes; do
   [ -n "${memories[$size program/full]:-}" ] && full+=", $(median <<<"${memories[$size program/full]}") MB"
   echo "| $size | $full | $(cell "$size" program/own) | $(cell "$size" program/daemon) |" \
     "$(median <<<"${costs[$size saver/full]}") / $(median <<<"${costs[$size saver/own]}") / $(median <<<"${costs[$size saver/daemon]}") |" \
-    "$(median <<<"${costs[$size floor/own]}") |"
+    "$(median <<<"${costs[$size floor/own]}") |${points_head:+ $(median <<<"${costs[$size points/own]}") |}"
 done
