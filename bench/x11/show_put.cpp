@@ -2,9 +2,11 @@
 // every run) put into a window of the X server on DISPLAY as the window
 // hosts put it, FRAMES pictures at 60 a second; prints the X server's CPU
 // and this program's a picture, with the parts and pixels put.
-// usage: show_put SERVER_PID FRAMES [backed] (backed: the window has
-// backing store Always, as the saver daemon's has)
+// usage: show_put SERVER_PID FRAMES [backed|direct] (backed: the window
+// has backing store Always, as the saver daemon's has; direct: a direct
+// colour visual with a colour map of its own, as SDL's full screen takes)
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <time.h>
 
 #include <chrono>
@@ -46,11 +48,12 @@ double ownCpu() {
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: show_put SERVER_PID FRAMES [backed]\n");
+    std::fprintf(stderr, "usage: show_put SERVER_PID FRAMES [backed|direct]\n");
     return 2;
   }
   const int server = std::atoi(argv[1]), frames = std::atoi(argv[2]);
   const bool backed = argc == 4 && std::strcmp(argv[3], "backed") == 0;
+  const bool direct = argc == 4 && std::strcmp(argv[3], "direct") == 0;
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return 1;
   const int screen = DefaultScreen(display);
@@ -59,10 +62,19 @@ int main(int argc, char** argv) {
   attributes.override_redirect = True;
   attributes.background_pixel = 0;
   attributes.backing_store = backed ? Always : NotUseful;
+  unsigned long mask = CWOverrideRedirect | CWBackPixel | CWBackingStore;
+  Visual* visual = DefaultVisual(display, screen);
+  XVisualInfo info{};
+  if (direct) {
+    if (XMatchVisualInfo(display, screen, 24, DirectColor, &info) == 0) return 1;
+    visual = info.visual;
+    attributes.colormap = XCreateColormap(display, RootWindow(display, screen), visual, AllocNone);
+    attributes.border_pixel = 0;
+    mask |= CWColormap | CWBorderPixel;
+  }
   const Window window =
       XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
-                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                    CWOverrideRedirect | CWBackPixel | CWBackingStore, &attributes);
+                    static_cast<unsigned>(height), 0, 24, InputOutput, visual, mask, &attributes);
   XMapWindow(display, window);
   XSync(display, False);
   spin::RunningShow show(spin::ShowKind::kSliding);
@@ -94,9 +106,9 @@ int main(int argc, char** argv) {
   const double ownUs = (ownCpu() - ownBefore) * 1e6 / frames;
   const spin::ScreenCounts& counts = picture.counts();
   std::printf(
-      "%dx%d%s: server %6.1f us a picture, client %6.1f (with the show); %.0f parts, %.0f K "
+      "%dx%d%s%s: server %6.1f us a picture, client %6.1f (with the show); %.0f parts, %.0f K "
       "pixels a picture\n",
-      width, height, backed ? " backed" : "", serverUs, ownUs,
+      width, height, backed ? " backed" : "", direct ? " direct" : "", serverUs, ownUs,
       static_cast<double>(counts.rectangles) / static_cast<double>(counts.partial),
       static_cast<double>(counts.pixels) / static_cast<double>(counts.partial) / 1000.0);
   picture.close();
