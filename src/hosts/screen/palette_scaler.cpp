@@ -402,6 +402,10 @@ void PaletteScaler::sumRow(bool all, int y, const std::uint8_t* indices,
 void PaletteScaler::writeRows(bool all, const std::uint8_t* indices,
                               const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
                               std::ptrdiff_t pitch) {
+  if (all && twoTaps_.vectorCode()) {
+    twoTaps_.writeWhole(indices, colours, target, pitch);
+    return;
+  }
   twoTaps_.startPicture();
   // The vector code mixes rows straight from the indices in every mode.
   const bool byColumns = byColumns_ || twoTaps_.vectorCode();
