@@ -10,7 +10,9 @@
 // source column on, each source column's pixel is stored over the output
 // columns that read it alone. Where the processor has the vector
 // instructions, sixteen output pixels at a time are worked out from the
-// indices instead, with the same sums.
+// indices instead, with the same sums; a whole picture then sums each
+// source row's columns once and mixes or rounds those sums for every
+// output row that reads it.
 #pragma once
 
 #include <array>
