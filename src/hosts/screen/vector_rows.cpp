@@ -184,22 +184,30 @@ SPIN_AVX2 void writeTwoRowsAvx2(const ColumnGroup* groups, int begin, int last,
 // A group's 16 sums of each channel, red, green then blue.
 constexpr int kGroupSums = 3 * ColumnGroup::kColumns;
 
+// The same sums as a * 256 + (b - a) * s: one multiply, and the 16-bit
+// lanes' wrap-around cancels out, the sum itself lying in 0..65280.
+SPIN_AVX2 inline __m256i sumColumnsOnce(__m256i table, __m256i first, __m256i next,
+                                        __m256i shares) {
+  const __m256i a = _mm256_shuffle_epi8(table, first);
+  const __m256i b = _mm256_shuffle_epi8(table, next);
+  return _mm256_add_epi16(_mm256_slli_epi16(a, 8),
+                          _mm256_mullo_epi16(_mm256_sub_epi16(b, a), shares));
+}
+
 SPIN_AVX2 void sumRowAvx2(const ColumnGroup* groups, int count, const std::uint8_t* source,
                           const ChannelTables& channelTables, std::uint16_t* sums) {
   const Tables tables = tablesOf(channelTables);
-  const __m256i whole = _mm256_set1_epi16(256);
   RowEnd end;
   for (int g = 0; g < count; ++g, sums += kGroupSums) {
     const ColumnGroup& group = groups[g];
     const __m256i picks = load(group.picks.data());
     const __m256i shares = load(group.shares.data());
-    const __m256i keep = _mm256_sub_epi16(whole, shares);
     const std::uint8_t* at = end.at(source, group.base);
     const __m256i first = indicesAt(at, picks), next = indicesAt(at + 1, picks);
     auto* into = reinterpret_cast<__m256i*>(sums);
-    _mm256_storeu_si256(into, sumColumns(tables.red, first, next, keep, shares));
-    _mm256_storeu_si256(into + 1, sumColumns(tables.green, first, next, keep, shares));
-    _mm256_storeu_si256(into + 2, sumColumns(tables.blue, first, next, keep, shares));
+    _mm256_storeu_si256(into, sumColumnsOnce(tables.red, first, next, shares));
+    _mm256_storeu_si256(into + 1, sumColumnsOnce(tables.green, first, next, shares));
+    _mm256_storeu_si256(into + 2, sumColumnsOnce(tables.blue, first, next, shares));
   }
 }
 
