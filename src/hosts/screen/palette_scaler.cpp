@@ -47,6 +47,8 @@ static_assert(PaletteScaler::kBlockSize == 8, "a block row is read as one 64-bit
 
 // From all but one in this many blocks marked, the whole area is written.
 constexpr int kNearlyAllShare = 16;
+// From one in this many marked, the vector code writes the whole area.
+constexpr int kWholeWrittenShare = 2;
 
 std::ptrdiff_t markedBlocks(const std::uint8_t* changedBlocks, int blocks) {
   return std::count_if(changedBlocks, changedBlocks + blocks,
@@ -180,10 +182,19 @@ std::span<const FitRect> PaletteScaler::convert(const std::uint8_t* indices,
   // written whole cost less than marking the changed pixels first, and
   // put no more: those pixels' parts cover the area all the same.
   const int blocks = (sourceHeight_ + kBlockSize - 1) / kBlockSize * kBlockColumns;
-  const bool nearlyAll =
-      changedBlocks != nullptr && twoTapsOnly_ &&
-      markedBlocks(changedBlocks, blocks) * kNearlyAllShare >= blocks * (kNearlyAllShare - 1);
-  if (changedBlocks == nullptr || wholeDue_ || nearlyAll) {
+  const std::ptrdiff_t marked =
+      changedBlocks == nullptr ? blocks : markedBlocks(changedBlocks, blocks);
+  const bool nearlyAll = changedBlocks != nullptr && twoTapsOnly_ &&
+                         marked * kNearlyAllShare >= blocks * (kNearlyAllShare - 1);
+  if (changedBlocks != nullptr && !wholeDue_ && !nearlyAll && twoTapsOnly_ &&
+      twoTaps_.vectorCode() && marked * kWholeWrittenShare >= blocks) {
+    // The vector code writes a whole picture for less than the changed
+    // pixels of this many blocks cost to find and write one by one; only
+    // the marked blocks' output is put.
+    writeRows(true, indices, colours, target, pitch);
+    partsOfBlocks(changedBlocks);
+    shown_.assign(indices, indices + static_cast<std::size_t>(kSourceWidth) * sourceHeight_);
+  } else if (changedBlocks == nullptr || wholeDue_ || nearlyAll) {
     rects_.push_back({0, 0, area_.w, area_.h});
     if (twoTapsOnly_) {
       writeRows(true, indices, colours, target, pitch);
@@ -251,6 +262,25 @@ std::uint16_t PaletteScaler::coloursChanged(const std::array<std::uint32_t, 16>&
     if (colours[i] != shownColours_[i]) changed |= static_cast<std::uint16_t>(1u << i);
   }
   return changed;
+}
+
+// Each marked block's output, joined along its block row as the changed
+// pixels' parts are.
+void PaletteScaler::partsOfBlocks(const std::uint8_t* changedBlocks) {
+  const int blockRows = (sourceHeight_ + kBlockSize - 1) / kBlockSize;
+  for (int blockRow = 0; blockRow < blockRows; ++blockRow) {
+    const std::uint8_t* row = changedBlocks + static_cast<std::size_t>(blockRow) * kBlockColumns;
+    const int top = rows_.outBegin(blockRow * kBlockSize);
+    const int bottom = rows_.outEnd(std::min(sourceHeight_, (blockRow + 1) * kBlockSize) - 1);
+    FitRect run;
+    for (int block = 0; block < kBlockColumns; ++block) {
+      if (row[block] == 0) continue;
+      const int left = columns_.outBegin(block * kBlockSize);
+      const int right = columns_.outEnd(block * kBlockSize + kBlockSize - 1);
+      joinPart(run, {left, top, right - left, bottom - top});
+    }
+    if (run.w != 0) rects_.push_back(run);
+  }
 }
 
 // Blocks without changes between two parts do not end the run: the
@@ -402,6 +432,10 @@ void PaletteScaler::sumRow(bool all, int y, const std::uint8_t* indices,
 void PaletteScaler::writeRows(bool all, const std::uint8_t* indices,
                               const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
                               std::ptrdiff_t pitch) {
+  if (all && twoTaps_.vectorCode()) {
+    twoTaps_.writeWhole(indices, colours, target, pitch);
+    return;
+  }
   twoTaps_.startPicture();
   // The vector code mixes rows straight from the indices in every mode.
   const bool byColumns = byColumns_ || twoTaps_.vectorCode();

@@ -66,6 +66,8 @@ class PaletteScaler {
   // Adds a block's part to the run of parts in its block row (an empty
   // part leaves it as it is), or starts a new run where joining costs more.
   void joinPart(FitRect& run, const FitRect& part);
+  // The parts of the marked blocks' output, joined as joinPart does.
+  void partsOfBlocks(const std::uint8_t* changedBlocks);
   // Works out the output of the changed pixels of one block; returns the
   // part of the area they cover (empty for none).
   FitRect convertBlock(int blockColumn, int blockRow, const ColourChangeTest& changedColours,

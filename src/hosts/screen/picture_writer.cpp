@@ -328,13 +328,25 @@ bool PictureWriter::collectChanged(const IndexPicture& picture,
 void PictureWriter::takeChanged(const IndexPicture& picture,
                                 const std::vector<std::uint8_t>& blocks) {
   constexpr int kSize = EmulatedDisplay::kBlockSize, kColumns = EmulatedDisplay::kBlockColumns;
-  for (std::size_t block = 0; block < blocks.size(); ++block) {
-    if (blocks[block] != EmulatedDisplay::kPixelsWritten) continue;
-    const int top = static_cast<int>(block / kColumns) * kSize;
-    const int x = static_cast<int>(block % kColumns) * kSize;
-    for (int y = top; y < std::min(top + kSize, picture.height); ++y) {
-      const auto at = static_cast<std::ptrdiff_t>(y) * picture.width + x;
-      std::memcpy(shown_.data() + at, picture.indices + at, kSize);
+  const int rows = static_cast<int>(blocks.size()) / kColumns;
+  for (int by = 0; by < rows; ++by) {
+    const std::uint8_t* marks = blocks.data() + static_cast<std::ptrdiff_t>(by) * kColumns;
+    const int top = by * kSize, bottom = std::min(top + kSize, picture.height);
+    // Each run of written blocks in the row a row of pixels at a time: a
+    // busy picture has all of them written.
+    for (int first = 0; first < kColumns;) {
+      if (marks[first] != EmulatedDisplay::kPixelsWritten) {
+        ++first;
+        continue;
+      }
+      int end = first + 1;
+      while (end < kColumns && marks[end] == EmulatedDisplay::kPixelsWritten) ++end;
+      const auto bytes = static_cast<std::size_t>(end - first) * kSize;
+      for (int y = top; y < bottom; ++y) {
+        const auto at = static_cast<std::ptrdiff_t>(y) * picture.width + first * kSize;
+        std::memcpy(shown_.data() + at, picture.indices + at, bytes);
+      }
+      first = end;
     }
   }
 }

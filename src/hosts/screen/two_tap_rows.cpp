@@ -78,6 +78,11 @@ bool TwoTapRows::prepare(const AxisTaps& columns, const AxisTaps& rows) {
     }
     makeGroups();
     makeSourceRuns();
+    for (auto& sums : groupSums_) sums.resize(groups_.size() * 3 * ColumnGroup::kColumns);
+    mixedRead_.assign(kScreenHeight, false);
+    for (const Tap& tap : rows_) {
+      if (tap.share != 0) mixedRead_[tap.first] = mixedRead_[tap.first + 1U] = true;
+    }
     // Runs pay where a source column covers two output columns or more;
     // below that each output column on its own costs fewer branches.
     bySourceColumns_ = columns_.size() >= 2 * static_cast<std::size_t>(kScreenWidth);
@@ -165,6 +170,7 @@ void TwoTapRows::split(int begin, int end, Vector vector, Portable portable) con
 
 void TwoTapRows::startPicture() {
   for (SummedRow& sums : summed_) sums.row = -1;
+  groupSumsRow_ = {-1, -1};
 }
 
 void TwoTapRows::writeOneRow(const std::uint8_t* source,
@@ -294,6 +300,48 @@ void TwoTapRows::writeTwoRowsPortable(const std::uint8_t* upper, std::uint32_t l
       for (; x < alone; ++x) out[x] = pixel;
     }
     for (; x < next; ++x) out[x] = mixColumnSums(redBlue + s, green + s, columns[x].share);
+  }
+}
+
+void TwoTapRows::writeWhole(const std::uint8_t* indices,
+                            const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
+                            std::ptrdiff_t pitch) {
+  startPicture();
+  const ChannelTables& tables = tablesOf(colours);
+  const int width = static_cast<int>(columns_.size());
+  const auto sumsOf = [&](int row) {
+    std::vector<std::uint16_t>& sums = groupSums_[static_cast<std::size_t>(row & 1)];
+    int& held = groupSumsRow_[static_cast<std::size_t>(row & 1)];
+    if (held != row) {
+      vector_rows::sumRow(groups_.data(), static_cast<int>(groups_.size()),
+                          indices + static_cast<std::size_t>(row) * kScreenWidth, tables,
+                          sums.data());
+      held = row;
+    }
+    return sums.data();
+  };
+  int copySource = -1;
+  const std::uint32_t* copyFrom = nullptr;
+  for (std::size_t y = 0; y < rows_.size(); ++y) {
+    const Tap tap = rows_[y];
+    std::uint32_t* out = target + static_cast<std::ptrdiff_t>(y) * pitch;
+    if (tap.share != 0) {
+      vector_rows::writeMixedSums(sumsOf(tap.first), sumsOf(tap.first + 1), tap.share, width, out);
+      continue;
+    }
+    if (tap.first == copySource) {
+      std::memcpy(out, copyFrom, static_cast<std::size_t>(width) * sizeof *out);
+      continue;
+    }
+    if (mixedRead_[tap.first]) {
+      vector_rows::writeSummedRow(sumsOf(tap.first), width, out);
+    } else {
+      vector_rows::writeOneRow(groups_.data(), 0, width,
+                               indices + static_cast<std::size_t>(tap.first) * kScreenWidth, tables,
+                               out);
+    }
+    copySource = tap.first;
+    copyFrom = out;
   }
 }
 

@@ -10,10 +10,13 @@
 // source column on, each source column's pixel is stored over the output
 // columns that read it alone. Where the processor has the vector
 // instructions, sixteen output pixels at a time are worked out from the
-// indices instead, with the same sums.
+// indices instead, with the same sums; a whole picture then sums each
+// source row's columns once and mixes or rounds those sums for every
+// output row that reads it.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -65,6 +68,12 @@ class TwoTapRows {
   void writeTwoRowsByColumns(const std::uint8_t* upper, std::uint32_t lowerShare,
                              const std::array<std::uint32_t, 16>& colours, int begin, int end,
                              std::uint32_t* out);
+  // Every output row of the area (pitch pixels apart) with the vector
+  // code: each source row's column sums worked out once, then an output row
+  // is their rounding, two rows' sums mixed, or a copy of the row above
+  // where that reads the same source row alone. Only where vectorCode().
+  void writeWhole(const std::uint8_t* indices, const std::array<std::uint32_t, 16>& colours,
+                  std::uint32_t* target, std::ptrdiff_t pitch);
 
  private:
   // One source row's channels mixed by the column shares, unrounded (in
@@ -101,6 +110,13 @@ class TwoTapRows {
   bool bySourceColumns_ = false;
   // The output columns sixteen at a time (none for a shrinking scale).
   std::vector<ColumnGroup> groups_;
+  // A source row's sums for writeWhole, even and odd rows (an output row
+  // mixes one of each), as vector_rows::sumRow lays them out; and per
+  // source row whether an output row mixes it (else its rows are written
+  // straight from the indices).
+  std::array<std::vector<std::uint16_t>, 2> groupSums_;
+  std::array<int, 2> groupSumsRow_{-1, -1};
+  std::vector<bool> mixedRead_;
   // The colours the tables were made of.
   std::array<std::uint32_t, 16> tablesColours_{};
   ChannelTables tables_;

@@ -181,10 +181,79 @@ SPIN_AVX2 void writeTwoRowsAvx2(const ColumnGroup* groups, int begin, int last,
   }
 }
 
+// A group's 16 sums of each channel, red, green then blue.
+constexpr int kGroupSums = 3 * ColumnGroup::kColumns;
+
+// The same sums as a * 256 + (b - a) * s: one multiply, and the 16-bit
+// lanes' wrap-around cancels out, the sum itself lying in 0..65280.
+SPIN_AVX2 inline __m256i sumColumnsOnce(__m256i table, __m256i first, __m256i next,
+                                        __m256i shares) {
+  const __m256i a = _mm256_shuffle_epi8(table, first);
+  const __m256i b = _mm256_shuffle_epi8(table, next);
+  return _mm256_add_epi16(_mm256_slli_epi16(a, 8),
+                          _mm256_mullo_epi16(_mm256_sub_epi16(b, a), shares));
+}
+
+SPIN_AVX2 void sumRowAvx2(const ColumnGroup* groups, int count, const std::uint8_t* source,
+                          const ChannelTables& channelTables, std::uint16_t* sums) {
+  const Tables tables = tablesOf(channelTables);
+  RowEnd end;
+  for (int g = 0; g < count; ++g, sums += kGroupSums) {
+    const ColumnGroup& group = groups[g];
+    const __m256i picks = load(group.picks.data());
+    const __m256i shares = load(group.shares.data());
+    const std::uint8_t* at = end.at(source, group.base);
+    const __m256i first = indicesAt(at, picks), next = indicesAt(at + 1, picks);
+    auto* into = reinterpret_cast<__m256i*>(sums);
+    _mm256_storeu_si256(into, sumColumnsOnce(tables.red, first, next, shares));
+    _mm256_storeu_si256(into + 1, sumColumnsOnce(tables.green, first, next, shares));
+    _mm256_storeu_si256(into + 2, sumColumnsOnce(tables.blue, first, next, shares));
+  }
+}
+
+// (sum + 128) >> 8: the one rounding of a row that reads one source row.
+SPIN_AVX2 inline __m256i rounded(const std::uint16_t* sums) {
+  return _mm256_srli_epi16(_mm256_add_epi16(load(sums), _mm256_set1_epi16(128)), 8);
+}
+
+SPIN_AVX2 void writeSummedRowAvx2(const std::uint16_t* sums, int width, std::uint32_t* out) {
+  for (int x = 0; x < width; x += ColumnGroup::kColumns, sums += kGroupSums) {
+    store(rounded(sums), rounded(sums + ColumnGroup::kColumns),
+          rounded(sums + 2 * ColumnGroup::kColumns), Columns{x, 0, width}, out);
+  }
+}
+
+SPIN_AVX2 void writeMixedSumsAvx2(const std::uint16_t* upper, const std::uint16_t* lower,
+                                  std::uint32_t lowerShare, int width, std::uint32_t* out) {
+  const __m256i share = _mm256_set1_epi16(static_cast<short>(lowerShare));
+  const __m256i top = _mm256_set1_epi16(static_cast<short>(256 - lowerShare));
+  constexpr int kColumns = ColumnGroup::kColumns;
+  for (int x = 0; x < width; x += kColumns, upper += kGroupSums, lower += kGroupSums) {
+    store(mixRows(load(upper), load(lower), top, share),
+          mixRows(load(upper + kColumns), load(lower + kColumns), top, share),
+          mixRows(load(upper + 2 * kColumns), load(lower + 2 * kColumns), top, share),
+          Columns{x, 0, width}, out);
+  }
+}
+
 }  // namespace
 
 bool available() {
   return __builtin_cpu_supports("avx2");
+}
+
+void sumRow(const ColumnGroup* groups, int count, const std::uint8_t* source,
+            const ChannelTables& tables, std::uint16_t* sums) {
+  sumRowAvx2(groups, count, source, tables, sums);
+}
+
+void writeSummedRow(const std::uint16_t* sums, int width, std::uint32_t* out) {
+  writeSummedRowAvx2(sums, width, out);
+}
+
+void writeMixedSums(const std::uint16_t* upper, const std::uint16_t* lower,
+                    std::uint32_t lowerShare, int width, std::uint32_t* out) {
+  writeMixedSumsAvx2(upper, lower, lowerShare, width, out);
 }
 
 void writeOneRow(const ColumnGroup* groups, int begin, int end, const std::uint8_t* source,
@@ -207,6 +276,10 @@ void writeOneRow(const ColumnGroup*, int, int, const std::uint8_t*, const Channe
                  std::uint32_t*) {}
 void writeTwoRows(const ColumnGroup*, int, int, const std::uint8_t*, std::uint32_t,
                   const ChannelTables&, std::uint32_t*) {}
+void sumRow(const ColumnGroup*, int, const std::uint8_t*, const ChannelTables&, std::uint16_t*) {}
+void writeSummedRow(const std::uint16_t*, int, std::uint32_t*) {}
+void writeMixedSums(const std::uint16_t*, const std::uint16_t*, std::uint32_t, int,
+                    std::uint32_t*) {}
 
 #endif
 

@@ -24,4 +24,15 @@ void writeOneRow(const ColumnGroup* groups, int begin, int end, const std::uint8
 void writeTwoRows(const ColumnGroup* groups, int begin, int end, const std::uint8_t* upper,
                   std::uint32_t lowerShare, const ChannelTables& tables, std::uint32_t* out);
 
+// A whole picture a source row at a time: the row's channels mixed by the
+// column shares, unrounded (at most 255 * 256), for each of count groups:
+// its 16 red sums, then green, then blue (3 * 16 * count in all).
+void sumRow(const ColumnGroup* groups, int count, const std::uint8_t* source,
+            const ChannelTables& tables, std::uint16_t* sums);
+// Output columns [0, width) of a row that reads one source row, from its
+// sums; and of a row that mixes two, from both rows' sums.
+void writeSummedRow(const std::uint16_t* sums, int width, std::uint32_t* out);
+void writeMixedSums(const std::uint16_t* upper, const std::uint16_t* lower,
+                    std::uint32_t lowerShare, int width, std::uint32_t* out);
+
 }  // namespace spin::vector_rows

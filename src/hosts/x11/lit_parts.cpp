@@ -65,17 +65,18 @@ bool LitParts::find(const IndexPicture& picture, const std::array<std::uint32_t,
   }
   const int rows = (picture.height + kBlockSize - 1) / kBlockSize;
   lit_.assign(static_cast<std::size_t>(kColumns) * rows, 0);
+  // Widened, they are only more: a busy picture ends the search as soon
+  // as more than half are lit.
+  std::size_t litCount = 0;
   for (int by = 0; by < rows; ++by) {
     const int top = by * kBlockSize, height = std::min(kBlockSize, picture.height - top);
     const std::uint8_t* row = picture.indices + static_cast<std::ptrdiff_t>(top) * picture.width;
     for (int bx = 0; bx < kColumns; ++bx) {
-      lit_[static_cast<std::size_t>(by) * kColumns + bx] =
-          blockLit(row + bx * kBlockSize, picture.width, height, litIndices) ? 1 : 0;
+      const bool lit = blockLit(row + bx * kBlockSize, picture.width, height, litIndices);
+      lit_[static_cast<std::size_t>(by) * kColumns + bx] = lit ? 1 : 0;
+      litCount += lit ? 1 : 0;
     }
-  }
-  // Widened, they are only more.
-  if (static_cast<std::size_t>(std::count(lit_.begin(), lit_.end(), 1)) * 2 > lit_.size()) {
-    return false;
+    if (litCount * 2 > lit_.size()) return false;
   }
   widened_.assign(lit_.size(), 0);
   std::size_t widenedCount = 0;

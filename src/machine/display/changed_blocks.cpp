@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "machine/display/emulated_display.h"
@@ -43,11 +42,19 @@ void EmulatedDisplay::copyChangedBlocks(int fromPage, int toPage) {
   }
 }
 
-std::uint16_t EmulatedDisplay::indicesOfBlock(std::size_t block) const {
+namespace {
+
+constexpr std::uint64_t kIndexBits = 0x0F0F0F0F0F0F0F0Full;
+
+}  // namespace
+
+bool EmulatedDisplay::indicesKnown(std::size_t block) const {
   const std::uint64_t known = indicesAt_[block];
-  if (blockWritten_[visiblePage_][block] <= known && wholeChanged_ <= known) {
-    return blockIndices_[block];
-  }
+  return blockWritten_[visiblePage_][block] <= known && wholeChanged_ <= known;
+}
+
+std::uint16_t EmulatedDisplay::indicesOfBlock(std::size_t block) const {
+  if (indicesKnown(block)) return blockIndices_[block];
   const auto row = static_cast<int>(block / kBlockColumns);
   const auto column = static_cast<int>(block % kBlockColumns);
   const int top = row * kBlockSize, bottom = std::min(top + kBlockSize, height());
@@ -58,20 +65,31 @@ std::uint16_t EmulatedDisplay::indicesOfBlock(std::size_t block) const {
     const std::uint8_t* line = pixels + static_cast<std::size_t>(y) * kScreenWidth;
     std::uint64_t eight = 0;
     std::memcpy(&eight, line, sizeof eight);
-    // Eight pixels at once: the top bit of each byte that is not zero;
-    // the others hold the background, and scattered points leave few to
-    // look up one by one.
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    std::uint64_t tops = (((eight & kLow7) + kLow7) | eight) & ~kLow7;
-    if (tops != ~kLow7) held |= 1u;
-    for (; tops != 0; tops &= tops - 1) {
-      const int byte = std::countr_zero(tops) / 8;
-      held |= 1u << (line[std::endian::native == std::endian::little ? byte : 7 - byte] & 15);
+    // A row of the background alone is common; any other row is looked up
+    // pixel by pixel without a branch (a dense block has many colours).
+    if ((eight & kIndexBits) == 0) {
+      held |= 1u;
+      continue;
     }
+    for (int x = 0; x < kBlockSize; ++x) held |= 1u << (line[x] & 15);
   }
   blockIndices_[block] = static_cast<std::uint16_t>(held);
   indicesAt_[block] = changes_;
   return blockIndices_[block];
+}
+
+bool EmulatedDisplay::blockLit(std::size_t block) const {
+  const auto row = static_cast<int>(block / kBlockColumns);
+  const auto column = static_cast<int>(block % kBlockColumns);
+  const int top = row * kBlockSize, bottom = std::min(top + kBlockSize, height());
+  const std::uint8_t* pixels = shownPixels() + column * kBlockSize;
+  std::uint64_t lit = 0;
+  for (int y = top; y < bottom; ++y) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, pixels + static_cast<std::size_t>(y) * kScreenWidth, sizeof eight);
+    lit |= eight & kIndexBits;
+  }
+  return lit != 0;
 }
 
 void EmulatedDisplay::markChangedBlocks(std::uint64_t since, std::uint16_t changedIndices,
@@ -83,12 +101,22 @@ void EmulatedDisplay::markChangedBlocks(std::uint64_t since, std::uint16_t chang
     return;
   }
   const auto& written = blockWritten_[visiblePage_];
+  // Where every index but perhaps the background's changed (the sliding
+  // palette, most frames), a block holds a changed one when it shows
+  // anything but the background, or the background changed too: a block
+  // whose indices are not known is only looked at for that.
+  constexpr std::uint16_t kAllButBackground = 0xFFFE;
+  const bool allLitChanged = (changedIndices & kAllButBackground) == kAllButBackground;
+  const bool backgroundChanged = (changedIndices & 1u) != 0;
   for (std::size_t block = 0; block < count; ++block) {
     if (written[block] > since) {
       blocks[block] = kPixelsWritten;
+    } else if (changedIndices == 0) {
+      blocks[block] = 0;
+    } else if (allLitChanged && !indicesKnown(block)) {
+      blocks[block] = backgroundChanged || blockLit(block) ? kColoursChanged : 0;
     } else {
-      const bool held = changedIndices != 0 && (indicesOfBlock(block) & changedIndices) != 0;
-      blocks[block] = held ? kColoursChanged : 0;
+      blocks[block] = (indicesOfBlock(block) & changedIndices) != 0 ? kColoursChanged : 0;
     }
   }
 }

@@ -154,7 +154,10 @@ class EmulatedDisplay final : public Display {
   // whatever it holds).
   mutable std::vector<std::uint16_t> blockIndices_;
   mutable std::vector<std::uint64_t> indicesAt_;
+  bool indicesKnown(std::size_t block) const;
   std::uint16_t indicesOfBlock(std::size_t block) const;
+  // Whether the block shows any index but the background's.
+  bool blockLit(std::size_t block) const;
   static std::size_t blockOf(std::size_t x, std::size_t y) {
     return (y >> kBlockShift) * kBlockColumns + (x >> kBlockShift);
   }

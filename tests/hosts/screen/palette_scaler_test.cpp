@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -136,6 +138,25 @@ struct Presented {
   }
 };
 
+// The first pixel that differs between two pictures of the area outside
+// the parts, or "".
+std::string changedOutside(std::span<const FitRect> parts, const std::vector<std::uint32_t>& before,
+                           const std::vector<std::uint32_t>& after, int width) {
+  std::vector<bool> covered(before.size(), false);
+  for (const FitRect& r : parts) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      for (int x = r.x; x < r.x + r.w; ++x) covered[static_cast<std::size_t>(y * width + x)] = true;
+    }
+  }
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (!covered[i] && before[i] != after[i]) {
+      return "pixel " + std::to_string(i % width) + "," + std::to_string(i / width) +
+             " changed outside the parts";
+    }
+  }
+  return "";
+}
+
 // Points drawn, colours slid, pages copied and modes changed, picture by
 // picture: the area kept up to date from the changed blocks alone always
 // equals a full conversion, and every pixel that changed lies in a
@@ -187,16 +208,8 @@ TEST(PaletteScaler, ChangedBlocksKeepTheAreaExact) {
                 "")
           << scaleModeName(c.mode) << " picture " << picture;
       if (before.size() != screen.pixels.size()) continue;
-      std::vector<bool> covered(before.size(), false);
-      for (const FitRect& r : rects) {
-        for (int y = r.y; y < r.y + r.h; ++y) {
-          for (int x = r.x; x < r.x + r.w; ++x) covered[y * area.w + x] = true;
-        }
-      }
-      for (std::size_t i = 0; i < before.size(); ++i) {
-        ASSERT_TRUE(covered[i] || before[i] == screen.pixels[i])
-            << "pixel " << i % area.w << "," << i / area.w << " changed outside the parts";
-      }
+      EXPECT_EQ(changedOutside(rects, before, screen.pixels, area.w), "")
+          << scaleModeName(c.mode) << " picture " << picture;
     }
   }
 }
@@ -241,8 +254,13 @@ TEST(PaletteScaler, DenseChangesKeepTheAreaExact) {
                                                  (display.height() == 480 ? 0x10101 : 1));
         }
       }
-      screen.present(display, scaler, c.mode, c.width, c.height);
+      const std::vector<std::uint32_t> before = screen.pixels;
+      const auto rects = screen.present(display, scaler, c.mode, c.width, c.height);
       const FitRect area = scaler.area();
+      if (picture > 0) {
+        EXPECT_EQ(changedOutside(rects, before, screen.pixels, area.w), "")
+            << scaleModeName(c.mode) << " " << c.width << "x" << c.height << " picture " << picture;
+      }
       std::vector<std::uint8_t> indices;
       display.renderIndices(indices);
       ASSERT_EQ(differences(screen.pixels,

@@ -175,5 +175,49 @@ TEST(WindowPicture, PartsOverTheLastPictureEqualAFreshPicture) {
   }
 }
 
+// Only the blocks marked written are taken as shown: runs of them at
+// either end of a block row, alone, or the whole row; blocks whose colours
+// alone changed are not.
+TEST(WindowPicture, TakenBlocksAreShownAndNoOthers) {
+  constexpr int kColumns = EmulatedDisplay::kBlockColumns, kRows = 4;
+  const int width = 640, height = kRows * EmulatedDisplay::kBlockSize;
+  std::vector<std::uint8_t> indices(static_cast<std::size_t>(width) * height, 0);
+  const IndexPicture picture{indices.data(), width, height};
+  PictureWriter writer;
+  Canvas canvas(width, height);
+  writer.startPicture(testColours(), false);
+  writer.writeScaled(picture, picture.whole(), 1, 1, canvas.origin(), canvas.pitch());
+  for (auto& index : indices) index = 3;
+  std::vector<std::uint8_t> marks(static_cast<std::size_t>(kColumns) * kRows, 0);
+  for (int bx = 0; bx < kColumns; ++bx) {
+    const bool taken[kRows] = {bx < 3 || bx >= kColumns - 2, bx == 40, true, bx % 3 == 1};
+    for (int by = 0; by < kRows; ++by) {
+      marks[static_cast<std::size_t>(by * kColumns + bx)] =
+          taken[by] ? EmulatedDisplay::kPixelsWritten : EmulatedDisplay::kColoursChanged;
+    }
+  }
+  writer.takeChanged(picture, marks);
+  writer.startPicture(testColours(), true);
+  const std::vector<std::uint8_t> all(marks.size(), EmulatedDisplay::kPixelsWritten);
+  std::vector<IndexRun> runs;
+  runs.reserve(marks.size() * EmulatedDisplay::kBlockSize);
+  ASSERT_TRUE(writer.collectChanged(picture, all, runs));
+  std::vector<bool> changed(indices.size(), false);
+  for (const IndexRun& run : runs) {
+    for (int y = run.y; y < run.y + run.h; ++y) {
+      for (int x = run.x; x < run.x + run.w; ++x)
+        changed[static_cast<std::size_t>(y * width + x)] = true;
+    }
+  }
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t block = static_cast<std::size_t>(y / 8 * kColumns + x / 8);
+      ASSERT_EQ(changed[static_cast<std::size_t>(y * width + x)],
+                marks[block] != EmulatedDisplay::kPixelsWritten)
+          << x << "," << y;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace spin::test

@@ -112,6 +112,25 @@ TEST(TwoTapRows, EveryWayEqualsFullConversion) {
                              << std::hex << got[first] << ", expected " << expected[first];
       }
     }
+    // A whole picture at once, into rows wider than the area.
+    if (!rows.useVectorCode(true)) continue;
+    const int pitch = c.width + 5;
+    std::vector<std::uint32_t> got(static_cast<std::size_t>(pitch) * c.height, kUntouched);
+    rows.writeWhole(indices.data(), colours, got.data(), pitch);
+    std::size_t wrong = 0;
+    int firstX = 0, firstY = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < pitch; ++x) {
+        const std::uint32_t want =
+            x < c.width ? expected[static_cast<std::size_t>(y) * c.width + x] : kUntouched;
+        if (got[static_cast<std::size_t>(y) * pitch + x] != want && wrong++ == 0) {
+          firstX = x;
+          firstY = y;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0u) << nameOf(c, Way::kVector) << " whole, first at " << firstX << ","
+                         << firstY;
   }
 }
 

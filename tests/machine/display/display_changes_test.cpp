@@ -59,6 +59,21 @@ TEST(DisplayChanges, WrittenBlocksAndBlocksHoldingChangedColours) {
   point(d, 640, 10, 5);
   point(d, -1, 10, 5);
   EXPECT_TRUE(marked(d, erased, 0).empty());
+
+  // Every colour but the background's changed (the sliding palette): the
+  // blocks that show anything, whether what they hold was looked at
+  // before (12,2) or not since it was drawn (37,37); with the background's
+  // too, every block.
+  point(d, 300, 300, 9);
+  const std::uint64_t slid = d.changeCount();
+  const Marks lit{
+      {{12, 2}, kColours}, {{2, 1}, kColours}, {{79, 59}, kColours}, {{37, 37}, kColours}};
+  EXPECT_EQ(marked(d, slid, 0xFFFE), lit);
+  EXPECT_EQ(marked(d, slid, 0xFFFE), lit) << "asked again";
+  EXPECT_EQ(marked(d, slid, 0xFFFF).size(), 80u * 60u);
+  EXPECT_EQ(marked(d, slid, 0xFFFF - (1u << 9)).size(), 80u * 60u);
+  EXPECT_EQ(marked(d, slid, 0xFFFE - (1u << 9)),
+            (Marks{{{12, 2}, kColours}, {{2, 1}, kColours}, {{79, 59}, kColours}}));
 }
 
 // The shown page, pixel for pixel, is the drawn (active) one.
