@@ -127,7 +127,9 @@ int XScaledWindow::show(const EmulatedDisplay& display) {
     }
     image_.takeMemory();
     putImage(picture, colours, whole, onBlack);
-    writer_.takeChanged(picture, blocks);
+    // The record of what was shown serves only the fills, which need a
+    // whole factor; every way into one starts with a whole picture.
+    if (wholeFactor) writer_.takeChanged(picture, blocks);
   }
   // Sent without waiting for the server: the next picture waits, if the
   // server has not told by then that it read the image.
