@@ -30,10 +30,9 @@ struct Sums {
   }
 };
 
-// Changed source pixels from one in this many on, the rows are written;
-// they are counted where blocks from one in kMarkedShare on are marked.
+// Changed source pixels from one in this many on, the rows are written
+// with the row writer; fewer go through the small parts.
 constexpr int kDenseShare = 8;
-constexpr int kMarkedShare = 4;
 
 // The set bits of a block row's pixels (the build's baseline instructions
 // have no count of its own: the library's would be a call).
@@ -149,8 +148,8 @@ void PaletteScaler::prepare(ScaleMode mode, int sourceHeight, int outputWidth, i
   smallParts_ = small_.prepare(columns_, rows_);
   // The row writer needs an enlarged picture: a smaller one leaves source
   // pixels that no output pixel reads.
-  twoTapsOnly_ =
-      area_.w >= kSourceWidth && area_.h >= sourceHeight && twoTaps_.prepare(columns_, rows_);
+  twoTapsOnly_ = smallParts_ && area_.w >= kSourceWidth && area_.h >= sourceHeight &&
+                 twoTaps_.prepare(columns_, rows_);
   // A run costs about as much as this many output pixels worked out again.
   constexpr int kRunCost = 32;
   joinDoublings_ = 1;
@@ -192,22 +191,15 @@ std::span<const FitRect> PaletteScaler::convert(const std::uint8_t* indices,
     }
     shown_.assign(indices, indices + static_cast<std::size_t>(kSourceWidth) * sourceHeight_);
     wholeDue_ = false;
-  } else if (twoTapsOnly_ && manyMarked(changedBlocks)) {
-    // Where many blocks may have changed, the changed pixels are marked
-    // first, and then written row by row if there are many.
+  } else if (twoTapsOnly_) {
+    // The changed pixels are marked first, then written output row by
+    // output row: each output pixel once, its rows in one pass.
     convertChangedRows(indices, colours, changedBlocks, target, pitch);
   } else {
     convertChanged(indices, colours, changedBlocks, target, pitch);
   }
   shownColours_ = colours;
   return rects_;
-}
-
-bool PaletteScaler::manyMarked(const std::uint8_t* changedBlocks) const {
-  const int blocks = (sourceHeight_ + kBlockSize - 1) / kBlockSize * kBlockColumns;
-  const auto marked = std::count_if(changedBlocks, changedBlocks + blocks,
-                                    [](std::uint8_t block) { return block != 0; });
-  return marked * kMarkedShare >= blocks;
 }
 
 inline unsigned PaletteScaler::takeChangedPixels(int y, int left,
@@ -300,19 +292,11 @@ void PaletteScaler::convertChangedRows(const std::uint8_t* indices,
   }
 }
 
-// Each run of changed pixels in a source row: the output that reads them.
+// The output over the marked pixels, output row by output row.
 void PaletteScaler::writeParts(const std::uint8_t* indices,
                                const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
                                std::ptrdiff_t pitch) {
-  RowBits bits{};
-  for (int y = 0; y < sourceHeight_; ++y) {
-    if (rowChanged_[static_cast<std::size_t>(y)] == 0) continue;
-    rowBits(false, y, bits);
-    const int top = rows_.outBegin(y), height = rows_.outEnd(y) - top;
-    forEachRun(bits, [&](int begin, int end) {
-      convertRect({begin, top, end - begin, height}, indices, colours, target, pitch);
-    });
-  }
+  small_.writeMarked({changedBits_.data(), rowChanged_.data()}, indices, colours, target, pitch);
 }
 
 FitRect PaletteScaler::markBlock(int blockColumn, int blockRow,

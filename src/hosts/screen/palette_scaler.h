@@ -60,7 +60,6 @@ class PaletteScaler {
   void convertChanged(const std::uint8_t* indices, const std::array<std::uint32_t, 16>& colours,
                       const std::uint8_t* changedBlocks, std::uint32_t* target,
                       std::ptrdiff_t pitch);
-  bool manyMarked(const std::uint8_t* changedBlocks) const;
   // Bit i: colour i differs from the last picture's.
   std::uint16_t coloursChanged(const std::array<std::uint32_t, 16>& colours) const;
   // Adds a block's part to the run of parts in its block row (an empty
