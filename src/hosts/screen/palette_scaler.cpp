@@ -302,22 +302,28 @@ void PaletteScaler::writeParts(const std::uint8_t* indices,
 FitRect PaletteScaler::markBlock(int blockColumn, int blockRow,
                                  const ColourChangeTest& changedColours,
                                  const std::uint8_t* indices) {
-  Bounds covered;
   const int left = blockColumn * kBlockSize;
   const int bottom = std::min(sourceHeight_, (blockRow + 1) * kBlockSize);
+  std::uint64_t* bits = changedBits_.data() + static_cast<std::size_t>(left >> 6);
+  unsigned columns = 0;  // the block's columns with a changed pixel
+  int top = -1, last = 0;
   for (int y = blockRow * kBlockSize; y < bottom; ++y) {
     const unsigned changed = takeChangedPixels(y, left, changedColours, indices);
     if (changed == 0) continue;
-    changedBits_[static_cast<std::size_t>(y) * kRowWords + static_cast<std::size_t>(left >> 6)] |=
-        std::uint64_t{changed} << (left & 63);
+    bits[static_cast<std::size_t>(y) * kRowWords] |= std::uint64_t{changed} << (left & 63);
     rowChanged_[static_cast<std::size_t>(y)] = 1;
     changedPixels_ += bitsSet(changed);
-    // Output positions grow with source positions: the first and last
-    // changed pixels bound the rest.
-    covered.add(columns_.outBegin(left + std::countr_zero(changed)), rows_.outBegin(y),
-                columns_.outEnd(left + std::bit_width(changed) - 1), rows_.outEnd(y));
+    columns |= changed;
+    if (top < 0) top = y;
+    last = y;
   }
-  return covered.rect();
+  if (columns == 0) return {};
+  // Output positions grow with source positions, and every source
+  // position is read (an enlargement): the outer changed pixels bound
+  // the rest.
+  const int x = columns_.outBegin(left + std::countr_zero(columns));
+  const int y = rows_.outBegin(top);
+  return {x, y, columns_.outEnd(left + std::bit_width(columns) - 1) - x, rows_.outEnd(last) - y};
 }
 
 using RowBits = std::array<std::uint64_t, kRowWords>;
