@@ -52,10 +52,6 @@ inline std::size_t pairOf(std::uint8_t first, std::uint8_t second) {
   return static_cast<std::size_t>((first & 15) << 4 | (second & 15));
 }
 
-// Runs of marked pixels whose output lies fewer than this many pixels
-// apart are written as one: a run's start costs more than a few pixels.
-constexpr int kJoinGap = 4;
-
 }  // namespace
 
 // Pixels looked up in the pair mixes: a row that reads one source row
@@ -246,7 +242,7 @@ void SmallParts::writeMarked(const MarkedPixels& marked, const std::uint8_t* ind
 template <typename Write>
 void SmallParts::forEachRun(const std::uint64_t* upper, const std::uint64_t* lower,
                             Write write) const {
-  int begin = 0, end = -1 - kJoinGap;  // the run gathered so far; none yet
+  int begin = 0, end = -1;  // the run gathered so far; none yet
   for (int i = 0; i < MarkedPixels::kWords; ++i) {
     std::uint64_t word = (upper != nullptr ? upper[i] : 0) | (lower != nullptr ? lower[i] : 0);
     while (word != 0) {
@@ -256,7 +252,9 @@ void SmallParts::forEachRun(const std::uint64_t* upper, const std::uint64_t* low
       const int source = i * 64 + first;
       const int from = outBegin_[static_cast<std::size_t>(source)];
       const int to = outEnd_[static_cast<std::size_t>(source + ones - 1)];
-      if (from <= end + kJoinGap) {
+      // Runs whose output meets or overlaps go as one (pixels between
+      // them cost more than a run's start, as measured).
+      if (from <= end) {
         end = std::max(end, to);
         continue;
       }
