@@ -277,11 +277,7 @@ void PaletteScaler::convertChangedRows(const std::uint8_t* indices,
     const int bottom = std::min(sourceHeight_, top + kBlockSize);
     std::fill(changedBits_.begin() + static_cast<std::ptrdiff_t>(top) * kRowWords,
               changedBits_.begin() + static_cast<std::ptrdiff_t>(bottom) * kRowWords, 0);
-    FitRect run;
-    for (int block = 0; block < kBlockColumns; ++block) {
-      if (row[block] != 0) joinPart(run, markBlock(block, blockRow, changedColours, indices));
-    }
-    if (run.w != 0) rects_.push_back(run);
+    markBlockRow(blockRow, row, changedColours, indices);
   }
   // A few changed points are cheaper on their own; rows pay off where
   // their output pixels would be worked out several times over.
@@ -299,31 +295,52 @@ void PaletteScaler::writeParts(const std::uint8_t* indices,
   small_.writeMarked({changedBits_.data(), rowChanged_.data()}, indices, colours, target, pitch);
 }
 
-FitRect PaletteScaler::markBlock(int blockColumn, int blockRow,
+// Source row by source row, each row's marked blocks in order: the reads
+// go along the rows, as the memory holds them, not down each block.
+void PaletteScaler::markBlockRow(int blockRow, const std::uint8_t* marks,
                                  const ColourChangeTest& changedColours,
                                  const std::uint8_t* indices) {
-  const int left = blockColumn * kBlockSize;
-  const int bottom = std::min(sourceHeight_, (blockRow + 1) * kBlockSize);
-  std::uint64_t* bits = changedBits_.data() + static_cast<std::size_t>(left >> 6);
-  unsigned columns = 0;  // the block's columns with a changed pixel
-  int top = -1, last = 0;
-  for (int y = blockRow * kBlockSize; y < bottom; ++y) {
-    const unsigned changed = takeChangedPixels(y, left, changedColours, indices);
-    if (changed == 0) continue;
-    bits[static_cast<std::size_t>(y) * kRowWords] |= std::uint64_t{changed} << (left & 63);
-    rowChanged_[static_cast<std::size_t>(y)] = 1;
-    changedPixels_ += bitsSet(changed);
-    columns |= changed;
-    if (top < 0) top = y;
-    last = y;
+  std::array<std::uint8_t, kBlockColumns> blocks{};
+  int count = 0;
+  for (int block = 0; block < kBlockColumns; ++block) {
+    if (marks[block] != 0)
+      blocks[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(block);
   }
-  if (columns == 0) return {};
+  // Per marked block: its columns with a changed pixel, its first and last
+  // such rows.
+  std::array<std::uint8_t, kBlockColumns> columns{};
+  std::array<int, kBlockColumns> first{}, last{};
+  const int top = blockRow * kBlockSize;
+  const int bottom = std::min(sourceHeight_, top + kBlockSize);
+  for (int y = top; y < bottom; ++y) {
+    std::uint64_t* bits = changedBits_.data() + static_cast<std::size_t>(y) * kRowWords;
+    for (int i = 0; i < count; ++i) {
+      const int left = blocks[static_cast<std::size_t>(i)] * kBlockSize;
+      const unsigned changed = takeChangedPixels(y, left, changedColours, indices);
+      if (changed == 0) continue;
+      bits[left >> 6] |= std::uint64_t{changed} << (left & 63);
+      rowChanged_[static_cast<std::size_t>(y)] = 1;
+      changedPixels_ += bitsSet(changed);
+      const auto at = static_cast<std::size_t>(i);
+      if (columns[at] == 0) first[at] = y;
+      columns[at] = static_cast<std::uint8_t>(columns[at] | changed);
+      last[at] = y;
+    }
+  }
   // Output positions grow with source positions, and every source
   // position is read (an enlargement): the outer changed pixels bound
   // the rest.
-  const int x = columns_.outBegin(left + std::countr_zero(columns));
-  const int y = rows_.outBegin(top);
-  return {x, y, columns_.outEnd(left + std::bit_width(columns) - 1) - x, rows_.outEnd(last) - y};
+  FitRect run;
+  for (int i = 0; i < count; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (columns[at] == 0) continue;
+    const int left = blocks[at] * kBlockSize;
+    const int x = columns_.outBegin(left + std::countr_zero(unsigned{columns[at]}));
+    const int end = columns_.outEnd(left + std::bit_width(unsigned{columns[at]}) - 1);
+    const int y = rows_.outBegin(first[at]);
+    joinPart(run, {x, y, end - x, rows_.outEnd(last[at]) - y});
+  }
+  if (run.w != 0) rects_.push_back(run);
 }
 
 using RowBits = std::array<std::uint64_t, kRowWords>;
