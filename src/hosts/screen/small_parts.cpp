@@ -141,6 +141,9 @@ bool SmallParts::prepare(const AxisTaps& columns, const AxisTaps& rows) {
     return false;
   }
   takeTables();
+  rowsFrom_.resize(static_cast<std::size_t>(rows.sourceSize()));
+  for (int s = 0; s < rows.sourceSize(); ++s)
+    rowsFrom_[static_cast<std::size_t>(s)] = rows.outBegin(s);
   outBegin_.resize(static_cast<std::size_t>(columns.sourceSize()));
   outEnd_.resize(outBegin_.size());
   for (int s = 0; s < columns.sourceSize(); ++s) {
@@ -272,8 +275,17 @@ void SmallParts::writeMarkedBy(const Mixer& mixer, const MarkedPixels& marked,
                                std::ptrdiff_t pitch) const {
   const Tap* columns = columns_.data();
   const int height = static_cast<int>(rows_.size());
+  const auto sourceRows = static_cast<int>(rowsFrom_.size());
   for (int y = 0; y < height; ++y) {
     const Tap row = rows_[static_cast<std::size_t>(y)];
+    if (marked.rows[row.first] == 0 && (row.share == 0 || marked.rows[row.first + 1] == 0)) {
+      // On to the first output row that reads the next marked source row.
+      int next = row.first + 1;
+      while (next < sourceRows && marked.rows[next] == 0) ++next;
+      if (next == sourceRows) break;
+      y = std::max(y, rowsFrom_[static_cast<std::size_t>(next)] - 1);
+      continue;
+    }
     std::uint32_t* out = target + y * pitch;
     const std::uint8_t* upper = indices + static_cast<std::size_t>(row.first) * kScreenWidth;
     const std::uint64_t* upperBits =

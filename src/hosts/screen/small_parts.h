@@ -74,7 +74,8 @@ class SmallParts {
   std::vector<Tap> columns_, rows_;
   // The output columns [outBegin, outEnd) that read each source column.
   std::vector<std::uint16_t> outBegin_, outEnd_;
-  bool mixEvery_ = true;  // mixing every pixel beats a branch on its taps
+  std::vector<int> rowsFrom_;  // the first output row that reads each source row
+  bool mixEvery_ = true;       // mixing every pixel beats a branch on its taps
   PairMixes mixes_;
   bool tables_ = false;  // the size has few enough shares for the mixes
 };
