@@ -15,6 +15,7 @@ constexpr int kSourceWidth = kScreenWidth;
 constexpr int kMaxBlockRows = kScreenHeight / PaletteScaler::kBlockSize;
 constexpr int kRowWords = kSourceWidth / 64;  // a source row's pixels as bits
 static_assert(kSourceWidth % 64 == 0);
+static_assert(kRowWords == MarkedPixels::kWords, "the small parts read the marked rows as kept");
 
 // Channel sums of colours weighted in 65536ths, rounded back to a pixel.
 struct Sums {

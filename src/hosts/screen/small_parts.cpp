@@ -142,8 +142,9 @@ bool SmallParts::prepare(const AxisTaps& columns, const AxisTaps& rows) {
   }
   takeTables();
   rowsFrom_.resize(static_cast<std::size_t>(rows.sourceSize()));
-  for (int s = 0; s < rows.sourceSize(); ++s)
+  for (int s = 0; s < rows.sourceSize(); ++s) {
     rowsFrom_[static_cast<std::size_t>(s)] = rows.outBegin(s);
+  }
   outBegin_.resize(static_cast<std::size_t>(columns.sourceSize()));
   outEnd_.resize(outBegin_.size());
   for (int s = 0; s < columns.sourceSize(); ++s) {

@@ -15,13 +15,14 @@
 #include "hosts/screen/axis_taps.h"
 #include "hosts/screen/pair_mixes.h"
 #include "hosts/screen/screen_fit.h"
+#include "machine/display/screen_size.h"
 
 namespace spin {
 
 // Source pixels marked as changed: per source row kWords words of bits
 // (bit k of word i for column 64 i + k), valid where the row is marked.
 struct MarkedPixels {
-  static constexpr int kWords = 640 / 64;
+  static constexpr int kWords = kScreenWidth / 64;
   const std::uint64_t* bits = nullptr;
   const std::uint8_t* rows = nullptr;  // non-zero where a row has any
 };
