@@ -298,7 +298,7 @@ void SmallParts::writeMarkedBy(const Mixer& mixer, const MarkedPixels& marked,
         forEachRun(upperBits, nullptr, [&](int begin, int end) {
           // The row below this part is mostly written next too; its lines
           // are asked for now (a picture's first touch of them misses).
-          __builtin_prefetch(out + copies * pitch + begin, 1);
+          if (y + copies < height) __builtin_prefetch(out + copies * pitch + begin, 1);
           for (int x = begin; x < end; ++x) {
             const std::uint32_t pixel = mixer.alone(columns[x], upper);
             for (int copy = 0; copy < copies; ++copy) out[copy * pitch + x] = pixel;
@@ -314,7 +314,7 @@ void SmallParts::writeMarkedBy(const Mixer& mixer, const MarkedPixels& marked,
     if (upperBits == nullptr && lowerBits == nullptr) continue;
     const std::uint8_t* lower = upper + kScreenWidth;
     forEachRun(upperBits, lowerBits, [&](int begin, int end) {
-      __builtin_prefetch(out + pitch + begin, 1);
+      if (y + 1 < height) __builtin_prefetch(out + pitch + begin, 1);
       for (int x = begin; x < end; ++x) {
         const Tap& column = columns[x];
         out[x] = !kEvery && column.share == 0 ? mixer.rowsOnly(column, row, upper, lower)
