@@ -15,6 +15,7 @@ constexpr int kSourceWidth = kScreenWidth;
 constexpr int kMaxBlockRows = kScreenHeight / PaletteScaler::kBlockSize;
 constexpr int kRowWords = kSourceWidth / 64;  // a source row's pixels as bits
 static_assert(kSourceWidth % 64 == 0);
+static_assert(kRowWords == MarkedPixels::kWords, "the small parts read the marked rows as kept");
 
 // Channel sums of colours weighted in 65536ths, rounded back to a pixel.
 struct Sums {
@@ -30,10 +31,9 @@ struct Sums {
   }
 };
 
-// Changed source pixels from one in this many on, the rows are written;
-// they are counted where blocks from one in kMarkedShare on are marked.
+// Changed source pixels from one in this many on, the rows are written
+// with the row writer; fewer go through the small parts.
 constexpr int kDenseShare = 8;
-constexpr int kMarkedShare = 4;
 
 // The set bits of a block row's pixels (the build's baseline instructions
 // have no count of its own: the library's would be a call).
@@ -151,8 +151,8 @@ void PaletteScaler::prepare(ScaleMode mode, int sourceHeight, int outputWidth, i
   smallParts_ = small_.prepare(columns_, rows_);
   // The row writer needs an enlarged picture: a smaller one leaves source
   // pixels that no output pixel reads.
-  twoTapsOnly_ =
-      area_.w >= kSourceWidth && area_.h >= sourceHeight && twoTaps_.prepare(columns_, rows_);
+  twoTapsOnly_ = smallParts_ && area_.w >= kSourceWidth && area_.h >= sourceHeight &&
+                 twoTaps_.prepare(columns_, rows_);
   // A run costs about as much as this many output pixels worked out again.
   constexpr int kRunCost = 32;
   joinDoublings_ = 1;
@@ -203,22 +203,15 @@ std::span<const FitRect> PaletteScaler::convert(const std::uint8_t* indices,
     }
     shown_.assign(indices, indices + static_cast<std::size_t>(kSourceWidth) * sourceHeight_);
     wholeDue_ = false;
-  } else if (twoTapsOnly_ && manyMarked(changedBlocks)) {
-    // Where many blocks may have changed, the changed pixels are marked
-    // first, and then written row by row if there are many.
+  } else if (twoTapsOnly_) {
+    // The changed pixels are marked first, then written output row by
+    // output row: each output pixel once, its rows in one pass.
     convertChangedRows(indices, colours, changedBlocks, target, pitch);
   } else {
     convertChanged(indices, colours, changedBlocks, target, pitch);
   }
   shownColours_ = colours;
   return rects_;
-}
-
-bool PaletteScaler::manyMarked(const std::uint8_t* changedBlocks) const {
-  const int blocks = (sourceHeight_ + kBlockSize - 1) / kBlockSize * kBlockColumns;
-  const auto marked = std::count_if(changedBlocks, changedBlocks + blocks,
-                                    [](std::uint8_t block) { return block != 0; });
-  return marked * kMarkedShare >= blocks;
 }
 
 inline unsigned PaletteScaler::takeChangedPixels(int y, int left,
@@ -315,11 +308,7 @@ void PaletteScaler::convertChangedRows(const std::uint8_t* indices,
     const int bottom = std::min(sourceHeight_, top + kBlockSize);
     std::fill(changedBits_.begin() + static_cast<std::ptrdiff_t>(top) * kRowWords,
               changedBits_.begin() + static_cast<std::ptrdiff_t>(bottom) * kRowWords, 0);
-    FitRect run;
-    for (int block = 0; block < kBlockColumns; ++block) {
-      if (row[block] != 0) joinPart(run, markBlock(block, blockRow, changedColours, indices));
-    }
-    if (run.w != 0) rects_.push_back(run);
+    markBlockRow(blockRow, row, changedColours, indices);
   }
   // A few changed points are cheaper on their own; rows pay off where
   // their output pixels would be worked out several times over.
@@ -330,40 +319,59 @@ void PaletteScaler::convertChangedRows(const std::uint8_t* indices,
   }
 }
 
-// Each run of changed pixels in a source row: the output that reads them.
+// The output over the marked pixels, output row by output row.
 void PaletteScaler::writeParts(const std::uint8_t* indices,
                                const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
                                std::ptrdiff_t pitch) {
-  RowBits bits{};
-  for (int y = 0; y < sourceHeight_; ++y) {
-    if (rowChanged_[static_cast<std::size_t>(y)] == 0) continue;
-    rowBits(false, y, bits);
-    const int top = rows_.outBegin(y), height = rows_.outEnd(y) - top;
-    forEachRun(bits, [&](int begin, int end) {
-      convertRect({begin, top, end - begin, height}, indices, colours, target, pitch);
-    });
-  }
+  small_.writeMarked({changedBits_.data(), rowChanged_.data()}, indices, colours, target, pitch);
 }
 
-FitRect PaletteScaler::markBlock(int blockColumn, int blockRow,
+// Source row by source row, each row's marked blocks in order: the reads
+// go along the rows, as the memory holds them, not down each block.
+void PaletteScaler::markBlockRow(int blockRow, const std::uint8_t* marks,
                                  const ColourChangeTest& changedColours,
                                  const std::uint8_t* indices) {
-  Bounds covered;
-  const int left = blockColumn * kBlockSize;
-  const int bottom = std::min(sourceHeight_, (blockRow + 1) * kBlockSize);
-  for (int y = blockRow * kBlockSize; y < bottom; ++y) {
-    const unsigned changed = takeChangedPixels(y, left, changedColours, indices);
-    if (changed == 0) continue;
-    changedBits_[static_cast<std::size_t>(y) * kRowWords + static_cast<std::size_t>(left >> 6)] |=
-        std::uint64_t{changed} << (left & 63);
-    rowChanged_[static_cast<std::size_t>(y)] = 1;
-    changedPixels_ += bitsSet(changed);
-    // Output positions grow with source positions: the first and last
-    // changed pixels bound the rest.
-    covered.add(columns_.outBegin(left + std::countr_zero(changed)), rows_.outBegin(y),
-                columns_.outEnd(left + std::bit_width(changed) - 1), rows_.outEnd(y));
+  std::array<std::uint8_t, kBlockColumns> blocks{};
+  int count = 0;
+  for (int block = 0; block < kBlockColumns; ++block) {
+    if (marks[block] != 0)
+      blocks[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(block);
   }
-  return covered.rect();
+  // Per marked block: its columns with a changed pixel, its first and last
+  // such rows.
+  std::array<std::uint8_t, kBlockColumns> columns{};
+  std::array<int, kBlockColumns> first{}, last{};
+  const int top = blockRow * kBlockSize;
+  const int bottom = std::min(sourceHeight_, top + kBlockSize);
+  for (int y = top; y < bottom; ++y) {
+    std::uint64_t* bits = changedBits_.data() + static_cast<std::size_t>(y) * kRowWords;
+    for (int i = 0; i < count; ++i) {
+      const int left = blocks[static_cast<std::size_t>(i)] * kBlockSize;
+      const unsigned changed = takeChangedPixels(y, left, changedColours, indices);
+      if (changed == 0) continue;
+      bits[left >> 6] |= std::uint64_t{changed} << (left & 63);
+      rowChanged_[static_cast<std::size_t>(y)] = 1;
+      changedPixels_ += bitsSet(changed);
+      const auto at = static_cast<std::size_t>(i);
+      if (columns[at] == 0) first[at] = y;
+      columns[at] = static_cast<std::uint8_t>(columns[at] | changed);
+      last[at] = y;
+    }
+  }
+  // Output positions grow with source positions, and every source
+  // position is read (an enlargement): the outer changed pixels bound
+  // the rest.
+  FitRect run;
+  for (int i = 0; i < count; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (columns[at] == 0) continue;
+    const int left = blocks[at] * kBlockSize;
+    const int x = columns_.outBegin(left + std::countr_zero(unsigned{columns[at]}));
+    const int end = columns_.outEnd(left + std::bit_width(unsigned{columns[at]}) - 1);
+    const int y = rows_.outBegin(first[at]);
+    joinPart(run, {x, y, end - x, rows_.outEnd(last[at]) - y});
+  }
+  if (run.w != 0) rects_.push_back(run);
 }
 
 using RowBits = std::array<std::uint64_t, kRowWords>;

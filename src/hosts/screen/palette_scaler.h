@@ -60,7 +60,6 @@ class PaletteScaler {
   void convertChanged(const std::uint8_t* indices, const std::array<std::uint32_t, 16>& colours,
                       const std::uint8_t* changedBlocks, std::uint32_t* target,
                       std::ptrdiff_t pitch);
-  bool manyMarked(const std::uint8_t* changedBlocks) const;
   // Bit i: colour i differs from the last picture's.
   std::uint16_t coloursChanged(const std::array<std::uint32_t, 16>& colours) const;
   // Adds a block's part to the run of parts in its block row (an empty
@@ -82,7 +81,9 @@ class PaletteScaler {
   void convertChangedRows(const std::uint8_t* indices, const std::array<std::uint32_t, 16>& colours,
                           const std::uint8_t* changedBlocks, std::uint32_t* target,
                           std::ptrdiff_t pitch);
-  FitRect markBlock(int blockColumn, int blockRow, const ColourChangeTest& changedColours,
+  // Marks the changed pixels of a block row's marked blocks and adds
+  // their parts to the block row's runs.
+  void markBlockRow(int blockRow, const std::uint8_t* marks, const ColourChangeTest& changedColours,
                     const std::uint8_t* indices);
   using RowBits = std::array<std::uint64_t, kScreenWidth / 64>;
   void rowBits(bool all, int y, RowBits& bits) const;

@@ -273,6 +273,73 @@ TEST(PaletteScaler, DenseChangesKeepTheAreaExact) {
   }
 }
 
+// Scattered points under sliding colours, as the sliding show has them:
+// each picture moves some points and slides every drawing colour, or
+// keeps the colours (the mixes made for them serve again). The points sit
+// in runs across the 64-pixel words of a row and in neighbouring rows. At
+// sizes of a few shares (looked up), of many (worked out), with rows that
+// read one source row several times, and in the 350-row mode.
+TEST(PaletteScaler, SlidingPointsKeepTheAreaExact) {
+  const struct {
+    ScaleMode mode;
+    int mode12or9, width, height;
+  } cases[] = {
+      {ScaleMode::kSharp, 12, 1366, 768},  {ScaleMode::kSharp, 12, 1920, 1080},
+      {ScaleMode::kSharp, 12, 3840, 2160}, {ScaleMode::kSharp, 12, 2256, 1504},
+      {ScaleMode::kSharp, 9, 1920, 1200},  {ScaleMode::kSmooth, 12, 1440, 900},
+      {ScaleMode::kSmooth, 9, 2256, 1504}, {ScaleMode::kWhole, 12, 2560, 1440},
+  };
+  for (const auto& c : cases) {
+    EmulatedDisplay display;
+    display.setMode(c.mode12or9, 0, 0);
+    PaletteScaler scaler;
+    Presented screen;
+    std::mt19937 random(3);
+    const int height = display.height();
+    for (int picture = 0; picture < 6; ++picture) {
+      for (int point = 0; point < 600; ++point) {
+        // Runs of one to four points, often over a word's end.
+        const int x = point % 4 == 0 ? 60 + static_cast<int>(random() % 8) * 64
+                                     : static_cast<int>(random() % 636);
+        const int y = static_cast<int>(random() % static_cast<unsigned>(height - 1));
+        const int length = static_cast<int>(random() % 4) + 1;
+        const auto colour = static_cast<Int16>(picture == 5 ? 0 : random() % 16);
+        for (int i = 0; i < length; ++i) {
+          display.drawArc(static_cast<Single>(x + i), static_cast<Single>(y + (i == 3 ? 1 : 0)), 0,
+                          0, 0, colour);
+        }
+      }
+      if (picture != 3) {
+        for (int attribute = 1; attribute < 16; ++attribute) {
+          display.setPaletteEntry(attribute, static_cast<std::int32_t>(random() % 0x40) *
+                                                 (height == 480 ? 0x10101 : 1));
+        }
+      }
+      const std::vector<std::uint32_t> before = screen.pixels;
+      const auto rects = screen.present(display, scaler, c.mode, c.width, c.height);
+      const FitRect area = scaler.area();
+      std::vector<std::uint8_t> indices;
+      display.renderIndices(indices);
+      ASSERT_EQ(differences(screen.pixels,
+                            fullConversion(c.mode, indices, height, screen.colours, area.w, area.h),
+                            area.w),
+                "")
+          << scaleModeName(c.mode) << " " << c.width << "x" << c.height << " picture " << picture;
+      if (picture == 0) continue;
+      std::vector<bool> covered(before.size(), false);
+      for (const FitRect& r : rects) {
+        for (int y = r.y; y < r.y + r.h; ++y) {
+          for (int x = r.x; x < r.x + r.w; ++x) covered[y * area.w + x] = true;
+        }
+      }
+      for (std::size_t i = 0; i < before.size(); ++i) {
+        ASSERT_TRUE(covered[i] || before[i] == screen.pixels[i])
+            << "pixel " << i % area.w << "," << i / area.w << " changed outside the parts";
+      }
+    }
+  }
+}
+
 // One point's colour changed: only the output over that point is redone,
 // although the display marks its whole block.
 TEST(PaletteScaler, ColourChangeRedoesOnlyThePointsInIt) {
