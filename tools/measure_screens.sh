@@ -110,6 +110,18 @@ cat >"$work/xput.c" <<'C'
    4:3 area put whole FPS times a second until killed. xput points FPS N:
    N scattered squares of a source pixel's size filled instead, in 16
    colours that change every picture. */
+/* Once the server has done the picture's requests: the next picture's
+   time, FPS a second. */
+static void wait_next(Display* d, struct timespec* next, int fps) {
+  XSync(d, False);
+  next->tv_nsec += 1000000000L / fps;
+  if (next->tv_nsec >= 1000000000L) {
+    next->tv_nsec -= 1000000000L;
+    ++next->tv_sec;
+  }
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, next, NULL);
+}
+
 int main(int argc, char** argv) {
   Display* d = XOpenDisplay(NULL);
   if (!d || argc < 2) return 1;
@@ -151,13 +163,7 @@ int main(int argc, char** argv) {
         XSetForeground(d, fill, (frame * 16u + (unsigned)colour) * 0x010307u & 0xFFFFFFu);
         XFillRectangles(d, win, fill, batch, n);
       }
-      XSync(d, False);
-      next.tv_nsec += 1000000000L / fps;
-      if (next.tv_nsec >= 1000000000L) {
-        next.tv_nsec -= 1000000000L;
-        ++next.tv_sec;
-      }
-      clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, NULL);
+      wait_next(d, &next, fps);
     }
   }
   XShmSegmentInfo info;
@@ -174,13 +180,7 @@ int main(int argc, char** argv) {
   for (unsigned frame = 0;; ++frame) {
     memset(image->data, frame & 0xFF, (size_t)image->bytes_per_line * ah);
     XShmPutImage(d, win, gc, image, 0, 0, (w - aw) / 2, (h - ah) / 2, aw, ah, False);
-    XSync(d, False);
-    next.tv_nsec += 1000000000L / fps;
-    if (next.tv_nsec >= 1000000000L) {
-      next.tv_nsec -= 1000000000L;
-      ++next.tv_sec;
-    }
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, NULL);
+    wait_next(d, &next, fps);
   }
 }
 C

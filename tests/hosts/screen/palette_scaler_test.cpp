@@ -157,6 +157,17 @@ std::string changedOutside(std::span<const FitRect> parts, const std::vector<std
   return "";
 }
 
+// The first differing pixel between the area shown and a full conversion
+// of the display's picture, or "".
+std::string differencesFromFull(const Presented& screen, const EmulatedDisplay& display,
+                                ScaleMode mode, const FitRect& area) {
+  std::vector<std::uint8_t> indices;
+  display.renderIndices(indices);
+  return differences(
+      screen.pixels,
+      fullConversion(mode, indices, display.height(), screen.colours, area.w, area.h), area.w);
+}
+
 // Points drawn, colours slid, pages copied and modes changed, picture by
 // picture: the area kept up to date from the changed blocks alone always
 // equals a full conversion, and every pixel that changed lies in a
@@ -199,13 +210,7 @@ TEST(PaletteScaler, ChangedBlocksKeepTheAreaExact) {
       const std::vector<std::uint32_t> before = screen.pixels;
       const auto rects = screen.present(display, scaler, c.mode, c.width, c.height);
       const FitRect area = scaler.area();
-      std::vector<std::uint8_t> indices;
-      display.renderIndices(indices);
-      ASSERT_EQ(differences(screen.pixels,
-                            fullConversion(c.mode, indices, display.height(), screen.colours,
-                                           area.w, area.h),
-                            area.w),
-                "")
+      ASSERT_EQ(differencesFromFull(screen, display, c.mode, area), "")
           << scaleModeName(c.mode) << " picture " << picture;
       if (before.size() != screen.pixels.size()) continue;
       EXPECT_EQ(changedOutside(rects, before, screen.pixels, area.w), "")
@@ -261,13 +266,7 @@ TEST(PaletteScaler, DenseChangesKeepTheAreaExact) {
         EXPECT_EQ(changedOutside(rects, before, screen.pixels, area.w), "")
             << scaleModeName(c.mode) << " " << c.width << "x" << c.height << " picture " << picture;
       }
-      std::vector<std::uint8_t> indices;
-      display.renderIndices(indices);
-      ASSERT_EQ(differences(screen.pixels,
-                            fullConversion(c.mode, indices, display.height(), screen.colours,
-                                           area.w, area.h),
-                            area.w),
-                "")
+      ASSERT_EQ(differencesFromFull(screen, display, c.mode, area), "")
           << scaleModeName(c.mode) << " " << c.width << "x" << c.height << " picture " << picture;
     }
   }
@@ -318,24 +317,11 @@ TEST(PaletteScaler, SlidingPointsKeepTheAreaExact) {
       const std::vector<std::uint32_t> before = screen.pixels;
       const auto rects = screen.present(display, scaler, c.mode, c.width, c.height);
       const FitRect area = scaler.area();
-      std::vector<std::uint8_t> indices;
-      display.renderIndices(indices);
-      ASSERT_EQ(differences(screen.pixels,
-                            fullConversion(c.mode, indices, height, screen.colours, area.w, area.h),
-                            area.w),
-                "")
+      ASSERT_EQ(differencesFromFull(screen, display, c.mode, area), "")
           << scaleModeName(c.mode) << " " << c.width << "x" << c.height << " picture " << picture;
       if (picture == 0) continue;
-      std::vector<bool> covered(before.size(), false);
-      for (const FitRect& r : rects) {
-        for (int y = r.y; y < r.y + r.h; ++y) {
-          for (int x = r.x; x < r.x + r.w; ++x) covered[y * area.w + x] = true;
-        }
-      }
-      for (std::size_t i = 0; i < before.size(); ++i) {
-        ASSERT_TRUE(covered[i] || before[i] == screen.pixels[i])
-            << "pixel " << i % area.w << "," << i / area.w << " changed outside the parts";
-      }
+      EXPECT_EQ(changedOutside(rects, before, screen.pixels, area.w), "")
+          << scaleModeName(c.mode) << " " << c.width << "x" << c.height << " picture " << picture;
     }
   }
 }
