@@ -177,6 +177,7 @@ template <bool kEvery>
 void SmallParts::writeMixing(const FitRect& rect, const std::uint8_t* indices,
                              const std::array<std::uint32_t, 16>& colours, std::uint32_t* target,
                              std::ptrdiff_t pitch) const {
+  const ColourMixer mixer{colours};
   const Tap* columns = columns_.data();
   const int right = rect.x + rect.w, bottom = rect.y + rect.h;
   for (int y = rect.y; y < bottom; ++y) {
@@ -186,18 +187,11 @@ void SmallParts::writeMixing(const FitRect& rect, const std::uint8_t* indices,
     if (row.share == 0) {
       // The rows below that show the same source row whole get each pixel
       // as it is worked out: a part is mostly a few pixels wide.
-      int rows = 1;
-      while (y + rows < bottom && rows_[static_cast<std::size_t>(y + rows)].share == 0 &&
-             rows_[static_cast<std::size_t>(y + rows)].first == row.first) {
-        ++rows;
-      }
+      const int rows = std::min<int>(row.copies, bottom - y);
       for (int x = rect.x; x < right; ++x) {
-        const Tap column = columns[x];
-        const std::uint8_t* left = upper + column.first;
-        std::uint32_t pixel = colours[left[0] & 15];
-        if (kEvery || column.share != 0) {
-          pixel = mixTwoColours(pixel, colours[left[column.share != 0] & 15], column.share);
-        }
+        const Tap& column = columns[x];
+        const std::uint32_t pixel = kEvery || column.share != 0 ? mixer.alone(column, upper)
+                                                                : colours[upper[column.first] & 15];
         for (int copy = 0; copy < rows; ++copy) out[copy * pitch + x] = pixel;
       }
       y += rows - 1;
@@ -205,16 +199,9 @@ void SmallParts::writeMixing(const FitRect& rect, const std::uint8_t* indices,
     }
     const std::uint8_t* lower = upper + kScreenWidth;
     for (int x = rect.x; x < right; ++x) {
-      const Tap column = columns[x];
-      const std::uint32_t upperLeft = colours[upper[column.first] & 15];
-      const std::uint32_t lowerLeft = colours[lower[column.first] & 15];
-      if (!kEvery && column.share == 0) {
-        out[x] = mixTwoColours(upperLeft, lowerLeft, row.share);
-        continue;
-      }
-      const int next = column.share != 0 ? 1 : 0;
-      out[x] = mix4(upperLeft, colours[upper[column.first + next] & 15], lowerLeft,
-                    colours[lower[column.first + next] & 15], row.share, column.share);
+      const Tap& column = columns[x];
+      out[x] = !kEvery && column.share == 0 ? mixer.rowsOnly(column, row, upper, lower)
+                                            : mixer.four(column, row, upper, lower);
     }
   }
 }
